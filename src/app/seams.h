@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// What a test cannot click: every window reaches message boxes, questions,
+// the input dialog, the file dialog, the shell and the clipboard through
+// these. The application owns the Qt implementations (qt_seams.h); tests
+// hand in scripted fakes.
+
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    virtual void error(QWidget *parent, const QString &caption, const QString &text) = 0;
+    virtual void warning(QWidget *parent, const QString &caption, const QString &text) = 0;
+    virtual void information(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool askYesNo(QWidget *parent, const QString &caption, const QString &text) = 0;
+};
+
+class InputDialog
+{
+public:
+    virtual ~InputDialog() = default;
+    // The field's text on OK, the pre-filled text on cancel.
+    virtual QString askText(QWidget *parent, const QString &caption, const QString &prompt,
+                            const QString &prefilled) = 0;
+};
+
+class FileDialog
+{
+public:
+    virtual ~FileDialog() = default;
+    // Empty when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+};
+
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // Opens a file or link with the associated program; the result is
+    // usually ignored by callers.
+    virtual bool open(const QUrl &target) = 0;
+};
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+};
+
+// The set handed to windows. Not owning.
+struct Seams
+{
+    MessageBoxes *messages = nullptr;
+    InputDialog *input = nullptr;
+    FileDialog *files = nullptr;
+    Shell *shell = nullptr;
+    Clipboard *clipboard = nullptr;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// Each command of seprana-cli: takes its own arguments (without the command
+// name), writes its result to out and problems to err, returns the exit code.
+struct CliStreams
+{
+    QTextStream &out;
+    QTextStream &err;
+};
+
+int runInitDb(const QStringList &args, CliStreams io);

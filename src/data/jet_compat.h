@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QSqlDatabase;
+
+// What the statements of this program expect of the database engine beyond
+// plain SQLite: text compared without regard to letter case (Cyrillic too),
+// a Unicode LIKE with % and _, and DateValue(). Registered on every
+// connection before anything else runs.
+namespace JetCompat {
+
+// Name of the collation the schema puts on every text column.
+inline constexpr const char *kTextCollation = "JETTEXT";
+
+// Storage form of a date-time value.
+inline constexpr const char *kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+void registerOn(const QSqlDatabase &db);
+
+// Case-blind comparison used by the collation (exposed for tests and for
+// sorting in models the same way the database does).
+int compareText(const QString &a, const QString &b);
+
+// LIKE with % (any run) and _ (one character), case-blind; escape may be
+// null for no escape character.
+bool likeMatches(const QString &pattern, const QString &text, QChar escape = QChar());
+
+// The calendar day of a stored date-time, or of a date written as text
+// ("yyyy-MM-dd", "dd.MM.yyyy", "dd.MM.yy", the system's short format).
+QDate dateValue(const QString &text);
+
+} // namespace JetCompat

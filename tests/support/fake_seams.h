@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/seams.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+
+// Scripted stand-ins for the seams: they record what the program showed and
+// answer questions from queues (default answers when a queue is empty).
+struct ShownMessage
+{
+    QString kind; // "error", "warning", "information", "question"
+    QString caption;
+    QString text;
+};
+
+class FakeMessageBoxes final : public MessageBoxes
+{
+public:
+    void error(QWidget *, const QString &caption, const QString &text) override
+    { shown.append({QStringLiteral("error"), caption, text}); }
+    void warning(QWidget *, const QString &caption, const QString &text) override
+    { shown.append({QStringLiteral("warning"), caption, text}); }
+    void information(QWidget *, const QString &caption, const QString &text) override
+    { shown.append({QStringLiteral("information"), caption, text}); }
+    bool askYesNo(QWidget *, const QString &caption, const QString &text) override
+    {
+        shown.append({QStringLiteral("question"), caption, text});
+        return answers.isEmpty() ? defaultAnswer : answers.dequeue();
+    }
+
+    QList<ShownMessage> shown;
+    QQueue<bool> answers;
+    bool defaultAnswer = true;
+};
+
+class FakeInputDialog final : public InputDialog
+{
+public:
+    QString askText(QWidget *, const QString &caption, const QString &prompt,
+                    const QString &prefilled) override
+    {
+        asked.append(caption + u'|' + prompt + u'|' + prefilled);
+        return answers.isEmpty() ? prefilled : answers.dequeue();
+    }
+    QStringList asked;
+    QQueue<QString> answers;
+};
+
+class FakeFileDialog final : public FileDialog
+{
+public:
+    QString openFileName(QWidget *, const QString &, const QString &) override
+    {
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+    QQueue<QString> answers;
+};
+
+class FakeShell final : public Shell
+{
+public:
+    bool open(const QUrl &target) override
+    {
+        opened.append(target);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class FakeClipboard final : public Clipboard
+{
+public:
+    QString text() const override { return content; }
+    void setText(const QString &text) override { content = text; }
+    QString content;
+};
+
+struct FakeSeams
+{
+    FakeMessageBoxes messages;
+    FakeInputDialog input;
+    FakeFileDialog files;
+    FakeShell shell;
+    FakeClipboard clipboard;
+
+    Seams seams() { return Seams{&messages, &input, &files, &shell, &clipboard}; }
+};
