@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/seams.h"
+
+#include <QString>
+
+// What the application hands to its windows: the seams and where the
+// program lives (its folder holds config.ini, the supplied database,
+// Ruble.lng, the manual and the licence).
+struct AppContext
+{
+    Seams seams;
+    QString programDir;
+    QString appDataDir;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/current_user.h"
+
+#include <optional>
+
+class AdoQuery;
+
+// Checks a login and password against Пользователи. The login is compared
+// without regard to letter case (as the database compares names), the
+// password exactly, against its stored hash.
+namespace LoginCheck {
+
+std::optional<CurrentUser> authenticate(AdoQuery &query, const QString &login, const QString &password);
+
+} // namespace LoginCheck

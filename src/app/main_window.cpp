@@ -1,0 +1,125 @@
+#include "app/main_window.h"
+
+#include "app/database_locator.h"
+#include "app/delete_folder.h"
+#include "app/app_settings.h"
+
+#include <QFileInfo>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QToolBar>
+
+TMainForm::TMainForm(const AppContext &context, QWidget *parent)
+    : QMainWindow(parent)
+    , ADOConnection1(QStringLiteral("ADOConnection1"))
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Сепрана"));
+    resize(946, 674);
+
+    createCommands();
+    createMenus();
+    createToolBars();
+    createCentralArea();
+    createStatusBar();
+
+    FolderPath = QDir(QDir::tempPath()).filePath(QStringLiteral("QV")) + u'/';
+}
+
+TMainForm::~TMainForm() = default;
+
+bool TMainForm::FormCreate()
+{
+    const QString path = DatabaseLocator::resolve(AppSettings(m_context.programDir).dataBasePath(),
+                                                  m_context.appDataDir, m_context.programDir);
+    if (!QFileInfo(path).isFile()) {
+        m_context.seams.messages->error(
+            nullptr, QStringLiteral("Ошибка"),
+            QStringLiteral("Не найден файл базы данных \"QV.DBQ\".\nПрограмма будет закрыта."));
+        return false;
+    }
+    ADOConnection1.open(path);
+    MDB = path;
+
+    // Journal: the controller takes over the grid and the selectors here.
+    UpdateFirms();
+    UpdateDocTypes();
+    return true;
+}
+
+void TMainForm::applyUser(const CurrentUser &user)
+{
+    m_user = user;
+    if (user.isRestricted()) {
+        for (QAction *action : {DeleteContractBtn, FirmManagerBtn, SampleManagerBtn, UserManagerBtn,
+                                DBPathBtn, CompressDBBtn, StandardVariablesBtn})
+            removeCommand(action);
+        removeCommand(AdminSub->menuAction());
+        removeCommand(DataBaseSub->menuAction());
+    }
+    StatusUser->setText(user.fullName);
+}
+
+void TMainForm::removeCommand(QAction *action)
+{
+    // Gone from every menu and bar, shortcut included, for the whole run.
+    const QList<QObject *> holders = action->associatedObjects();
+    for (QObject *holder : holders) {
+        if (auto *widget = qobject_cast<QWidget *>(holder))
+            widget->removeAction(action);
+    }
+    action->setShortcut(QKeySequence());
+    action->setEnabled(false);
+    action->setVisible(false);
+}
+
+void TMainForm::LoadJournal(bool filtered)
+{
+    Q_UNUSED(filtered);
+}
+
+void TMainForm::UpdateFirms()
+{
+}
+
+void TMainForm::UpdateDocTypes()
+{
+}
+
+int TMainForm::currentContractId() const
+{
+    return 0;
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    // Journal: load unfiltered, last row current.
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+void TMainForm::FormClose()
+{
+    DeleteFolder(FolderPath);
+}

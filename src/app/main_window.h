@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "app/current_user.h"
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTableView;
+class QToolBar;
+
+// The journal window: owns the database connection and the three shared
+// queries, carries every command of the program and the journal grid.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(const AppContext &context, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Finds and opens the database. False when the file is missing (the
+    // error box has been shown and the program must end); database errors
+    // propagate to the general error handler.
+    bool FormCreate();
+
+    // Login: keep the user, drop what a restricted status may not use,
+    // name the user in the last status panel.
+    void applyUser(const CurrentUser &user);
+    const CurrentUser &currentUser() const { return m_user; }
+
+    // The journal (see src/journal).
+    void LoadJournal(bool filtered);
+    void UpdateFirms();
+    void UpdateDocTypes();
+    int currentContractId() const;
+
+    AdoConnection ADOConnection1;
+    AdoQuery ADOQuery1{ADOConnection1};
+    AdoQuery ADOQuery2{ADOConnection1};
+    AdoQuery ADOQuery3{ADOConnection1};
+
+    QString MDB;        // full path of the open database file
+    QString FolderPath; // per-run documents folder, removed at close
+
+    // Commands: one action each, shared by menus, toolbar and popup.
+    QAction *NewContractBtn = nullptr;
+    QAction *NewContractMBtn = nullptr;
+    QAction *ContractEditBtn = nullptr;
+    QAction *OpenContractBtn = nullptr;
+    QAction *PrintContractBtn = nullptr;
+    QAction *DeleteContractBtn = nullptr;
+    QAction *PropertiesBtn = nullptr;
+    QAction *ExitBtn = nullptr;
+    QAction *FirmManagerBtn = nullptr;
+    QAction *ClientManagerBtn = nullptr;
+    QAction *SampleManagerBtn = nullptr;
+    QAction *UserManagerBtn = nullptr;
+    QAction *DBPathBtn = nullptr;
+    QAction *CompressDBBtn = nullptr;
+    QAction *StandardVariablesBtn = nullptr;
+    QAction *FilterBtn = nullptr;
+    QAction *DeleteFilterBtn = nullptr;
+    QAction *RefreshBtn = nullptr;
+    QAction *HelpBtn = nullptr;
+    QAction *LicenseBtn = nullptr;
+    QAction *SupportBtn = nullptr;
+    QAction *WebPageBtn = nullptr;
+    QAction *AboutBtn = nullptr;
+    QAction *ShowALL = nullptr;
+
+    QMenu *ContractSub = nullptr;
+    QMenu *EditorsSub = nullptr;
+    QMenu *AdminSub = nullptr;
+    QMenu *DataBaseSub = nullptr;
+    QMenu *ServiceSub = nullptr;
+    QMenu *HelpSub = nullptr;
+    QMenu *GridPopup = nullptr;
+    QToolBar *MainToolBar = nullptr;
+    QToolBar *SelectionBar = nullptr;
+
+    QTableView *Grid = nullptr;
+    QComboBox *Firm = nullptr;
+    QComboBox *DocType = nullptr;
+    QLabel *StatusTotal = nullptr;      // panel 1
+    QLabel *StatusFilterIcon = nullptr; // panel 3, icon
+    QLabel *StatusFilter = nullptr;     // panel 3, text
+    QLabel *StatusUser = nullptr;       // panel 5
+    QLabel *TextRes = nullptr;          // hidden; the spelling component's target
+
+signals:
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createCommands();
+    void createMenus();
+    void createToolBars();
+    void createCentralArea();
+    void createStatusBar();
+    void removeCommand(QAction *action);
+    void FormShow();
+    void FormClose();
+
+    AppContext m_context;
+    CurrentUser m_user;
+};
