@@ -1,0 +1,183 @@
+#include "info/about_form.h"
+
+#include "info/product_links.h"
+#include "info/tshader.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int FormWidth = 403;
+constexpr int FormHeight = 163;
+constexpr int BorderWidth = 3;
+constexpr int ShaderInset = 4;
+
+QFont tahoma(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *transparentLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAutoFillBackground(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+// A see-through area that only catches the mouse.
+QWidget *catcher(const QString &name, QWidget *parent)
+{
+    auto *area = new QWidget(parent);
+    area->setObjectName(name);
+    area->setAttribute(Qt::WA_NoSystemBackground);
+    area->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(QWidget *owner, Seams seams)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_seams(seams)
+{
+    setObjectName(QStringLiteral("TAboutForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("О программе"));
+    setFixedSize(FormWidth, FormHeight);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Shader = new TShader(this);
+    Shader->setObjectName(QStringLiteral("Shader"));
+    Shader->setGeometry(ShaderInset, ShaderInset, FormWidth - 2 * ShaderInset, FormHeight - 2 * ShaderInset);
+    Shader->setFromColor(Qt::white);
+    Shader->setToColor(QColor());
+    Shader->setFromColorMirror(Qt::white);
+    Shader->setToColorMirror(QColor(217, 239, 255));
+    Shader->setSteps(70);
+    Shader->setDirection(true);
+
+    // The panel is 395 x 155: logo on the left, title and text on the
+    // right, the maker's line at the bottom right.
+    LOGO = new QLabel(Shader);
+    LOGO->setObjectName(QStringLiteral("LOGO"));
+    LOGO->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    LOGO->setGeometry(8, 12, 113, 130);
+
+    TITLE = transparentLabel(QStringLiteral("Сепрана"), Shader);
+    TITLE->setObjectName(QStringLiteral("TITLE"));
+    TITLE->setFont(tahoma(23, true));
+    TITLE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TITLE->setGeometry(130, 12, 253, 32);
+
+    INFO = transparentLabel(QStringLiteral("Программа для быстрого формирования договоров, соглашений, "
+                                           "контрактов и прочих документов на основании шаблонов и "
+                                           "карточек контрагентов"),
+                            Shader);
+    INFO->setObjectName(QStringLiteral("INFO"));
+    INFO->setFont(tahoma(11, false));
+    INFO->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    INFO->setWordWrap(true);
+    INFO->setGeometry(130, 52, 253, 64);
+
+    _TOP = catcher(QStringLiteral("_TOP"), Shader);
+    _TOP->setGeometry(Shader->rect());
+    _TOP->installEventFilter(this);
+
+    const QRect makerLine(Shader->width() - 12 - 121, Shader->height() - 8 - 16, 121, 16);
+    MakerIcon = new QLabel(Shader);
+    MakerIcon->setObjectName(QStringLiteral("MakerIcon"));
+    MakerIcon->setPixmap(QPixmap(QStringLiteral(":/icons/maker.png")));
+    MakerIcon->setGeometry(makerLine.left(), makerLine.top(), 16, 16);
+    MakerName = transparentLabel(ProductLinks::makerName(), Shader);
+    MakerName->setObjectName(QStringLiteral("MakerName"));
+    MakerName->setFont(tahoma(11, false));
+    MakerName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MakerName->setGeometry(makerLine.left() + 20, makerLine.top(), makerLine.width() - 20, 16);
+
+    WWW = catcher(QStringLiteral("WWW"), Shader);
+    WWW->setGeometry(makerLine);
+    WWW->setCursor(Qt::PointingHandCursor);
+    WWW->setMouseTracking(true);
+    WWW->installEventFilter(this);
+
+    // Bottom layer first: the press area lies over the logo and the texts,
+    // the maker's line over the press area.
+    _TOP->raise();
+    MakerIcon->raise();
+    MakerName->raise();
+    WWW->raise();
+}
+
+void TAboutForm::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    const QColor borderColor(151, 210, 255);
+    const QRect outer = rect();
+    for (int i = 0; i < BorderWidth; ++i) {
+        painter.setPen(borderColor);
+        painter.drawRect(outer.adjusted(i, i, -i - 1, -i - 1));
+    }
+}
+
+bool TAboutForm::event(QEvent *event)
+{
+    // Show at once: the splash stands while the program is busy starting.
+    if (event->type() == QEvent::WindowActivate && !m_activating) {
+        m_activating = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_activating = false;
+    }
+    return QDialog::event(event);
+}
+
+bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _TOP && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    if (watched == WWW) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            setMakerUnderlined(true);
+            return true;
+        case QEvent::Leave:
+            setMakerUnderlined(false);
+            return false;
+        case QEvent::MouseButtonPress:
+            openMakerPage();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutForm::setMakerUnderlined(bool underlined)
+{
+    QFont font = MakerName->font();
+    if (font.underline() == underlined)
+        return;
+    font.setUnderline(underlined);
+    MakerName->setFont(font);
+}
+
+void TAboutForm::openMakerPage()
+{
+    if (m_seams.shell)
+        m_seams.shell->open(ProductLinks::makerPage());
+}

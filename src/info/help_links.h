@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/seams.h"
+
+#include <QString>
+#include <QUrl>
+
+// What the "Справка" menu opens: the manual and the licence from the
+// program's own folder, a prepared letter to support, the product's page.
+// Every shell result is ignored: a missing file or mail program says nothing.
+class HelpLinks
+{
+public:
+    HelpLinks(Seams seams, const QString &programFolder);
+
+    void openManual() const;
+    void openLicense() const;
+    void writeToSupport(const QString &userName) const;
+    void openWebPage() const;
+
+    QString manualPath() const;
+    QString licensePath() const;
+
+    // The mailto link exactly as the letter to support is built.
+    static QString supportLink(const QString &userName);
+
+private:
+    void open(const QUrl &target) const;
+
+    Seams m_seams;
+    QString m_programFolder;
+};
+
+// The login name of the user running the program (the passwd entry, then
+// USER), or "Unknown" when neither can be read.
+QString operatingSystemUserName();
+
+// The name as the letter signs it: "Unknown" for an empty one, or for one too
+// long for the 255-character buffer the name was always read through.
+QString supportUserName(const QString &name);
