@@ -1,0 +1,39 @@
+#include "documents/generation_values.h"
+
+#include "spelling/date_in_words.h"
+#include "spelling/document_amount.h"
+#include "spelling/tinword.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace GenerationValues {
+
+QString languageFilePath(const QString &languageFolder)
+{
+    return QDir(languageFolder).filePath(QStringLiteral("Ruble.lng"));
+}
+
+QString amountInWords(TInWord &speller, const QString &languageFolder, double amount)
+{
+    speller.LoadFromFile(languageFilePath(languageFolder));
+    return DocumentAmountText(speller, amount);
+}
+
+QVector<Replacement> plan(const ContractData &data, TInWord &speller,
+                          const QString &languageFolder, const QString &decimalSeparator)
+{
+    const QDate date = data.header.date.date();
+    const double amount = data.header.amount;
+    return ReplacementPlan::build(
+        data, decimalSeparator,
+        [date] { return date.isValid() ? DateInWords(date) : QString(); },
+        [&speller, languageFolder, amount] { return amountInWords(speller, languageFolder, amount); });
+}
+
+QString userDecimalSeparator()
+{
+    return QLocale().decimalPoint();
+}
+
+} // namespace GenerationValues

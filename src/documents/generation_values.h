@@ -1,0 +1,25 @@
+#pragma once
+
+#include "documents/contract_data.h"
+#include "documents/replacement_plan.h"
+
+class TInWord;
+
+// The replacement plan of one contract with the program's own spelling:
+// the date in words, and the amount in words with the language file loaded
+// afresh from languageFolder for every document.
+namespace GenerationValues {
+
+QString languageFilePath(const QString &languageFolder);
+
+// Loads Ruble.lng (SpellingError when it is missing or not a language
+// file), then spells the amount; a whole amount loses its currency word.
+QString amountInWords(TInWord &speller, const QString &languageFolder, double amount);
+
+QVector<Replacement> plan(const ContractData &data, TInWord &speller,
+                          const QString &languageFolder, const QString &decimalSeparator);
+
+// The user's decimal separator.
+QString userDecimalSeparator();
+
+} // namespace GenerationValues

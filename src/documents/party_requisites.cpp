@@ -1,0 +1,39 @@
+#include "documents/party_requisites.h"
+
+InnKpp InnKpp::split(const QString &code)
+{
+    const qsizetype slash = code.indexOf(u'/');
+    if (slash < 0)
+        return {code, QStringLiteral("0")};
+    // The KPP column was 255 characters wide; keep that bound.
+    return {code.left(slash), code.mid(slash + 1, 255)};
+}
+
+QString PartyRequisites::requisitesBlock() const
+{
+    struct Line
+    {
+        const char16_t *prefix;
+        const QString &value;
+    };
+    const Line lines[] = {
+        {u"", fullName},
+        {u"ОГРН ", ogrn},
+        {u"ИНН ", inn},
+        {u"КПП ", kpp},
+        {u"Адрес: ", legalAddress},
+        {u"Тел.: ", phone},
+        {u"Факс.: ", fax},
+        {u"р/с ", account},
+        {u"", bank},
+        {u"к/с ", corAccount},
+        {u"БИК ", bik},
+    };
+    QString block;
+    for (const Line &line : lines) {
+        if (line.value.isEmpty())
+            continue;
+        block += QString::fromUtf16(line.prefix) + line.value + QStringLiteral("\r\n");
+    }
+    return block;
+}

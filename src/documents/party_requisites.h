@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// Firms and clients keep the tax number and the registration reason code in
+// one column, "INN/KPP". Split at the first slash; a code without any slash
+// has KPP "0" (the digit, not the empty text), one ending in "/" an empty KPP.
+struct InnKpp
+{
+    QString inn;
+    QString kpp;
+
+    static InnKpp split(const QString &code);
+};
+
+// One side of a contract as a document names it: the issuing firm (the
+// supplier) or the client. Every value is the column's text, empty for NULL.
+struct PartyRequisites
+{
+    QString fullName;
+    QString director;      // the signatory as named in the heading
+    QString basis;         // the document the signatory acts on
+    QString signature;     // the signature name
+    QString legalAddress;
+    QString actualAddress;
+    QString postalAddress;
+    QString inn;
+    QString kpp;
+    QString ogrn;
+    QString okato;
+    QString okpo;
+    QString phone;
+    QString fax;
+    QString email;
+    QString account;       // settlement account
+    QString bank;
+    QString corAccount;    // correspondent account
+    QString bik;
+
+    // Up to eleven lines, each ended by CR LF (the last one too); a line
+    // whose source is empty is left out.
+    QString requisitesBlock() const;
+};

@@ -1,0 +1,44 @@
+#include "documents/sample_template.h"
+
+#include "data/database_error.h"
+
+#include <QFile>
+
+namespace SampleTemplate {
+
+QString name()
+{
+    return QStringLiteral("Образец договора");
+}
+
+QString fileName()
+{
+    return QStringLiteral("Образец договора.doc");
+}
+
+QString variableName()
+{
+    return QStringLiteral("Срок оплаты");
+}
+
+QString variableCode()
+{
+    return QStringLiteral("$СРОК_ОПЛАТЫ$");
+}
+
+QStringList variableValues()
+{
+    return {QStringLiteral("в течение пяти банковских дней со дня подписания акта"),
+            QStringLiteral("в течение десяти банковских дней со дня подписания акта"),
+            QStringLiteral("авансом в течение трёх банковских дней со дня подписания Договора")};
+}
+
+QByteArray document()
+{
+    QFile file(QStringLiteral(":/sample/sample_contract.doc"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("The sample template resource is missing."));
+    return file.readAll();
+}
+
+} // namespace SampleTemplate

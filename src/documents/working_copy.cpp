@@ -1,0 +1,78 @@
+#include "documents/working_copy.h"
+
+#include "data/database_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace WorkingCopy {
+
+namespace {
+
+// Far more copies than anybody keeps open; past this something else is
+// wrong with the folder and looping on would only hide it.
+constexpr int kMaxCandidates = 10000;
+
+} // namespace
+
+QString safeFileName(const QString &registeredName)
+{
+    QString name = registeredName;
+    // Names registered on other systems may carry either separator.
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    name = name.trimmed();
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QStringLiteral("Документ.doc");
+    return name;
+}
+
+bool isHeld(const QString &path)
+{
+    const QFileInfo info(path);
+    return QFileInfo::exists(info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + u'#'));
+}
+
+QString candidateName(const QString &fileName, int n)
+{
+    return n == 0 ? fileName : QString::number(n) + u'-' + fileName;
+}
+
+QString choose(const QString &folder, const QString &registeredName)
+{
+    QDir dir(folder);
+    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+        throw DatabaseError(QStringLiteral("Не удается создать папку \"%1\".").arg(QDir::toNativeSeparators(folder)));
+
+    const QString fileName = safeFileName(registeredName);
+    for (int n = 0; n < kMaxCandidates; ++n) {
+        const QString path = dir.filePath(candidateName(fileName, n));
+        if (isHeld(path))
+            continue;
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            QFile::remove(path);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
+    }
+    throw DatabaseError(QStringLiteral("Не удается освободить имя для рабочей копии \"%1\" в папке \"%2\".")
+                            .arg(fileName, QDir::toNativeSeparators(folder)));
+}
+
+QString write(const QString &folder, const QString &registeredName, const QByteArray &bytes)
+{
+    const QString path = choose(folder, registeredName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove();
+        throw DatabaseError(QStringLiteral("Не удается записать файл \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), reason));
+    }
+    return path;
+}
+
+} // namespace WorkingCopy
