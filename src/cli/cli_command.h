@@ -12,3 +12,5 @@ struct CliStreams
 };
 
 int runInitDb(const QStringList &args, CliStreams io);
+int runSpell(const QStringList &args, CliStreams io);
+int runDateWords(const QStringList &args, CliStreams io);

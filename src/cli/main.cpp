@@ -16,6 +16,8 @@ const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> table = {
         {QStringLiteral("init-db"), &runInitDb},
+        {QStringLiteral("spell"), &runSpell},
+        {QStringLiteral("date-words"), &runDateWords},
     };
     return table;
 }

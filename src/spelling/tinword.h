@@ -1,0 +1,119 @@
+#pragma once
+
+#include "spelling/language_file.h"
+
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+// Spells a money amount in Russian words, with the currency word and the
+// kopecks in the form the number asks for, and gives month names, a date in
+// words and weekday names. Every word comes from a list of key=value lines,
+// built in or loaded from a language file, so another currency is another
+// file. The amount is spelled again whenever the value or a setting changes;
+// the result is kept in Text and copied into the target's "text" property.
+class TInWord : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString FileName READ FileName WRITE setFileName)
+    Q_PROPERTY(QString Comma READ Comma WRITE setComma)
+    Q_PROPERTY(QString CurrencyName READ CurrencyName)
+    Q_PROPERTY(bool Male READ Male WRITE setMale)
+    Q_PROPERTY(QString Text READ Text)
+    Q_PROPERTY(QChar Separator READ Separator WRITE setSeparator)
+    Q_PROPERTY(QObject *Target READ Target WRITE setTarget)
+    Q_PROPERTY(double Value READ Value WRITE setValue)
+
+public:
+    // The built-in list, Value 0, Text empty (nothing is spelled yet),
+    // feminine currency, Comma ",", Separator ";", no target, no file.
+    explicit TInWord(QObject *AOwner = nullptr);
+    ~TInWord() override;
+
+    QString FileName() const { return FFileName; }
+    // Loads the file when the name is new (compared case-blind); a file
+    // that does not exist raises "Файл %s не найден!" and the name stays.
+    void setFileName(const QString &AFileName);
+
+    // At most 255 characters of the 8-bit code page.
+    QString Comma() const { return FComma; }
+    void setComma(const QString &AComma);
+
+    // Item 1 of Currency, with its trailing blank like every word.
+    QString CurrencyName() const;
+
+    bool Male() const { return FMale; }
+    // Also writes CurrencyMale=1 or =0 into the word list.
+    void setMale(bool AMale);
+
+    QString Text() const { return FText; }
+
+    QChar Separator() const { return FSeparator; }
+    void setSeparator(QChar ASeparator);
+
+    // Not owned; forgotten when it is destroyed. Setting it always spells.
+    QObject *Target() const { return FLabel; }
+    void setTarget(QObject *ATarget);
+
+    double Value() const { return FValue; }
+    // Takes the absolute value; spells only when it differs from Value.
+    // Throws SpellingError for a value that is not a number.
+    void setValue(double AValue);
+
+    // The word list, one key=value line each.
+    const QStringList &InWordList() const { return FInWordList; }
+    // Puts the built-in list back; changes nothing else, spells nothing.
+    void SetDefList();
+
+    // Replaces the whole list by the file's lines, takes the gender and
+    // Comma from it and spells. On any failure the built-in list is put
+    // back, the other settings stay and SpellingError is raised with the
+    // failure's message, a line break and "TInWord".
+    virtual void LoadFromFile(const QString &AFileName);
+    // Writes the list in the encoding it was last read in (Windows-1251 when
+    // it never was). Throws SpellingError "TInWord\nОшибка записи файла …".
+    void SaveToFile(const QString &AFileName) const;
+
+    // Item Index (from 1) of Key's value, trimmed, with one trailing blank;
+    // empty when there is no such item. Items after the first are looked
+    // for only within 255 characters after each separator.
+    QString GetWordItem(const QString &Key, int Index) const;
+
+    // Date operations; an invalid date raises SpellingError.
+    QString GetMonth(const QDate &D, bool Nominative) const;
+    QString GetMonth(const QDateTime &D, bool Nominative) const { return GetMonth(D.date(), Nominative); }
+    QString GetDate(const QDate &D) const;
+    QString GetDate(const QDateTime &D) const { return GetDate(D.date()); }
+    // With its trailing blank.
+    QString GetDayOfWeek(const QDate &D) const;
+    QString GetDayOfWeek(const QDateTime &D) const { return GetDayOfWeek(D.date()); }
+
+    // Sets Value when AValue differs from it; returns Text.
+    QString GetInWord(double AValue);
+
+    // Runs of blanks and control characters become one blank; none stays at
+    // either end or before "!", ",", ".", ";" or "?".
+    static QString NormalizeSpaces(const QString &S);
+
+    // The largest amount spelled in words; above it Text is asterisks.
+    static constexpr long double MaxValue = 999999999999.99L;
+
+private:
+    QString TriadToWords(int N, int Scale) const;
+    void UpdateText();
+    void setWordValue(const QString &Key, const QString &AValue);
+
+    QStringList FInWordList;
+    QString FText;
+    double FValue = 0.0;
+    bool FMale = false;
+    QString FComma;
+    QPointer<QObject> FLabel;
+    QString FFileName;
+    QChar FSeparator;
+    LanguageFile::Encoding FEncoding = LanguageFile::Encoding::Windows1251;
+};
