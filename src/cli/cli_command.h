@@ -14,3 +14,5 @@ struct CliStreams
 int runInitDb(const QStringList &args, CliStreams io);
 int runSpell(const QStringList &args, CliStreams io);
 int runDateWords(const QStringList &args, CliStreams io);
+int runPlaceholders(const QStringList &args, CliStreams io);
+int runGenerate(const QStringList &args, CliStreams io);

@@ -18,6 +18,8 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("init-db"), &runInitDb},
         {QStringLiteral("spell"), &runSpell},
         {QStringLiteral("date-words"), &runDateWords},
+        {QStringLiteral("placeholders"), &runPlaceholders},
+        {QStringLiteral("generate"), &runGenerate},
     };
     return table;
 }

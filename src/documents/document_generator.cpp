@@ -1,0 +1,144 @@
+#include "documents/document_generator.h"
+
+#include "data/database_error.h"
+#include "documents/contract_loader.h"
+#include "documents/generation_values.h"
+#include "documents/word/my_word.h"
+#include "documents/working_copy.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+DocumentGenerator::DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller,
+                                     Seams seams, QString documentsFolder, QString languageFolder)
+    : m_connection(connection)
+    , m_word(word)
+    , m_speller(speller)
+    , m_seams(seams)
+    , m_documentsFolder(std::move(documentsFolder))
+    , m_languageFolder(std::move(languageFolder))
+    , m_decimalSeparator(GenerationValues::userDecimalSeparator())
+{
+}
+
+void DocumentGenerator::OpenContract(int id, bool printDoc, QWidget *parent)
+{
+    Finish how;
+    how.show = !printDoc;
+    how.print = printDoc;
+    produce(id, how, parent);
+}
+
+bool DocumentGenerator::ExportContract(int id, const QString &filePath, bool alsoPrint, QWidget *parent)
+{
+    Finish how;
+    how.exportPath = filePath;
+    how.print = alsoPrint;
+    return produce(id, how, parent);
+}
+
+int DocumentGenerator::ReplaceAll(const QString &search, const QString &replacement)
+{
+    // Searching for nothing would match everywhere; a variable without a
+    // code simply has nothing to replace.
+    if (search.isEmpty())
+        return 0;
+    // The office's replace-all makes one pass over the document: every
+    // occurrence is replaced once and the inserted text is not searched
+    // again, so a value holding its own placeholder cannot loop.
+    return m_word.WordReplaceAll(search, replacement);
+}
+
+bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+
+    QDir folder(m_documentsFolder);
+    if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
+        throw DatabaseError(QStringLiteral("Не удается создать папку \"%1\".")
+                                .arg(QDir::toNativeSeparators(m_documentsFolder)));
+
+    const ContractLoader loader(m_connection);
+    const std::optional<ContractHeader> header = loader.readContract(id);
+    if (!header) {
+        showError(parent, QStringLiteral("Документ не найден: в базе данных нет контракта с кодом %1.\n"
+                                         "Возможно, его удалил другой пользователь. Обновите журнал.")
+                              .arg(id));
+        return false;
+    }
+    m_lastWorkingCopy = WorkingCopy::write(m_documentsFolder, header->fileName, header->blank);
+
+    ContractData data;
+    data.header = *header;
+    data.firm = loader.readFirm(header->firmId, &data.city);
+    data.client = loader.readClient(header->clientId);
+    data.variables = loader.readVariables(header->templateId, id);
+    const QVector<Replacement> plan =
+        GenerationValues::plan(data, m_speller, m_languageFolder, m_decimalSeparator);
+
+    if (!m_word.WordStart()) {
+        showError(parent, withReason(QStringLiteral("Не удалось запустить текстовый процессор LibreOffice, "
+                                                    "документ не сформирован.")));
+        return false;
+    }
+    if (!m_word.WordOpen(m_lastWorkingCopy)) {
+        showError(parent, withReason(QStringLiteral("Текстовый процессор не смог открыть бланк документа "
+                                                    "\"%1\" (шаблон \"%2\"), документ не сформирован.")
+                                         .arg(QFileInfo(m_lastWorkingCopy).fileName(), header->templateName)));
+        return false;
+    }
+    try {
+        for (const Replacement &replacement : plan)
+            ReplaceAll(replacement.search, replacement.value());
+    } catch (...) {
+        // A half-filled hidden document is of no use to anybody: close it
+        // before the error goes on to the general handler.
+        m_word.WordCloseDocument();
+        throw;
+    }
+    m_word.WordTouchStart();
+    return finish(how, parent);
+}
+
+bool DocumentGenerator::finish(const Finish &how, QWidget *parent)
+{
+    if (!how.exportPath.isEmpty() && !m_word.WordExport(how.exportPath)) {
+        showError(parent, withReason(QStringLiteral("Не удалось сохранить документ в файл \"%1\".")
+                                         .arg(QDir::toNativeSeparators(how.exportPath))));
+        m_word.WordCloseDocument();
+        return false;
+    }
+    if (how.print) {
+        // Without a message a failed print would read as a printed one.
+        const bool printed = m_word.WordPrint();
+        if (!printed)
+            showError(parent, withReason(QStringLiteral("Не удалось напечатать документ.")));
+        m_word.WordCloseDocument();
+        m_word.WordQuit();
+        return printed;
+    }
+    if (how.show) {
+        if (!m_word.WordShow(true)) {
+            showError(parent, withReason(QStringLiteral("Не удалось показать документ в текстовом процессоре.")));
+            m_word.WordCloseDocument();
+            return false;
+        }
+        return true;
+    }
+    m_word.WordCloseDocument();
+    return true;
+}
+
+void DocumentGenerator::showError(QWidget *parent, const QString &text) const
+{
+    if (m_seams.messages)
+        m_seams.messages->error(parent, QStringLiteral("Ошибка"), text);
+}
+
+QString DocumentGenerator::withReason(const QString &text) const
+{
+    const QString reason = m_word.lastError();
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/seams.h"
+
+#include <QString>
+
+class AdoConnection;
+class MyWord;
+class QWidget;
+class TInWord;
+
+// Turns one stored contract into a filled document in the office: writes
+// the template to a working copy, opens it hidden, replaces the 46 fixed
+// placeholders and then the template's variables, and shows, prints or
+// exports the result. The filled document is never saved by us.
+//
+// Problems of the office (it cannot be started, refuses the template,
+// cannot print, show or export) and a contract that no longer exists are
+// told in our own error box (caption "Ошибка"). Database and language-file
+// errors propagate to the caller, after the hidden document was closed.
+class DocumentGenerator
+{
+public:
+    // documentsFolder: where working copies go (created when missing);
+    // languageFolder: the folder holding Ruble.lng, loaded for every
+    // document.
+    DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller, Seams seams,
+                      QString documentsFolder, QString languageFolder);
+
+    // printDoc false: the filled document appears in an office window the
+    // user can edit and save; true: it goes to the default printer and is
+    // closed.
+    void OpenContract(int id, bool printDoc, QWidget *parent = nullptr);
+
+    // Fills the document and saves it to filePath (format by extension:
+    // .pdf .odt .doc .docx .txt); with alsoPrint it is printed as well. True
+    // when everything asked for was done; false after an error box.
+    bool ExportContract(int id, const QString &filePath, bool alsoPrint = false,
+                        QWidget *parent = nullptr);
+
+    // Every occurrence of search in the open document becomes replacement,
+    // once: a replacement that contains its own placeholder is not looked
+    // at again. Returns how many were replaced, -1 when the office failed.
+    int ReplaceAll(const QString &search, const QString &replacement);
+
+    // Where the last generation wrote its working copy.
+    QString lastWorkingCopy() const { return m_lastWorkingCopy; }
+    QString documentsFolder() const { return m_documentsFolder; }
+
+    // The decimal separator of "$СУММА$" (default: the user's locale).
+    void setDecimalSeparator(const QString &separator) { m_decimalSeparator = separator; }
+
+private:
+    struct Finish
+    {
+        bool show = false;
+        bool print = false;
+        QString exportPath;
+    };
+
+    bool produce(int id, const Finish &finish, QWidget *parent);
+    bool finish(const Finish &finish, QWidget *parent);
+    void showError(QWidget *parent, const QString &text) const;
+    QString withReason(const QString &text) const;
+
+    AdoConnection &m_connection;
+    MyWord &m_word;
+    TInWord &m_speller;
+    Seams m_seams;
+    QString m_documentsFolder;
+    QString m_languageFolder;
+    QString m_decimalSeparator;
+    QString m_lastWorkingCopy;
+};
