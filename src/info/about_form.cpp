@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -135,9 +136,13 @@ void TAboutForm::paintEvent(QPaintEvent *event)
 bool TAboutForm::event(QEvent *event)
 {
     // Show at once: the splash stands while the program is busy starting.
+    // Whatever runs meanwhile may close (and so free) this window.
     if (event->type() == QEvent::WindowActivate && !m_activating) {
+        const QPointer<TAboutForm> self(this);
         m_activating = true;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!self)
+            return true;
         m_activating = false;
     }
     return QDialog::event(event);
