@@ -1,7 +1,8 @@
-#include <QApplication>
+#include "app/seprana_application.h"
+#include "app/start_up.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    SepranaApplication app(argc, argv);
+    return runProgram(app);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 // The user who logged in; fixed for the whole run.
@@ -13,3 +14,5 @@ struct CurrentUser
     // restricted.
     bool isRestricted() const { return status != QStringLiteral("1"); }
 };
+
+Q_DECLARE_METATYPE(CurrentUser)

@@ -5,12 +5,30 @@
 #include "data/database_builder.h"
 #include "data/password_hash.h"
 
+#include <QFile>
 #include <QUuid>
+#include "data/database_error.h"
+
+namespace {
+
+// Building a database hashes the administrator's password, which is slow by
+// design; build it once per test program and copy it for every test.
+QString pristineDatabase()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pristine.DBQ"));
+    if (!QFile::exists(path))
+        DatabaseBuilder::createSupplied(path, AppSettings::builtInDefaultPassword());
+    return path;
+}
+
+} // namespace
 
 TestDatabase::TestDatabase()
 {
     m_path = m_dir.filePath(QStringLiteral("QV.DBQ"));
-    DatabaseBuilder::createSupplied(m_path, AppSettings::builtInDefaultPassword());
+    if (!QFile::copy(pristineDatabase(), m_path))
+        throw DatabaseError(QStringLiteral("Cannot copy the test database to ") + m_path);
     m_connection = std::make_unique<AdoConnection>(
         QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->open(m_path);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the office test environment
+# (print server with a PDF queue) and runs the whole test suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+if [[ -x "$root/scripts/office-test-env.sh" ]]; then
+    "$root/scripts/office-test-env.sh"
+fi
+cd "$root/build"
+ctest --output-on-failure -j2 --timeout 900

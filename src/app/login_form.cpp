@@ -1,0 +1,182 @@
+#include "app/login_form.h"
+
+#include "app/login_check.h"
+#include "info/tshader.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #4E4E4E; background: transparent;"));
+    return label;
+}
+
+QPixmap keyPicture(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x28, 0x94, 0xD2), 3));
+    p.setBrush(QColor(0xD9, 0xEF, 0xFF));
+    p.drawEllipse(QRectF(3, 3, size * 0.45, size * 0.45));
+    p.drawLine(QPointF(size * 0.42, size * 0.42), QPointF(size - 4, size - 4));
+    p.drawLine(QPointF(size * 0.72, size * 0.72), QPointF(size * 0.60, size * 0.84));
+    return picture;
+}
+
+} // namespace
+
+TLoginForm::TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassword, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_query(query)
+    , m_seams(seams)
+{
+    setObjectName(QStringLiteral("TLoginForm"));
+    setWindowTitle(QStringLiteral("Сепрана"));
+    setFixedSize(406, 159);
+
+    auto *shader = new TShader(this);
+    shader->setGeometry(rect());
+    shader->setFromColor(Qt::white);
+    shader->setToColor(QColor());
+    shader->setFromColorMirror(Qt::white);
+    shader->setToColorMirror(QColor(0xD9, 0xEF, 0xFF));
+    shader->setSteps(70);
+    shader->setDirection(true);
+
+    ICON = new QLabel(shader);
+    ICON->setObjectName(QStringLiteral("ICON"));
+    ICON->setPixmap(keyPicture(48));
+    ICON->setGeometry(14, 14, 48, 48);
+    ICON->setCursor(Qt::PointingHandCursor);
+    ICON->setToolTip(QStringLiteral("О программе"));
+    ICON->installEventFilter(this);
+
+    auto *Label3 = new QLabel(QStringLiteral("Вход в программу | Авторизация пользователя"), shader);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    QFont heading = Label3->font();
+    heading.setBold(true);
+    heading.setPixelSize(13);
+    Label3->setFont(heading);
+    Label3->setGeometry(76, 12, 320, 20);
+
+    auto *Label4 = boldLabel(QStringLiteral("Логин:"), shader);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(76, 44, 70, 22);
+    Login = new QLineEdit(QStringLiteral("admin"), shader);
+    Login->setObjectName(QStringLiteral("Login"));
+    Login->setGeometry(150, 44, 240, 22);
+
+    auto *Label5 = boldLabel(QStringLiteral("Пароль:"), shader);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(76, 74, 70, 22);
+    Password = new QLineEdit(defaultPassword, shader);
+    Password->setObjectName(QStringLiteral("Password"));
+    Password->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "|".
+    Password->setStyleSheet(QStringLiteral("lineedit-password-character: 124;"));
+    QFont bold = Password->font();
+    bold.setBold(true);
+    Password->setFont(bold);
+    Password->setGeometry(150, 74, 240, 22);
+
+    OKBtn = new QPushButton(QStringLiteral("Вход"), shader);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setFont(bold);
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    OKBtn->setGeometry(230, 118, 78, 26);
+    CancelBtn = new QPushButton(QStringLiteral("Отмена"), shader);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(314, 118, 78, 26);
+    // Tab moves between the two fields only.
+    OKBtn->setFocusPolicy(Qt::ClickFocus);
+    CancelBtn->setFocusPolicy(Qt::ClickFocus);
+
+    Logo = new QLabel(shader);
+    Logo->setObjectName(QStringLiteral("Logo"));
+    Logo->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(24, 24));
+    Logo->setGeometry(14, 120, 24, 24);
+    Logo->setCursor(Qt::PointingHandCursor);
+    Logo->installEventFilter(this);
+
+    setTabOrder(Login, Password);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TLoginForm::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TLoginForm::CancelBtnClick);
+
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TLoginForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Login->setFocus();
+}
+
+// Enter and Esc reach the window from either field (the edits pass them on).
+void TLoginForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        CancelBtnClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OKBtnClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TLoginForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == ICON) {
+            emit aboutRequested();
+            return true;
+        }
+        if (watched == Logo) {
+            emit webPageRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLoginForm::OKBtnClick()
+{
+    const QString login = Login->text();
+    const QString password = Password->text();
+    if (login.isEmpty() || password.isEmpty()) {
+        m_seams.messages->error(this, QStringLiteral("Ошибка"),
+                                QStringLiteral("Для входа в программу необходимо ввести логин и пароль."));
+        return;
+    }
+    const std::optional<CurrentUser> user = LoginCheck::authenticate(m_query, login, password);
+    if (!user) {
+        m_seams.messages->error(this, QStringLiteral("Ошибка"), QStringLiteral("Нет доступа!"));
+        return;
+    }
+    hide();
+    emit loggedIn(*user);
+}
+
+void TLoginForm::CancelBtnClick()
+{
+    close();
+}

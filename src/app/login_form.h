@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/current_user.h"
+#include "app/seams.h"
+
+#include <QWidget>
+
+class AdoQuery;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The first window of every run: login name and password, checked against
+// the users table. Closing it before a login ends the program.
+class TLoginForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassword, QWidget *parent = nullptr);
+
+    QLineEdit *Login = nullptr;
+    QLineEdit *Password = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    QLabel *ICON = nullptr;
+    QLabel *Logo = nullptr;
+
+    void OKBtnClick();
+    void CancelBtnClick();
+
+signals:
+    void loggedIn(const CurrentUser &user);
+    void aboutRequested();
+    void webPageRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AdoQuery &m_query;
+    Seams m_seams;
+};

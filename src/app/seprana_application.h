@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/general_error_handler.h"
+#include "app/qt_seams.h"
+
+#include <QApplication>
+
+#include <optional>
+
+// The application object: owns the production seams and routes every error
+// a handler let through to the general error handler.
+class SepranaApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    SepranaApplication(int &argc, char **argv);
+
+    Seams seams() const { return m_seams.seams(); }
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    QtSeams m_seams;
+    GeneralErrorHandler m_errors;
+};

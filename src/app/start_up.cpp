@@ -1,0 +1,77 @@
+#include "app/start_up.h"
+
+#include "app/app_settings.h"
+#include "app/database_locator.h"
+#include "app/login_form.h"
+#include "app/main_window.h"
+#include "app/seprana_application.h"
+#include "info/about_form.h"
+#include "info/help_links.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+void pause(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void showAboutModally(QWidget *owner, Seams seams)
+{
+    auto *about = new TAboutForm(owner, seams);
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
+}
+
+} // namespace
+
+int runProgram(SepranaApplication &app)
+{
+    const AppContext context{app.seams(), QCoreApplication::applicationDirPath(), DatabaseLocator::appDataDir()};
+
+    // The about window stands as a splash while the rest starts. It frees
+    // itself when closed, so a click on it and the end of the pause may
+    // both try: the guard makes sure it goes exactly once.
+    QPointer<TAboutForm> splash = new TAboutForm(nullptr, context.seams);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    TMainForm mainForm(context);
+    TLoginForm login(mainForm.ADOQuery1, context.seams, AppSettings(context.programDir).defaultPassword());
+    HelpLinks links(context.seams, context.programDir);
+
+    bool databaseFound = true;
+    try {
+        databaseFound = mainForm.FormCreate();
+    } catch (...) {
+        // A file that is there but cannot be opened: reported, and the
+        // program goes on as far as it can.
+        GeneralErrorHandler(context.seams).report(std::current_exception());
+    }
+
+    pause(1000);
+    if (splash)
+        splash->close();
+    pause(100);
+
+    if (!databaseFound)
+        return 1;
+
+    QObject::connect(&login, &TLoginForm::loggedIn, &mainForm, [&mainForm](const CurrentUser &user) {
+        mainForm.applyUser(user);
+        mainForm.show();
+    });
+    QObject::connect(&login, &TLoginForm::aboutRequested, &login,
+                     [&login, context] { showAboutModally(&login, context.seams); });
+    QObject::connect(&login, &TLoginForm::webPageRequested, &login, [&links] { links.openWebPage(); });
+    QObject::connect(&mainForm, &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    login.show();
+    return app.exec();
+}

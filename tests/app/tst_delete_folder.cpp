@@ -1,0 +1,64 @@
+#include "app/delete_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDeleteFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void removesFilesAndPlainSubfolders();
+    void keepsDottedSubfoldersAndTheirParent();
+    void missingFolderIsNotAnError();
+};
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+}
+
+} // namespace
+
+void TestDeleteFolder::removesFilesAndPlainSubfolders()
+{
+    QTemporaryDir root;
+    const QString qv = root.filePath(QStringLiteral("QV"));
+    touch(qv + QStringLiteral("/Договор.doc"));
+    touch(qv + QStringLiteral("/1-Договор.doc"));
+    touch(qv + QStringLiteral("/.скрытый"));
+    touch(qv + QStringLiteral("/вложенная/глубже/файл.txt"));
+    DeleteFolder(qv + u'/');
+    QVERIFY(!QFileInfo::exists(qv));
+}
+
+void TestDeleteFolder::keepsDottedSubfoldersAndTheirParent()
+{
+    QTemporaryDir root;
+    const QString qv = root.filePath(QStringLiteral("QV"));
+    touch(qv + QStringLiteral("/Договор.doc"));
+    touch(qv + QStringLiteral("/архив.2020/старый.doc"));
+    touch(qv + QStringLiteral("/простая/новый.doc"));
+    DeleteFolder(qv);
+    QVERIFY(QFileInfo::exists(qv + QStringLiteral("/архив.2020/старый.doc")));
+    QVERIFY(!QFileInfo::exists(qv + QStringLiteral("/Договор.doc")));
+    QVERIFY(!QFileInfo::exists(qv + QStringLiteral("/простая")));
+    QVERIFY(QFileInfo::exists(qv));
+}
+
+void TestDeleteFolder::missingFolderIsNotAnError()
+{
+    QTemporaryDir root;
+    DeleteFolder(root.filePath(QStringLiteral("нет")));
+    QVERIFY(QFileInfo::exists(root.path()));
+}
+
+QTEST_GUILESS_MAIN(TestDeleteFolder)
+#include "tst_delete_folder.moc"

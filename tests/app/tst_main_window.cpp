@@ -1,0 +1,178 @@
+#include "app/main_window.h"
+#include "data/database_builder.h"
+#include "support/fake_seams.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+// The journal window frame on a program folder of its own: config.ini and
+// the supplied database are laid out per test.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingDatabaseEndsWithTheMessage();
+    void opensTheDatabaseItFinds();
+    void fullRightsKeepEveryCommand();
+    void restrictedStatusLosesAdministration_data();
+    void restrictedStatusLosesAdministration();
+    void closingRemovesTheDocumentsFolder();
+
+private:
+    static QStringList visibleCaptions(QWidget *holder);
+};
+
+namespace {
+
+struct ProgramFolder
+{
+    QTemporaryDir dir;
+    FakeSeams fakes;
+
+    AppContext context()
+    {
+        return AppContext{fakes.seams(), dir.filePath(QStringLiteral("program")),
+                          dir.filePath(QStringLiteral("appdata"))};
+    }
+    QString withDatabase()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("program"));
+        const QString path = dir.filePath(QStringLiteral("program/QV.DBQ"));
+        DatabaseBuilder::createSupplied(path, QStringLiteral("sepadmin"));
+        return path;
+    }
+};
+
+} // namespace
+
+QStringList TestMainWindow::visibleCaptions(QWidget *holder)
+{
+    QStringList captions;
+    for (QAction *action : holder->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        captions.append(action->text());
+        if (action->menu())
+            captions += visibleCaptions(action->menu());
+    }
+    return captions;
+}
+
+void TestMainWindow::missingDatabaseEndsWithTheMessage()
+{
+    ProgramFolder folder;
+    QDir(folder.dir.path()).mkpath(QStringLiteral("program/data"));
+    QSettings ini(folder.dir.filePath(QStringLiteral("program/config.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Common/DataBasePath"), folder.dir.filePath(QStringLiteral("program/data/")));
+    ini.sync();
+
+    TMainForm form(folder.context());
+    QVERIFY(!form.FormCreate());
+    QCOMPARE(folder.fakes.messages.shown.size(), 1);
+    QCOMPARE(folder.fakes.messages.shown.first().kind, QStringLiteral("error"));
+    QCOMPARE(folder.fakes.messages.shown.first().caption, QStringLiteral("Ошибка"));
+    QCOMPARE(folder.fakes.messages.shown.first().text,
+             QStringLiteral("Не найден файл базы данных \"QV.DBQ\".\nПрограмма будет закрыта."));
+    QVERIFY(!form.ADOConnection1.isConnected());
+}
+
+void TestMainWindow::opensTheDatabaseItFinds()
+{
+    ProgramFolder folder;
+    const QString path = folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    QVERIFY(folder.fakes.messages.shown.isEmpty());
+    QVERIFY(form.ADOConnection1.isConnected());
+    QCOMPARE(form.MDB, path);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Сепрана"));
+    QVERIFY(form.FolderPath.endsWith(QStringLiteral("/QV/")));
+}
+
+void TestMainWindow::fullRightsKeepEveryCommand()
+{
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    form.applyUser(CurrentUser{1, QStringLiteral("Администратор"), QStringLiteral("1")});
+    const QStringList menus = visibleCaptions(form.menuBar());
+    for (const QString &caption : {QStringLiteral("Удалить"), QStringLiteral("Фирмы"),
+                                   QStringLiteral("Шаблоны документов"), QStringLiteral("Управление"),
+                                   QStringLiteral("Пользователи"), QStringLiteral("Стандартные переменные")})
+        QVERIFY2(menus.contains(caption), qPrintable(caption));
+    QCOMPARE(form.StatusUser->text(), QStringLiteral("Администратор"));
+    QCOMPARE(form.DeleteContractBtn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+void TestMainWindow::restrictedStatusLosesAdministration_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::newRow("user status") << QStringLiteral("2");
+    QTest::newRow("no status") << QString();
+    QTest::newRow("zero") << QStringLiteral("0");
+}
+
+void TestMainWindow::restrictedStatusLosesAdministration()
+{
+    QFETCH(QString, status);
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    // Even a command that is live must go dead once removed.
+    form.DeleteContractBtn->setEnabled(true);
+    QSignalSpy deletions(form.DeleteContractBtn, &QAction::triggered);
+    form.applyUser(CurrentUser{5, QStringLiteral("Петрова А.А."), status});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QStringList removed{QStringLiteral("Удалить"), QStringLiteral("Фирмы"),
+                              QStringLiteral("Шаблоны документов"), QStringLiteral("Управление"),
+                              QStringLiteral("Пользователи"), QStringLiteral("База данных"),
+                              QStringLiteral("Расположение базы данных"),
+                              QStringLiteral("Сжать и восстановить базу данных..."),
+                              QStringLiteral("Стандартные переменные")};
+    QStringList everywhere = visibleCaptions(form.menuBar()) + visibleCaptions(form.MainToolBar)
+                             + visibleCaptions(form.GridPopup) + visibleCaptions(&form);
+    for (const QString &caption : removed)
+        QVERIFY2(!everywhere.contains(caption), qPrintable(caption));
+    for (const QString &kept : {QStringLiteral("Свойства"), QStringLiteral("База Клиентов"),
+                                QStringLiteral("Фильтр..."), QStringLiteral("Обновить"), QStringLiteral("Выход")})
+        QVERIFY2(everywhere.contains(kept), qPrintable(kept));
+
+    QTest::keyClick(&form, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(deletions.count(), 0);
+    QCOMPARE(form.StatusUser->text(), QStringLiteral("Петрова А.А."));
+}
+
+void TestMainWindow::closingRemovesTheDocumentsFolder()
+{
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    form.FolderPath = folder.dir.filePath(QStringLiteral("tmp/QV/"));
+    QDir().mkpath(form.FolderPath);
+    QFile copy(form.FolderPath + QStringLiteral("Договор.doc"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    QSignalSpy closed(&form, &TMainForm::closed);
+    form.show();
+    form.ExitBtn->trigger();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!QFileInfo::exists(form.FolderPath));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
