@@ -1,4 +1,4 @@
-#include "fake_seams.h"
+#include "support/fake_seams.h"
 #include "info/about_form.h"
 #include "info/product_links.h"
 #include "info/tshader.h"

@@ -1,4 +1,4 @@
-#include "fake_seams.h"
+#include "support/fake_seams.h"
 #include "info/help_links.h"
 #include "info/product_links.h"
 
