@@ -7,10 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -24,18 +22,9 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QPixmap keyPicture(int size)
+QPixmap picture(const QString &resource, int size)
 {
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x28, 0x94, 0xD2), 3));
-    p.setBrush(QColor(0xD9, 0xEF, 0xFF));
-    p.drawEllipse(QRectF(3, 3, size * 0.45, size * 0.45));
-    p.drawLine(QPointF(size * 0.42, size * 0.42), QPointF(size - 4, size - 4));
-    p.drawLine(QPointF(size * 0.72, size * 0.72), QPointF(size * 0.60, size * 0.84));
-    return picture;
+    return QPixmap(resource).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -60,7 +49,7 @@ TLoginForm::TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassw
 
     ICON = new QLabel(shader);
     ICON->setObjectName(QStringLiteral("ICON"));
-    ICON->setPixmap(keyPicture(48));
+    ICON->setPixmap(picture(QStringLiteral(":/icons/logo.png"), 48));
     ICON->setGeometry(14, 14, 48, 48);
     ICON->setCursor(Qt::PointingHandCursor);
     ICON->setToolTip(QStringLiteral("О программе"));
@@ -70,9 +59,9 @@ TLoginForm::TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassw
     Label3->setObjectName(QStringLiteral("Label3"));
     QFont heading = Label3->font();
     heading.setBold(true);
-    heading.setPixelSize(13);
+    heading.setPixelSize(12);
     Label3->setFont(heading);
-    Label3->setGeometry(76, 12, 320, 20);
+    Label3->setGeometry(70, 12, 330, 20);
 
     auto *Label4 = boldLabel(QStringLiteral("Логин:"), shader);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -109,7 +98,7 @@ TLoginForm::TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassw
 
     Logo = new QLabel(shader);
     Logo->setObjectName(QStringLiteral("Logo"));
-    Logo->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(24, 24));
+    Logo->setPixmap(picture(QStringLiteral(":/icons/maker.png"), 24));
     Logo->setGeometry(14, 120, 24, 24);
     Logo->setCursor(Qt::PointingHandCursor);
     Logo->installEventFilter(this);

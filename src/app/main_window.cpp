@@ -2,6 +2,7 @@
 
 #include "app/database_locator.h"
 #include "app/delete_folder.h"
+#include "info/about_form.h"
 #include "app/app_settings.h"
 
 #include <QFileInfo>
@@ -21,6 +22,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     : QMainWindow(parent)
     , ADOConnection1(QStringLiteral("ADOConnection1"))
     , m_context(context)
+    , m_links(context.seams, context.programDir)
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Сепрана"));
@@ -31,6 +33,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     createToolBars();
     createCentralArea();
     createStatusBar();
+    connectHelpCommands();
 
     FolderPath = QDir(QDir::tempPath()).filePath(QStringLiteral("QV")) + u'/';
 }
@@ -54,6 +57,22 @@ bool TMainForm::FormCreate()
     UpdateFirms();
     UpdateDocTypes();
     return true;
+}
+
+void TMainForm::connectHelpCommands()
+{
+    for (QAction *action : {HelpBtn, LicenseBtn, SupportBtn, WebPageBtn, AboutBtn})
+        action->setEnabled(true);
+    connect(HelpBtn, &QAction::triggered, this, [this] { m_links.openManual(); });
+    connect(LicenseBtn, &QAction::triggered, this, [this] { m_links.openLicense(); });
+    connect(SupportBtn, &QAction::triggered, this,
+            [this] { m_links.writeToSupport(operatingSystemUserName()); });
+    connect(WebPageBtn, &QAction::triggered, this, [this] { m_links.openWebPage(); });
+    connect(AboutBtn, &QAction::triggered, this, [this] {
+        // A new window each time; it frees itself when closed.
+        auto *about = new TAboutForm(this, m_context.seams);
+        about->exec();
+    });
 }
 
 void TMainForm::applyUser(const CurrentUser &user)

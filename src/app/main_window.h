@@ -4,6 +4,7 @@
 #include "app/current_user.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "info/help_links.h"
 
 #include <QMainWindow>
 
@@ -106,10 +107,12 @@ private:
     void createToolBars();
     void createCentralArea();
     void createStatusBar();
+    void connectHelpCommands();
     void removeCommand(QAction *action);
     void FormShow();
     void FormClose();
 
     AppContext m_context;
+    HelpLinks m_links;
     CurrentUser m_user;
 };

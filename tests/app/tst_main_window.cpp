@@ -27,6 +27,7 @@ private slots:
     void restrictedStatusLosesAdministration_data();
     void restrictedStatusLosesAdministration();
     void closingRemovesTheDocumentsFolder();
+    void helpCommandsOpenFilesOfTheProgramFolder();
 
 private:
     static QStringList visibleCaptions(QWidget *holder);
@@ -172,6 +173,22 @@ void TestMainWindow::closingRemovesTheDocumentsFolder()
     form.ExitBtn->trigger();
     QCOMPARE(closed.count(), 1);
     QVERIFY(!QFileInfo::exists(form.FolderPath));
+}
+
+void TestMainWindow::helpCommandsOpenFilesOfTheProgramFolder()
+{
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_F1);
+    form.LicenseBtn->trigger();
+    const QList<QUrl> opened = folder.fakes.shell.opened;
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(0).toLocalFile(), folder.dir.filePath(QStringLiteral("program/Инструкция.doc")));
+    QCOMPARE(opened.at(1).toLocalFile(), folder.dir.filePath(QStringLiteral("program/License.txt")));
 }
 
 QTEST_MAIN(TestMainWindow)
