@@ -14,6 +14,19 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
 
+// Qt's UTF-16 decoder lets a lone surrogate through; it is no character.
+bool hasLoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QString decodeUnicode(QByteArrayView body, QStringConverter::Encoding encoding, const QString &name)
 {
     // The mark has been taken off already; a second one is text.
@@ -21,7 +34,7 @@ QString decodeUnicode(QByteArrayView body, QStringConverter::Encoding encoding, 
                                          | QStringConverter::Flag::ConvertInitialBom);
     const bool truncatedUnit = encoding != QStringConverter::Utf8 && body.size() % 2 != 0;
     QString text = decoder.decode(body);
-    if (decoder.hasError() || truncatedUnit)
+    if (decoder.hasError() || truncatedUnit || hasLoneSurrogate(text))
         throw SpellingError(QStringLiteral("Текст не соответствует кодировке %1, указанной меткой порядка байтов")
                                 .arg(name));
     return text;

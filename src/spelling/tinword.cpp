@@ -249,8 +249,9 @@ void TInWord::UpdateText()
 
 void TInWord::LoadFromFile(const QString &AFileName)
 {
-    const bool oldMale = FMale;
-    const QString oldComma = FComma;
+    // Only reading and the check can fail, and both come before anything
+    // but the list has changed: a failure puts the built-in list back and
+    // leaves the gender, the comma, the value and the text as they were.
     try {
         FInWordList.clear();
         LanguageFile::Encoding encoding = FEncoding;
@@ -258,19 +259,19 @@ void TInWord::LoadFromFile(const QString &AFileName)
         FEncoding = encoding;
         if (GetWordItem(QStringLiteral("One"), 9).isEmpty())
             throw SpellingError(QStringLiteral("Это не файл поддержки языка!"));
-
-        const QString male = trimBlanks(GetWordItem(QStringLiteral("CurrencyMale"), 1)).toUpper();
-        FMale = !male.isEmpty() && QStringLiteral("YES,Y,T,TRUE,ДА,Д,М,M,1").contains(male);
-        setComma(GetWordItem(QStringLiteral("Comma"), 1));
-        UpdateText();
     } catch (const std::exception &e) {
         const auto *spelling = dynamic_cast<const SpellingError *>(&e);
         const QString reason = spelling ? spelling->message() : QString::fromLocal8Bit(e.what());
         SetDefList();
-        FMale = oldMale;
-        FComma = oldComma;
         throw SpellingError(QStringLiteral("%1\n%2").arg(reason, QLatin1String(metaObject()->className())));
     }
+
+    // Any yes-word, or a piece of one, makes the currency masculine. Only
+    // the field is set: the list keeps the file's own entry.
+    const QString male = trimBlanks(GetWordItem(QStringLiteral("CurrencyMale"), 1)).toUpper();
+    FMale = !male.isEmpty() && QStringLiteral("YES,Y,T,TRUE,ДА,Д,М,M,1").contains(male);
+    setComma(GetWordItem(QStringLiteral("Comma"), 1));
+    UpdateText();
 }
 
 void TInWord::SaveToFile(const QString &AFileName) const
