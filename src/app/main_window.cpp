@@ -63,11 +63,23 @@ void TMainForm::connectHelpCommands()
 {
     for (QAction *action : {HelpBtn, LicenseBtn, SupportBtn, WebPageBtn, AboutBtn})
         action->setEnabled(true);
-    connect(HelpBtn, &QAction::triggered, this, [this] { m_links.openManual(); });
-    connect(LicenseBtn, &QAction::triggered, this, [this] { m_links.openLicense(); });
-    connect(SupportBtn, &QAction::triggered, this,
-            [this] { m_links.writeToSupport(operatingSystemUserName()); });
-    connect(WebPageBtn, &QAction::triggered, this, [this] { m_links.openWebPage(); });
+    // Each lets the menu close and repaint before the shell takes over.
+    connect(HelpBtn, &QAction::triggered, this, [this] {
+        QCoreApplication::processEvents();
+        m_links.openManual();
+    });
+    connect(LicenseBtn, &QAction::triggered, this, [this] {
+        QCoreApplication::processEvents();
+        m_links.openLicense();
+    });
+    connect(SupportBtn, &QAction::triggered, this, [this] {
+        QCoreApplication::processEvents();
+        m_links.writeToSupport(operatingSystemUserName());
+    });
+    connect(WebPageBtn, &QAction::triggered, this, [this] {
+        QCoreApplication::processEvents();
+        m_links.openWebPage();
+    });
     connect(AboutBtn, &QAction::triggered, this, [this] {
         // A new window each time; it frees itself when closed.
         auto *about = new TAboutForm(this, m_context.seams);

@@ -19,6 +19,9 @@ public:
     Seams seams() const { return m_seams.seams(); }
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Tests route escaped errors to scripted boxes instead of real ones.
+    void setErrorHandler(const GeneralErrorHandler &handler) { m_errors = handler; }
+
 private:
     QtSeams m_seams;
     GeneralErrorHandler m_errors;
