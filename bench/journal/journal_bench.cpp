@@ -1,0 +1,202 @@
+// journal_bench: how long loading the contract journal takes, and how much
+// memory it needs, on large databases.
+//
+//   journal_bench                      build 100,000- and 1,000,000-contract
+//                                      databases (kept for later runs) and
+//                                      measure each in a fresh process
+//   journal_bench --db PATH            measure an existing database
+//   journal_bench --sizes 100000,...   other sizes
+//   journal_bench --dir DIR            where the built databases live
+//   journal_bench --rebuild            build them again even if present
+//
+// One line per measurement:
+//   load_journal filtered=0|1 rows=N seconds=S peak_rss_mb=M
+
+#include "bench_database.h"
+
+#include "app/seams.h"
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+#include "data/database_error.h"
+#include "journal/filter_form.h"
+#include "journal/journal_controller.h"
+#include "journal/journal_model.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
+}
+
+void report(bool filtered, int rows, double seconds)
+{
+    std::printf("load_journal filtered=%d rows=%d seconds=%.3f peak_rss_mb=%.1f\n", filtered ? 1 : 0, rows,
+                seconds, peakRssMb());
+    std::fflush(stdout);
+}
+
+// Loads the journal the way the journal window does, with a real grid.
+int measure(const QString &path)
+{
+    AdoConnection connection(u"ADOConnection1"_s);
+    connection.open(path);
+    AdoQuery query1(connection);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new QTableView(&window);
+    auto *firm = new QComboBox(&window);
+    auto *docType = new QComboBox(&window);
+    auto *total = new QLabel(&window);
+    auto *filterText = new QLabel(&window);
+    auto *filterIcon = new QLabel(&window);
+    auto *popup = new QMenu(&window);
+    layout->addWidget(firm);
+    layout->addWidget(grid, 1);
+    layout->addWidget(docType);
+    layout->addWidget(total);
+    layout->addWidget(filterText);
+    layout->addWidget(filterIcon);
+    window.resize(946, 674);
+
+    JournalController controller({grid, firm, docType, total, filterText, filterIcon, popup}, query1, Seams{},
+                                 &window);
+    controller.UpdateFirms();
+    controller.UpdateDocTypes();
+    firm->setCurrentIndex(0);   // every firm, not only the default one
+    window.show();
+    QCoreApplication::processEvents();
+
+    auto timed = [&](bool filtered, const std::function<void()> &load) {
+        QElapsedTimer timer;
+        timer.start();
+        load();
+        // The grid paints what it shows before the user sees anything.
+        grid->viewport()->repaint();
+        QCoreApplication::processEvents();
+        report(filtered, controller.model()->rowCount(), double(timer.nsecsElapsed()) / 1e9);
+    };
+
+    timed(false, [&] { controller.showJournal(); });
+
+    // A filter over every contract's date: the heaviest filtered load.
+    {
+        AdoQuery q(connection);
+        q.add(u"SELECT min(ДатаДок) AS first, max(ДатаДок) AS last FROM Контракты"_s);
+        q.open();
+        const QDate first = q.fieldByName(u"first"_s).asDateTime().date();
+        const QDate last = q.fieldByName(u"last"_s).asDateTime().date();
+        controller.setModalRunner([&](QDialog &) {
+            TFilterForm *form = controller.filterForm();
+            form->BeginRegDate->setDate(first);
+            form->EndRegDate->setDate(last);
+            form->ApplyBtn->click();
+        });
+        controller.FilterBtnClick();
+    }
+    timed(true, [&] { controller.RefreshBtnClick(); });
+
+    // A typical filter: one year and a part of a client's name.
+    controller.setModalRunner([&](QDialog &) {
+        TFilterForm *form = controller.filterForm();
+        form->BeginRegDate->setDate(QDate::currentDate().addYears(-3));
+        form->EndRegDate->setDate(QDate::currentDate().addYears(-2));
+        form->Client->setEditText(u"альянс"_s);
+        form->ApplyBtn->click();
+    });
+    controller.FilterBtnClick();
+    timed(true, [&] { controller.RefreshBtnClick(); });
+    return 0;
+}
+
+int buildAndMeasure(const QString &dir, const QList<int> &sizes, bool rebuild)
+{
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
+        return 1;
+    }
+    for (const int size : sizes) {
+        const QString path = QDir(dir).filePath(u"journal-%1.dbq"_s.arg(size));
+        if (rebuild)
+            QFile::remove(path);
+        if (!QFileInfo::exists(path)) {
+            QElapsedTimer timer;
+            timer.start();
+            BenchDatabase::build(path, size);
+            std::fprintf(stderr, "built %s (%d contracts) in %.1f s\n", qPrintable(path), size,
+                         double(timer.elapsed()) / 1000.0);
+        }
+        // A fresh process per database, so its peak memory is its own.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {u"--db"_s, path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "measuring %s failed\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Measures loading the contract journal."_s);
+    parser.addHelpOption();
+    const QCommandLineOption dbOption(u"db"_s, u"Measure this database."_s, u"path"_s);
+    const QCommandLineOption sizesOption(u"sizes"_s, u"Contract counts to build."_s, u"list"_s,
+                                         u"100000,1000000"_s);
+    const QCommandLineOption dirOption(u"dir"_s, u"Folder of the built databases."_s, u"dir"_s,
+                                       QDir(QDir::tempPath()).filePath(u"seprana-journal-bench"_s));
+    const QCommandLineOption rebuildOption(u"rebuild"_s, u"Build the databases again."_s);
+    parser.addOptions({dbOption, sizesOption, dirOption, rebuildOption});
+    parser.process(app);
+
+    try {
+        if (parser.isSet(dbOption))
+            return measure(parser.value(dbOption));
+        QList<int> sizes;
+        for (const QString &item : parser.value(sizesOption).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int size = item.trimmed().toInt(&ok);
+            if (!ok || size <= 0) {
+                std::fprintf(stderr, "bad size: %s\n", qPrintable(item));
+                return 2;
+            }
+            sizes.append(size);
+        }
+        return buildAndMeasure(parser.value(dirOption), sizes, parser.isSet(rebuildOption));
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+}

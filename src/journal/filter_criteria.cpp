@@ -1,0 +1,57 @@
+#include "journal/filter_criteria.h"
+
+using namespace Qt::StringLiterals;
+
+namespace JournalFilter {
+
+QString containsPattern(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 4);
+    pattern.append(u'%');
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == QChar(kLikeEscape))
+            pattern.append(QChar(kLikeEscape));
+        pattern.append(c);
+    }
+    pattern.append(u'%');
+    return pattern;
+}
+
+JournalStatement statement(const FilterCriteria &criteria)
+{
+    JournalStatement st = JournalSql::base();
+    if (criteria.byNumber) {
+        st.add(u"AND НомерДок>=:BeginID AND НомерДок<=:EndID"_s);
+        st.bind(u"BeginID"_s).setValue(criteria.numberFrom);
+        st.bind(u"EndID"_s).setValue(criteria.numberTo);
+    }
+    if (criteria.byDate) {
+        // Dates go in as the stored day text, which DateValue() reads
+        // whatever the system's short date format is.
+        st.add(u"AND DateValue(ДатаДок)>=DateValue(:BeginRegDate)"_s);
+        st.add(u"AND DateValue(ДатаДок)<=DateValue(:EndRegDate)"_s);
+        st.bind(u"BeginRegDate"_s).setValue(criteria.dateFrom.toString(Qt::ISODate));
+        st.bind(u"EndRegDate"_s).setValue(criteria.dateTo.toString(Qt::ISODate));
+    }
+    if (criteria.byAmount) {
+        st.add(u"AND СуммаДок>=:BeginSumm AND СуммаДок<=:EndSumm"_s);
+        st.bind(u"BeginSumm"_s).setValue(criteria.amountFrom);
+        st.bind(u"EndSumm"_s).setValue(criteria.amountTo);
+    }
+    if (criteria.byAuthor) {
+        st.add(u"AND Автор_ID=(SELECT ID FROM Пользователи WHERE ФИО=:Username)"_s);
+        st.bind(u"Username"_s).setValue(criteria.author);
+    }
+    if (criteria.byGroup) {
+        st.add(u"AND Группа_ID=(SELECT ID FROM Группы WHERE Наименование=:GroupName)"_s);
+        st.bind(u"GroupName"_s).setValue(criteria.group);
+    }
+    if (criteria.byClient) {
+        st.add(u"AND Клиент_ID IN (SELECT ID FROM Клиенты WHERE Организация LIKE :ClientText ESCAPE '\\')"_s);
+        st.bind(u"ClientText"_s).setValue(containsPattern(criteria.clientText));
+    }
+    return st;
+}
+
+} // namespace JournalFilter

@@ -1,0 +1,374 @@
+#include "journal/journal_controller.h"
+
+#include "data/ado_query.h"
+#include "journal/column_stretcher.h"
+#include "journal/filter_criteria.h"
+#include "journal/filter_form.h"
+#include "journal/journal_icons.h"
+#include "journal/journal_loader.h"
+#include "journal/journal_model.h"
+#include "journal/properties_form.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAll = u"(Все)"_s;
+constexpr int kRowHeight = 21;
+constexpr int kFixedColumnWidth = 80;
+
+} // namespace
+
+JournalController::JournalController(const JournalWidgets &widgets, AdoQuery &query1,
+                                     const Seams &seams, QWidget *window)
+    : QObject(window)
+    , m_w(widgets)
+    , m_query(query1)
+    , m_seams(seams)
+    , m_window(window)
+    , m_store(query1)
+    , m_model(new JournalModel(this))
+    , m_filterForm(new TFilterForm(query1, window))
+    , m_propertiesForm(new TPropertiesForm(window))
+    , m_runModal([](QDialog &dialog) { dialog.exec(); })
+{
+    Q_ASSERT(m_w.grid && m_w.firm && m_w.docType);
+    setUpGrid();
+    connect(m_w.firm, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_selectorsQuiet)
+            FirmChange();
+    });
+    connect(m_w.docType, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_selectorsQuiet)
+            DocTypeChange();
+    });
+}
+
+JournalController::~JournalController() = default;
+
+void JournalController::setUpGrid()
+{
+    QTableView *grid = m_w.grid;
+    grid->setModel(m_model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(false);   // the model bands the rows
+    grid->setWordWrap(false);
+    grid->setTabKeyNavigation(false);
+
+    QHeaderView *rows = grid->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(0);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight);
+
+    QHeaderView *columns = grid->horizontalHeader();
+    columns->setSectionsMovable(true);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(true);
+    // Ascending, descending, then the loaded order again.
+    columns->setSortIndicatorClearable(true);
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setSortingEnabled(true);
+    grid->setColumnHidden(JournalModel::IdColumn, true);
+
+    m_stretcher = new ColumnStretcher(grid);
+
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // The popup's commands act on the row under the cursor.
+        const QModelIndex index = m_w.grid->indexAt(pos);
+        if (index.isValid())
+            makeRowCurrent(index.row());
+        if (m_w.popup)
+            m_w.popup->popup(m_w.grid->viewport()->mapToGlobal(pos));
+    });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!index.isValid())
+            return;
+        const int id = currentContractId();
+        if (id != 0)
+            emit editRequested(id);
+    });
+    grid->installEventFilter(this);
+}
+
+bool JournalController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_w.grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int rows = m_model->rowCount();
+        if (rows > 0 && key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            makeRowCurrent(key->key() == Qt::Key_Home ? 0 : rows - 1);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int JournalController::stretchedColumn() const
+{
+    return m_stretcher->stretchedColumn();
+}
+
+void JournalController::makeRowCurrent(int row)
+{
+    QTableView *grid = m_w.grid;
+    int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : -1;
+    if (column < 0 || grid->isColumnHidden(column))
+        column = std::max(m_stretcher->stretchedColumn(), 0);
+    const QModelIndex index = m_model->index(row, column);
+    grid->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
+
+void JournalController::LoadJournal(bool filtered)
+{
+    QTableView *grid = m_w.grid;
+    QHeaderView *header = grid->horizontalHeader();
+    {
+        grid->setUpdatesEnabled(false);
+        const auto resume = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
+
+        // Each load starts unsorted and from nothing, so a failing
+        // statement never leaves rows of another selection on screen.
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        m_model->clear();
+        grid->setColumnHidden(JournalModel::IdColumn, true);
+
+        JournalStatement statement =
+            filtered && !m_filterData.isEmpty() ? m_filterData : JournalSql::base();
+        if (m_w.firm->currentIndex() > 0)
+            JournalSql::addFirm(statement, m_w.firm->currentText());
+        if (m_w.docType->currentIndex() > 0)
+            JournalSql::addDocType(statement, m_w.docType->currentText());
+        JournalSql::addOrder(statement);
+        m_model->setRows(JournalLoader::load(m_query, statement));
+
+        const int rows = m_model->rowCount();
+        // No row: not even the header row shows.
+        header->setVisible(rows > 0);
+
+        if (m_w.filterIcon)
+            m_w.filterIcon->setPixmap(filtered ? JournalIcons::filtered() : JournalIcons::unfiltered());
+        if (m_w.filterPanel) {
+            m_w.filterPanel->setText(filtered ? u"Отобрано документов: "_s + QString::number(rows)
+                                              : u"Фильтр не задан"_s);
+        }
+        if (m_firstRun)
+            sizeColumnsToContents();
+        for (const int column : {int(JournalModel::NumberColumn), int(JournalModel::DateColumn),
+                                 int(JournalModel::AmountColumn)})
+            header->resizeSection(column, kFixedColumnWidth);
+        m_firstRun = false;
+        m_stretcher->update();
+    }
+    if (m_w.totalPanel)
+        m_w.totalPanel->setText(u"Всего активных документов: "_s + QString::number(m_store.totalCount()));
+}
+
+void JournalController::sizeColumnsToContents()
+{
+    QTableView *grid = m_w.grid;
+    QHeaderView *header = grid->horizontalHeader();
+    const QFont plain = grid->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(plain);
+    const QFontMetrics boldMetrics(bold);
+    // What the cell itself takes around its text: the delegate's margins
+    // and the grid line.
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
+                       + (grid->showGrid() ? 1 : 0);
+    for (int column = 0; column < JournalModel::ColumnCount; ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const QFontMetrics &metrics = JournalModel::isEmphasised(column) ? boldMetrics : plainMetrics;
+        int width = header->sectionSizeHint(column);
+        const QStringList texts = m_model->widestCandidates(column);
+        for (const QString &text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text) + margin);
+        header->resizeSection(column, width);
+    }
+}
+
+void JournalController::showJournal()
+{
+    m_shown = true;
+    m_firstRun = true;
+    LoadJournal(false);
+    const int rows = m_model->rowCount();
+    if (rows > 0) {
+        makeRowCurrent(rows - 1);
+        m_w.grid->scrollTo(m_w.grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+}
+
+int JournalController::currentContractId() const
+{
+    const QModelIndex current = m_w.grid->currentIndex();
+    return current.isValid() ? m_model->contractId(current.row()) : 0;
+}
+
+bool JournalController::selectContract(int contractId)
+{
+    const int row = m_model->rowOfContract(contractId);
+    if (row < 0)
+        return false;
+    makeRowCurrent(row);
+    m_w.grid->scrollTo(m_w.grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void JournalController::UpdateFirms()
+{
+    const QString before = m_w.firm->currentText();
+    {
+        const QSignalBlocker quiet(m_w.firm);
+        m_w.firm->setUpdatesEnabled(false);
+        const auto resume = qScopeGuard([this] { m_w.firm->setUpdatesEnabled(true); });
+        m_w.firm->clear();
+        m_firmList.clear();
+        m_w.firm->addItem(kAll);
+        m_query.clear();
+        m_query.add(u"select Firm, MainFirm from Фирмы where Active=True order by Firm"_s);
+        m_query.open();
+        int mainIndex = 0;
+        for (int i = 0; i < m_query.recordCount(); ++i) {
+            const QString name = m_query.fieldByName(u"Firm"_s).asString();
+            m_w.firm->addItem(name);
+            m_firmList.append(name);
+            // Several defaults: the last in name order wins.
+            if (m_query.fieldByName(u"MainFirm"_s).asBoolean())
+                mainIndex = m_w.firm->count() - 1;
+            m_query.next();
+        }
+        m_query.close();
+        m_w.firm->setCurrentIndex(mainIndex);
+    }
+    // Choosing from the program is a change like the user's.
+    if (m_w.firm->currentText() != before)
+        FirmChange();
+}
+
+void JournalController::UpdateDocTypes()
+{
+    const QString before = m_w.docType->currentText();
+    {
+        const QSignalBlocker quiet(m_w.docType);
+        m_w.docType->setUpdatesEnabled(false);
+        const auto resume = qScopeGuard([this] { m_w.docType->setUpdatesEnabled(true); });
+        m_w.docType->clear();
+        m_docTypeList.clear();
+        m_w.docType->addItem(kAll);
+        m_query.clear();
+        m_query.add(u"SELECT Шаблон FROM Шаблоны"_s);
+        m_query.add(u"order by Шаблон"_s);
+        m_query.open();
+        for (int i = 0; i < m_query.recordCount(); ++i) {
+            const QString name = m_query.fieldByName(u"Шаблон"_s).asString();
+            m_w.docType->addItem(name);
+            m_docTypeList.append(name);
+            m_query.next();
+        }
+        m_query.close();
+        m_w.docType->setCurrentIndex(0);
+    }
+    if (m_w.docType->currentText() != before)
+        DocTypeChange();
+}
+
+void JournalController::FirmChange()
+{
+    // Before the window was ever shown there is nothing to reload: showing
+    // it loads the journal anyway.
+    if (m_shown)
+        LoadJournal(false);
+}
+
+void JournalController::DocTypeChange()
+{
+    if (m_shown)
+        LoadJournal(false);
+}
+
+void JournalController::RefreshBtnClick()
+{
+    LoadJournal(m_filterForm->applied() != 0);
+}
+
+void JournalController::ShowALLClick()
+{
+    {
+        // One load at the end rather than one per selector.
+        m_selectorsQuiet = true;
+        const auto loud = qScopeGuard([this] { m_selectorsQuiet = false; });
+        m_w.firm->setCurrentIndex(0);
+        m_w.docType->setCurrentIndex(0);
+    }
+    m_filterForm->setApplied(0);
+    LoadJournal(false);
+}
+
+void JournalController::FilterBtnClick()
+{
+    m_filterForm->refreshLists();
+    m_runModal(*m_filterForm);
+    if (m_filterForm->applied() == 0)
+        return;
+    m_filterData = JournalFilter::statement(m_filterForm->criteria());
+    LoadJournal(true);
+}
+
+void JournalController::DeleteFilterBtnClick()
+{
+    m_filterForm->setApplied(0);
+    m_filterForm->ResetValues();
+    LoadJournal(false);
+}
+
+void JournalController::PropertiesBtnClick()
+{
+    const int id = currentContractId();
+    if (id == 0)
+        return;
+    m_propertiesForm->showProperties(m_store.properties(id));
+    m_runModal(*m_propertiesForm);
+}
+
+void JournalController::DeleteContractBtnClick()
+{
+    const int id = currentContractId();
+    if (id == 0)
+        return;
+    if (!m_seams.messages
+        || !m_seams.messages->askYesNo(m_window, u"Подтверждение удаления"_s,
+                                       u"Вы действительно хотите удалить контракт?"_s))
+        return;
+    m_store.deleteContract(id);
+    // Only the row goes; the counts stay as they were until the next load.
+    int row = m_w.grid->currentIndex().row();
+    if (m_model->contractId(row) != id)
+        row = m_model->rowOfContract(id);
+    if (row >= 0)
+        m_model->removeRows(row, 1);
+    if (m_model->rowCount() == 0)
+        RefreshBtnClick();
+}

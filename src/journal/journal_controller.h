@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/seams.h"
+#include "journal/contract_store.h"
+#include "journal/journal_statement.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class AdoQuery;
+class ColumnStretcher;
+class JournalModel;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QMenu;
+class QTableView;
+class TFilterForm;
+class TPropertiesForm;
+
+// The journal window's widgets the journal works on.
+struct JournalWidgets
+{
+    QTableView *grid = nullptr;
+    QComboBox *firm = nullptr;
+    QComboBox *docType = nullptr;
+    QLabel *totalPanel = nullptr;    // status bar panel 1
+    QLabel *filterPanel = nullptr;   // status bar panel 3, text
+    QLabel *filterIcon = nullptr;    // status bar panel 3, icon
+    QMenu *popup = nullptr;          // the grid's popup menu
+};
+
+// The contract journal behind the journal window: loads the grid, fills the
+// firm and template selectors, runs the filter, the properties window and
+// deletion. The window keeps its widgets and commands and forwards here.
+class JournalController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How a window is shown modally; tests replace it so nothing blocks.
+    using ModalRunner = std::function<void(QDialog &)>;
+
+    JournalController(const JournalWidgets &widgets, AdoQuery &query1, const Seams &seams,
+                      QWidget *window);
+    ~JournalController() override;
+
+    // Rebuilds the grid from the filtered query (true) or the base query.
+    void LoadJournal(bool filtered);
+    void UpdateFirms();
+    void UpdateDocTypes();
+    // The journal window was shown: size the columns afresh, load the
+    // journal unfiltered, last row current and in the middle of the grid.
+    void showJournal();
+
+    // The ID of the current row's contract; 0 when there is none.
+    int currentContractId() const;
+    // Makes the contract's row current and scrolls it to the middle; false
+    // when the journal does not show it.
+    bool selectContract(int contractId);
+
+    // The names in the selectors without "(Все)".
+    QStringList FirmList() const { return m_firmList; }
+    QStringList DocTypeList() const { return m_docTypeList; }
+
+    JournalModel *model() const { return m_model; }
+    TFilterForm *filterForm() const { return m_filterForm; }
+    TPropertiesForm *propertiesForm() const { return m_propertiesForm; }
+    // The filtered journal query last built by the filter (FilterData).
+    JournalStatement filterData() const { return m_filterData; }
+    bool firstRun() const { return m_firstRun; }
+    int stretchedColumn() const;
+
+    void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
+
+public slots:
+    void FirmChange();
+    void DocTypeChange();
+    void RefreshBtnClick();
+    void ShowALLClick();
+    void FilterBtnClick();
+    void DeleteFilterBtnClick();
+    void PropertiesBtnClick();
+    void DeleteContractBtnClick();
+
+signals:
+    // Double click on a row: edit that contract.
+    void editRequested(int contractId);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpGrid();
+    void sizeColumnsToContents();
+    void makeRowCurrent(int row);
+
+    JournalWidgets m_w;
+    AdoQuery &m_query;
+    Seams m_seams;
+    QWidget *m_window;
+    ContractStore m_store;
+    JournalModel *m_model;
+    ColumnStretcher *m_stretcher = nullptr;
+    TFilterForm *m_filterForm;
+    TPropertiesForm *m_propertiesForm;
+    JournalStatement m_filterData;
+    QStringList m_firmList;
+    QStringList m_docTypeList;
+    ModalRunner m_runModal;
+    bool m_firstRun = true;
+    bool m_shown = false;          // no load is worth doing before the first showing
+    bool m_selectorsQuiet = false; // the program is refilling or resetting the selectors
+};
