@@ -4,8 +4,6 @@
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLocale>
 
 #include <optional>
@@ -97,9 +95,7 @@ int runSpell(const QStringList &args, CliStreams io)
 
     try {
         if (options.document) {
-            const QString file = options.languageFile.isEmpty()
-                ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ruble.lng"))
-                : options.languageFile;
+            const QString file = options.languageFile.isEmpty() ? ProgramLanguageFile() : options.languageFile;
             for (const double amount : std::as_const(options.amounts)) {
                 // Generation loads the file for every document; so do we.
                 speller.LoadFromFile(file);

@@ -3,6 +3,9 @@
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,4 +36,9 @@ QString DocumentAmountText(TInWord &speller, const QVariant &amount)
     bool ok = false;
     const double value = amount.isNull() ? 0.0 : amount.toDouble(&ok);
     return DocumentAmountText(speller, ok ? value : 0.0);
+}
+
+QString ProgramLanguageFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ruble.lng"));
 }

@@ -12,6 +12,10 @@ class TInWord;
 // "сто рублей, 50 копеек". The asterisks of an amount too large stay whole.
 QString DocumentAmountText(TInWord &speller, double amount);
 
+// Ruble.lng in the folder of the program's own executable: the language
+// file every document's amount is spelled with.
+QString ProgramLanguageFile();
+
 // The same for a value as read from the database: a null value is 0, and
 // so is anything that does not read as a number.
 QString DocumentAmountText(TInWord &speller, const QVariant &amount);

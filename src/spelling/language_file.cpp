@@ -10,9 +10,9 @@
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
-const QByteArray kUtf16LEBom("\xFF\xFE", 2);
-const QByteArray kUtf16BEBom("\xFE\xFF", 2);
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
+constexpr QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
+constexpr QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
 
 // Qt's UTF-16 decoder lets a lone surrogate through; it is no character.
 bool hasLoneSurrogate(const QString &text)
@@ -83,13 +83,16 @@ QStringList LanguageFile::decode(const QByteArray &bytes, Encoding *encoding)
     QString text;
     if (bytes.startsWith(kUtf8Bom)) {
         found = Encoding::Utf8;
-        text = decodeUnicode(QByteArrayView(bytes).sliced(3), QStringConverter::Utf8, QStringLiteral("UTF-8"));
+        text = decodeUnicode(QByteArrayView(bytes).sliced(kUtf8Bom.size()), QStringConverter::Utf8,
+                             QStringLiteral("UTF-8"));
     } else if (bytes.startsWith(kUtf16LEBom)) {
         found = Encoding::Utf16LE;
-        text = decodeUnicode(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE, QStringLiteral("UTF-16"));
+        text = decodeUnicode(QByteArrayView(bytes).sliced(kUtf16LEBom.size()), QStringConverter::Utf16LE,
+                             QStringLiteral("UTF-16"));
     } else if (bytes.startsWith(kUtf16BEBom)) {
         found = Encoding::Utf16BE;
-        text = decodeUnicode(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE, QStringLiteral("UTF-16"));
+        text = decodeUnicode(QByteArrayView(bytes).sliced(kUtf16BEBom.size()), QStringConverter::Utf16BE,
+                             QStringLiteral("UTF-16"));
     } else {
         text = Windows1251::decode(bytes);
     }
@@ -103,11 +106,11 @@ QByteArray LanguageFile::encode(const QStringList &lines, Encoding encoding)
     const QString text = lineBreakJoined(lines);
     switch (encoding) {
     case Encoding::Utf8:
-        return kUtf8Bom + encodeUnicode(text, QStringConverter::Utf8);
+        return kUtf8Bom.toByteArray() + encodeUnicode(text, QStringConverter::Utf8);
     case Encoding::Utf16LE:
-        return kUtf16LEBom + encodeUnicode(text, QStringConverter::Utf16LE);
+        return kUtf16LEBom.toByteArray() + encodeUnicode(text, QStringConverter::Utf16LE);
     case Encoding::Utf16BE:
-        return kUtf16BEBom + encodeUnicode(text, QStringConverter::Utf16BE);
+        return kUtf16BEBom.toByteArray() + encodeUnicode(text, QStringConverter::Utf16BE);
     case Encoding::Windows1251:
         break;
     }

@@ -7,6 +7,7 @@
 #include "spelling_test_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -20,6 +21,7 @@ class TestDocumentAmount : public QObject
 private slots:
     void installedRubleLng();
     void sourceRubleLngIsInstalled();
+    void programLanguageFileIsBesideTheExecutable();
     void amountRule_data();
     void amountRule();
     void otherCurrencyIsNotCut();
@@ -62,6 +64,13 @@ void TestDocumentAmount::sourceRubleLngIsInstalled()
     QVERIFY(source.open(QIODevice::ReadOnly));
     QVERIFY(installed.open(QIODevice::ReadOnly));
     QCOMPARE(installed.readAll(), source.readAll());
+}
+
+void TestDocumentAmount::programLanguageFileIsBesideTheExecutable()
+{
+    // The tests are built into the program's folder too.
+    QCOMPARE(QFileInfo(ProgramLanguageFile()).canonicalFilePath(), QFileInfo(installedFile()).canonicalFilePath());
+    QVERIFY(QFileInfo::exists(ProgramLanguageFile()));
 }
 
 void TestDocumentAmount::amountRule_data()
