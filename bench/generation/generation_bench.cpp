@@ -1,0 +1,261 @@
+// Measures producing the sample template's document for a number of
+// contracts, filled and exported to PDF (what `seprana-cli generate --out
+// FILE.pdf` does, without starting the process), in two modes:
+//   warm  one office kept running for the whole run (how the program works)
+//   cold  a new office started and ended for every document
+// Prints "generate mode=warm|cold docs=N seconds_per_doc=S" per mode.
+//
+// usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR]
+
+#include "app/app_settings.h"
+#include "app/seams.h"
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+#include "data/database_builder.h"
+#include "data/database_error.h"
+#include "documents/document_generator.h"
+#include "documents/sample_template.h"
+#include "documents/word/my_word.h"
+#include "documents/word/office_process.h"
+#include "spelling/spelling_error.h"
+#include "spelling/tinword.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CountingMessages final : public MessageBoxes
+{
+public:
+    void error(QWidget *, const QString &caption, const QString &text) override { report(caption, text); }
+    void warning(QWidget *, const QString &caption, const QString &text) override { report(caption, text); }
+    void information(QWidget *, const QString &caption, const QString &text) override { report(caption, text); }
+    bool askYesNo(QWidget *, const QString &caption, const QString &text) override
+    {
+        report(caption, text);
+        return false;
+    }
+    int count = 0;
+
+private:
+    void report(const QString &caption, const QString &text)
+    {
+        ++count;
+        QTextStream(stderr) << caption << ": " << text << '\n';
+    }
+};
+
+int insertRow(AdoConnection &connection, const QString &sql, const QList<QPair<QString, QVariant>> &values)
+{
+    AdoQuery query(connection);
+    query.setText(sql);
+    for (const auto &[name, value] : values) {
+        if (value.typeId() == QMetaType::Double)
+            query.paramByName(name).setValue(value.toDouble());
+        else if (value.typeId() == QMetaType::Int)
+            query.paramByName(name).setValue(value.toInt());
+        else if (value.typeId() == QMetaType::QDateTime)
+            query.paramByName(name).setValue(value.toDateTime());
+        else
+            query.paramByName(name).setValue(value.toString());
+    }
+    query.execSql();
+    return int(query.lastInsertId());
+}
+
+// A firm, a client and `docs` contracts on the sample template, with a value
+// for its variable.
+QList<int> makeContracts(AdoConnection &connection, int docs)
+{
+    const int firm = insertRow(connection,
+        u"INSERT INTO Фирмы (Firm, FirmFullName, ClientDirector, ClientBasis, DirMark, Address, INNKPP, City, "
+        "OGRN, Phone, Fax, BankAccount, BankName, CorAccount, BIK) VALUES (:Firm, :FirmFullName, "
+        ":ClientDirector, :ClientBasis, :DirMark, :Address, :INNKPP, :City, :OGRN, :Phone, :Fax, "
+        ":BankAccount, :BankName, :CorAccount, :BIK)"_s,
+        {{u"Firm"_s, u"Альфа"_s}, {u"FirmFullName"_s, u"ООО \"Альфа-Сервис\""_s},
+         {u"ClientDirector"_s, u"генерального директора Петрова П.П."_s}, {u"ClientBasis"_s, u"Устава"_s},
+         {u"DirMark"_s, u"П.П. Петров"_s}, {u"Address"_s, u"г. Москва, ул. Тверская, д. 1"_s},
+         {u"INNKPP"_s, u"7701234567/770101001"_s}, {u"City"_s, u"Москва"_s},
+         {u"OGRN"_s, u"1027700000001"_s}, {u"Phone"_s, u"+7 495 111-22-33"_s},
+         {u"Fax"_s, u"+7 495 111-22-34"_s}, {u"BankAccount"_s, u"40702810900000000001"_s},
+         {u"BankName"_s, u"ПАО \"Банк\""_s}, {u"CorAccount"_s, u"30101810400000000225"_s},
+         {u"BIK"_s, u"044525225"_s}});
+    const int client = insertRow(connection,
+        u"INSERT INTO Клиенты (Организация, ПолноеНаим, ВЛице, НаОсновании, Подпись, Адрес, ИННКПП, КлтТел, "
+        "РС, Банк, КС, БИК) VALUES (:Организация, :ПолноеНаим, :ВЛице, :НаОсновании, :Подпись, :Адрес, "
+        ":ИННКПП, :КлтТел, :РС, :Банк, :КС, :БИК)"_s,
+        {{u"Организация"_s, u"Сидоров"_s}, {u"ПолноеНаим"_s, u"ИП Сидоров С.С."_s},
+         {u"ВЛице"_s, u"Сидорова С.С."_s}, {u"НаОсновании"_s, u"свидетельства"_s},
+         {u"Подпись"_s, u"С.С. Сидоров"_s}, {u"Адрес"_s, u"г. Санкт-Петербург, Невский пр., д. 10"_s},
+         {u"ИННКПП"_s, u"780212345678"_s}, {u"КлтТел"_s, u"+7 812 222-33-44"_s},
+         {u"РС"_s, u"40802810500000000002"_s}, {u"Банк"_s, u"АО \"Северный банк\""_s},
+         {u"КС"_s, u"30101810900000000790"_s}, {u"БИК"_s, u"044030790"_s}});
+
+    AdoQuery lookup(connection);
+    lookup.setText(u"SELECT Шаблоны.ID AS TemplateID, Переменные.ID AS VariableID FROM Шаблоны, Переменные "
+                   "WHERE Шаблон=:Шаблон AND Шаблон_ID=Шаблоны.ID"_s);
+    lookup.paramByName(u"Шаблон"_s).setValue(SampleTemplate::name());
+    lookup.open();
+    if (lookup.recordCount() == 0)
+        throw DatabaseError(u"The supplied database has no sample template."_s);
+    const int templateId = lookup.fieldByName(u"TemplateID"_s).asInteger();
+    const int variableId = lookup.fieldByName(u"VariableID"_s).asInteger();
+
+    QList<int> ids;
+    for (int n = 1; n <= docs; ++n) {
+        const int id = insertRow(connection,
+            u"INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID) "
+            "VALUES (:Фирма_ID, :Клиент_ID, :Шаблон_ID, :НомерДок, :ДатаДок, :СуммаДок, 1)"_s,
+            {{u"Фирма_ID"_s, firm}, {u"Клиент_ID"_s, client}, {u"Шаблон_ID"_s, templateId},
+             {u"НомерДок"_s, n}, {u"ДатаДок"_s, QDateTime(QDate(2024, 1, 1).addDays(n), QTime(10, 0))},
+             {u"СуммаДок"_s, 1000.0 * n + (n % 2 ? 0.5 : 0.0)}});
+        insertRow(connection,
+                  u"INSERT INTO Значения (Контракт_ID, Переменная_ID, Значение) VALUES (:К, :П, :З)"_s,
+                  {{u"К"_s, id}, {u"П"_s, variableId}, {u"З"_s, SampleTemplate::variableValues().first()}});
+        ids.append(id);
+    }
+    return ids;
+}
+
+struct Run
+{
+    AdoConnection &connection;
+    QString documentsFolder;
+    QString languageFolder;
+    QString outFolder;
+    CountingMessages messages;
+};
+
+bool exportOne(Run &run, DocumentGenerator &generator, int id)
+{
+    const QString out = QDir(run.outFolder).filePath(u"contract-%1.pdf"_s.arg(id));
+    QFile::remove(out);
+    if (!generator.ExportContract(id, out))
+        return false;
+    return QFileInfo(out).size() > 0;
+}
+
+DocumentGenerator makeGenerator(Run &run, MyWord &word, TInWord &speller)
+{
+    Seams seams;
+    seams.messages = &run.messages;
+    return DocumentGenerator(run.connection, word, speller, seams, run.documentsFolder, run.languageFolder);
+}
+
+// Seconds per document, negative on failure.
+double warm(Run &run, const QList<int> &ids)
+{
+    OfficeProcess office;
+    MyWord word(office);
+    TInWord speller;
+    DocumentGenerator generator = makeGenerator(run, word, speller);
+    // The program's office is started once per run; the warm figure is
+    // what every document after that costs.
+    if (!exportOne(run, generator, ids.first()))
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    for (int id : ids) {
+        if (!exportOne(run, generator, id))
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e9 / ids.size();
+}
+
+double cold(Run &run, const QList<int> &ids)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int id : ids) {
+        OfficeProcess office;
+        MyWord word(office);
+        TInWord speller;
+        DocumentGenerator generator = makeGenerator(run, word, speller);
+        if (!exportOne(run, generator, id))
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e9 / ids.size();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    int docs = 20;
+    QString mode = u"both"_s;
+    QString keep;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == u"--docs"_s && i + 1 < args.size()) {
+            docs = args.at(++i).toInt();
+        } else if (arg == u"--mode"_s && i + 1 < args.size()) {
+            mode = args.at(++i);
+        } else if (arg == u"--keep"_s && i + 1 < args.size()) {
+            keep = args.at(++i);
+        } else {
+            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR]\n";
+            return 2;
+        }
+    }
+    if (docs < 1 || (mode != u"warm"_s && mode != u"cold"_s && mode != u"both"_s)) {
+        err << "generation_bench: --docs must be at least 1, --mode warm, cold or both\n";
+        return 2;
+    }
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        err << "generation_bench: no temporary folder\n";
+        return 1;
+    }
+    const QString dbPath = scratch.filePath(u"QV.DBQ"_s);
+    try {
+        DatabaseBuilder::createSupplied(dbPath, AppSettings::builtInDefaultPassword());
+        AdoConnection connection(u"bench"_s);
+        connection.open(dbPath);
+        const QList<int> ids = makeContracts(connection, docs);
+
+        Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),
+                keep.isEmpty() ? scratch.path() : keep, {}};
+        QDir().mkpath(run.outFolder);
+        if (mode != u"cold"_s) {
+            const double seconds = warm(run, ids);
+            if (seconds < 0) {
+                err << "generation_bench: the warm run failed\n";
+                return 1;
+            }
+            out << "generate mode=warm docs=" << docs << " seconds_per_doc=" << QString::number(seconds, 'f', 3)
+                << Qt::endl;
+        }
+        if (mode != u"warm"_s) {
+            const double seconds = cold(run, ids);
+            if (seconds < 0) {
+                err << "generation_bench: the cold run failed\n";
+                return 1;
+            }
+            out << "generate mode=cold docs=" << docs << " seconds_per_doc=" << QString::number(seconds, 'f', 3)
+                << Qt::endl;
+        }
+    } catch (const DatabaseError &e) {
+        err << "generation_bench: " << e.message() << '\n';
+        return 1;
+    } catch (const SpellingError &e) {
+        err << "generation_bench: " << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}

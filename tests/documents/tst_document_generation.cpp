@@ -1,0 +1,437 @@
+// Generation with the real office: the sample template and small templates
+// made here are filled, exported and read back as text.
+#include "office_fixture.h"
+
+#include "documents/generation_values.h"
+#include "documents/contract_loader.h"
+#include "documents/sample_template.h"
+#include "documents/working_copy.h"
+#include "spelling/spelling_error.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace OfficeFixture;
+
+namespace {
+
+// The text between "[key]" and "[/key]".
+QString section(const QString &text, const QString &key)
+{
+    const QString open = u'[' + key + u']';
+    const qsizetype start = text.indexOf(open);
+    const qsizetype end = text.indexOf(u"[/"_s + key + u']');
+    if (start < 0 || end < start)
+        return u"<no section "_s + key + u'>';
+    return text.mid(start + open.size(), end - start - open.size());
+}
+
+QString marked(const QString &key, const QString &content)
+{
+    return u'[' + key + u']' + content + u"[/"_s + key + u']';
+}
+
+int sampleTemplateId(TestDatabase &db)
+{
+    AdoQuery query(db.connection());
+    query.setText(u"SELECT ID FROM Шаблоны WHERE Шаблон=:Шаблон"_s);
+    query.paramByName(u"Шаблон"_s).setValue(SampleTemplate::name());
+    query.open();
+    return query.fieldByName(u"ID"_s).asInteger();
+}
+
+int sampleVariableId(TestDatabase &db, int templateId)
+{
+    AdoQuery query(db.connection());
+    query.setText(u"SELECT ID FROM Переменные WHERE Шаблон_ID=:Шаблон_ID"_s);
+    query.paramByName(u"Шаблон_ID"_s).setValue(templateId);
+    query.open();
+    return query.fieldByName(u"ID"_s).asInteger();
+}
+
+QString messagesOf(const FakeMessageBoxes &messages)
+{
+    QStringList lines;
+    for (const ShownMessage &m : messages.shown)
+        lines.append(m.kind + u": "_s + m.caption + u": "_s + m.text);
+    return lines.join(u'\n');
+}
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && QFileInfo::exists(u"/proc/%1"_s.arg(pid))
+           && !readText(u"/proc/%1/stat"_s.arg(pid)).section(u' ', 2, 2).startsWith(u'Z');
+}
+
+} // namespace
+
+class TestDocumentGeneration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void sampleTemplateCarriesEveryPlaceholder();
+    void sampleTemplateFilled();
+    void everyPlaceholderReplacedExactly();
+    void occurrencesEverywhere();
+    void amounts_data();
+    void amounts();
+    void variablesEmptyAndSelfContaining();
+    void laterPlaceholdersInValuesAreReplacedEarlierOnesNot();
+    void secondWorkingCopyWhileFirstIsHeld();
+    void viewLeavesNoHiddenDocument();
+    void printGoesToThePrinter();
+    void killedOfficeIsReplaced();
+    void missingLanguageFileClosesTheDocument_data();
+    void missingLanguageFileClosesTheDocument();
+
+private:
+    OfficeProcess m_office;
+};
+
+void TestDocumentGeneration::initTestCase()
+{
+    MyWord probe(m_office);
+    const bool started = probe.WordStart();
+    OFFICE_REQUIRE(started, probe.lastError());
+    probe.WordQuit();
+    OFFICE_REQUIRE(havePdfToText(), u"pdftotext (poppler-utils) is missing"_s);
+}
+
+void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(u"sample.doc"_s);
+    {
+        QFile file(doc);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleTemplate::document());
+    }
+    MyWord word(m_office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY2(word.WordOpen(doc), qPrintable(word.lastError()));
+    QVERIFY2(word.WordExport(dir.filePath(u"sample.pdf"_s)), qPrintable(word.lastError()));
+    QVERIFY(word.WordCloseDocument());
+    const QString text = pdfText(dir.filePath(u"sample.pdf"_s));
+    QStringList expected = ReplacementPlan::fixedPlaceholders();
+    expected.append(SampleTemplate::variableCode());
+    for (const QString &placeholder : expected)
+        QVERIFY2(text.contains(placeholder), qPrintable(placeholder));
+    QVERIFY(text.contains(u"Договор № $НОМЕР$ от $ДАТА$"_s)); // the page header
+}
+
+void TestDocumentGeneration::sampleTemplateFilled()
+{
+    Generation g(m_office);
+    const int tpl = sampleTemplateId(g.db);
+    QVERIFY(tpl > 0);
+    const int id = g.contract(tpl, 1500.5, 17);
+    g.db.setValue(id, sampleVariableId(g.db, tpl), SampleTemplate::variableValues().first());
+
+    const QString txt = g.outPath(u"filled.txt"_s);
+    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    const QString text = normalised(readText(txt));
+    QVERIFY2(leftoverPlaceholders(text).isEmpty(), qPrintable(leftoverPlaceholders(text).join(u' ')));
+    const QStringList lines = text.split(u'\n');
+    QVERIFY(lines.contains(u"ДОГОВОР № 17"_s));
+    QVERIFY(lines.contains(u"г. Москва\t«05» марта 2020 г."_s));
+    QVERIFY(text.contains(u"ООО \"Альфа-Сервис\", именуемое в дальнейшем «Исполнитель», в лице генерального "
+                          "директора Петрова Петра Петровича, действующего на основании Устава"_s));
+    QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1500,5 руб. (одна тысяча пятьсот рублей, "
+                          "50 копеек)."_s));
+    QVERIFY(text.contains(u"2.2. Заказчик оплачивает услуги в течение пяти банковских дней со дня подписания акта "
+                          "путём перечисления денежных средств на расчётный счёт Исполнителя № "
+                          "40702810900000000001 в ПАО \"Банк\" г. Москва"_s));
+    QVERIFY(text.contains(u"6.1. Договор вступает в силу 05.03.2020 и действует"_s));
+    // The requisites table, one cell a line: label, supplier, client.
+    QVERIFY(text.contains(u"ИНН\n7701234567\n780212345678\n"_s));
+    QVERIFY(text.contains(u"КПП\n770101001\n0\n"_s));
+    QVERIFY(text.contains(u"Факс\n+7 495 111-22-34\n\n"_s)); // the client has no fax
+    // The requisites blocks, line by line.
+    QVERIFY2(text.contains(normalised(GenerationFixture::firmBlock())), qPrintable(text));
+    QVERIFY(text.contains(normalised(GenerationFixture::clientBlock())));
+    QVERIFY(!text.contains(u"Факс.: \n"_s));
+    QVERIFY(text.contains(u"_________________ /С.С. Сидоров/"_s));
+
+    // Header and footer, seen in the PDF.
+    const QString pdf = g.outPath(u"filled.pdf"_s);
+    QVERIFY2(g.generator.ExportContract(id, pdf), qPrintable(messagesOf(g.fakes.messages)));
+    const QString printed = pdfText(pdf);
+    QVERIFY(printed.contains(u"Договор № 17 от 05.03.2020"_s));
+    QVERIFY(printed.contains(u"Исполнитель ____________ П.П. Петров"_s));
+    QVERIFY(leftoverPlaceholders(printed).isEmpty());
+    QVERIFY(g.fakes.messages.shown.isEmpty());
+}
+
+void TestDocumentGeneration::everyPlaceholderReplacedExactly()
+{
+    Generation g(m_office);
+    const int tpl = g.db.addTemplate(u"Все поля"_s, {}, u"Все поля.fodt"_s);
+    const int multi = g.db.addVariable(tpl, u"Адрес доставки"_s, u"$ДОСТАВКА$"_s);
+    g.db.addVariable(tpl, u"Примечание"_s, u"$ПРИМЕЧАНИЕ$"_s);
+    const int id = g.contract(tpl, 1500.5, 17);
+    g.db.setValue(id, multi, u"склад № 2\r\nпроходная"_s);
+
+    const std::optional<ContractData> data = ContractLoader(g.db.connection()).load(id);
+    QVERIFY(data);
+    TInWord speller;
+    const QVector<Replacement> plan =
+        GenerationValues::plan(*data, speller, GenerationFixture::languageFolder(), u","_s);
+    QCOMPARE(plan.size(), 48);
+    QString body;
+    for (int i = 0; i < plan.size(); ++i)
+        body += paragraph(marked(QString::number(i), plan.at(i).search));
+    AdoQuery store(g.db.connection());
+    store.setText(u"UPDATE Шаблоны SET Бланк=:Бланк WHERE ID=:ID"_s);
+    store.paramByName(u"Бланк"_s).setBytes(flatOdt(body));
+    store.paramByName(u"ID"_s).setValue(tpl);
+    store.execSql();
+
+    const QString txt = g.outPath(u"all.txt"_s);
+    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    const QString text = normalised(readText(txt));
+    for (int i = 0; i < plan.size(); ++i) {
+        const QString expected = normalised(plan.at(i).value());
+        QVERIFY2(section(text, QString::number(i)) == expected,
+                 qPrintable(plan.at(i).search + u": got \""_s + section(text, QString::number(i))
+                            + u"\", want \""_s + expected + u'"'));
+    }
+    // A few spelled out, so a wrong plan cannot pass for a right one.
+    QCOMPARE(section(text, u"4"_s), u"1500,5"_s);
+    QCOMPARE(section(text, u"5"_s), u"одна тысяча пятьсот рублей, 50 копеек"_s);
+    QCOMPARE(section(text, u"34"_s), u"0"_s);      // $КЛИЕНТ_КПП$ of an INN without a slash
+    QCOMPARE(section(text, u"39"_s), QString());   // $КЛИЕНТ_ФАКС$: none
+    QCOMPARE(section(text, u"46"_s), u"склад № 2\nпроходная"_s);
+    QCOMPARE(section(text, u"47"_s), QString());   // a variable without a saved value
+}
+
+void TestDocumentGeneration::occurrencesEverywhere()
+{
+    Generation g(m_office);
+    const QString number = u"#$НОМЕР$#"_s;
+    const QString body =
+        paragraph(number + u" и "_s + number + u" и "_s + number)
+        + paragraph(u"#$НО<text:span text:style-name=\"B\">МЕ</text:span>Р$# полужирное внутри"_s)
+        + paragraph(u"#$<text:span text:style-name=\"I\">НОМЕР</text:span>$# курсив внутри"_s)
+        + u"<table:table table:name=\"T\"><table:table-column/><table:table-row><table:table-cell>"_s
+        + paragraph(u"ячейка "_s + number) + u"</table:table-cell></table:table-row></table:table>"_s
+        + paragraph(u"<draw:frame draw:name=\"Рамка\" text:anchor-type=\"paragraph\" svg:width=\"8cm\" "
+                    "svg:height=\"2cm\" svg:x=\"2cm\" svg:y=\"0.5cm\"><draw:text-box>"_s
+                    + paragraph(u"рамка "_s + number) + u"</draw:text-box></draw:frame>после рамки"_s)
+        + paragraph(u"нет такого: $НЕТ_ТАКОГО$"_s);
+    const int tpl = g.db.addTemplate(u"Везде"_s, flatOdt(body, paragraph(u"шапка "_s + number),
+                                                         paragraph(u"подвал "_s + number)),
+                                     u"Везде.fodt"_s);
+    const int id = g.contract(tpl, 10, 4711);
+    const QString pdf = g.outPath(u"everywhere.pdf"_s);
+    QVERIFY2(g.generator.ExportContract(id, pdf), qPrintable(messagesOf(g.fakes.messages)));
+    const QString text = pdfText(pdf);
+    QCOMPARE(text.count(u"#4711#"_s), 9);
+    QVERIFY(text.contains(u"шапка #4711#"_s));
+    QVERIFY(text.contains(u"подвал #4711#"_s));
+    QVERIFY(text.contains(u"ячейка #4711#"_s));
+    QVERIFY(text.contains(u"рамка #4711#"_s));
+    QVERIFY(text.contains(u"#4711# полужирное внутри"_s));
+    QVERIFY(text.contains(u"#4711# курсив внутри"_s));
+    QCOMPARE(leftoverPlaceholders(text), QStringList{u"$НЕТ_ТАКОГО$"_s});
+}
+
+void TestDocumentGeneration::amounts_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("whole 1500") << 1500.0 << u"1500"_s << u"одна тысяча пятьсот"_s;
+    QTest::newRow("fractional 1500.5") << 1500.5 << u"1500,5"_s << u"одна тысяча пятьсот рублей, 50 копеек"_s;
+    QTest::newRow("kopecks only 0.05") << 0.05 << u"0,05"_s << u"ноль рублей, 05 копеек"_s;
+    QTest::newRow("no amount 0") << 0.0 << u"0"_s << u"ноль"_s;
+}
+
+void TestDocumentGeneration::amounts()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, digits);
+    QFETCH(QString, words);
+    Generation g(m_office);
+    const int tpl = g.db.addTemplate(u"Сумма"_s,
+                                     flatOdt(paragraph(marked(u"s"_s, u"$СУММА$"_s) + marked(u"w"_s, u"$СУММА_ПРОПИСЬЮ$"_s))),
+                                     u"Сумма.fodt"_s);
+    const int id = g.contract(tpl, amount);
+    const QString txt = g.outPath(u"amount.txt"_s);
+    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    const QString text = readText(txt);
+    QCOMPARE(section(text, u"s"_s), digits);
+    QCOMPARE(section(text, u"w"_s), words);
+}
+
+void TestDocumentGeneration::variablesEmptyAndSelfContaining()
+{
+    Generation g(m_office);
+    const int tpl = g.db.addTemplate(
+        u"Переменные"_s,
+        flatOdt(paragraph(marked(u"a"_s, u"$ПУСТО$"_s)) + paragraph(marked(u"b"_s, u"$САМ$ и $САМ$"_s))
+                + paragraph(marked(u"c"_s, u"$ВЫБОР$"_s))),
+        u"Переменные.fodt"_s);
+    g.db.addVariable(tpl, u"Пусто"_s, u"$ПУСТО$"_s);
+    const int self = g.db.addVariable(tpl, u"Сам"_s, u"$САМ$"_s);
+    const int choice = g.db.addVariable(tpl, u"Выбор"_s, u"$ВЫБОР$"_s, u"первый\r\nвторой\r\n"_s);
+    const int id = g.contract(tpl);
+    g.db.setValue(id, self, u"до $САМ$ после"_s);
+    g.db.setValue(id, choice, u"второй"_s);
+
+    const QString txt = g.outPath(u"variables.txt"_s);
+    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    const QString text = readText(txt);
+    QCOMPARE(section(text, u"a"_s), QString());
+    // Replaced once each; the placeholder inside the value stays as typed.
+    QCOMPARE(section(text, u"b"_s), u"до $САМ$ после и до $САМ$ после"_s);
+    QCOMPARE(section(text, u"c"_s), u"второй"_s);
+}
+
+void TestDocumentGeneration::laterPlaceholdersInValuesAreReplacedEarlierOnesNot()
+{
+    Generation g(m_office);
+    const int tpl = g.db.addTemplate(u"Порядок"_s, flatOdt(paragraph(marked(u"p"_s, u"$ПОСТАВЩИК$"_s))),
+                                     u"Порядок.fodt"_s);
+    const int id = g.contract(tpl);
+    GenerationFixture::updateRow(g.db, u"Фирмы"_s, g.firm,
+                                 {{u"FirmFullName"_s, u"ООО из $ГОРОД$ для $КЛИЕНТ_ПОДПИСЬ$"_s}});
+    const QString txt = g.outPath(u"order.txt"_s);
+    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    // $ГОРОД$ was replaced before the firm's name went in; $КЛИЕНТ_ПОДПИСЬ$
+    // comes later and finds the copy inside the name.
+    QCOMPARE(section(readText(txt), u"p"_s), u"ООО из $ГОРОД$ для С.С. Сидоров"_s);
+}
+
+void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
+{
+    Generation g(m_office);
+    const int tpl = sampleTemplateId(g.db);
+    const int id = g.contract(tpl, 100, 21);
+    const QDir folder(g.documentsFolder());
+
+    QVERIFY2(g.generator.ExportContract(id, g.outPath(u"first.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    const QString first = g.generator.lastWorkingCopy();
+    QCOMPARE(first, folder.filePath(SampleTemplate::fileName()));
+
+    // Somebody (an earlier view in the office) still has the first copy open.
+    MyWord holder(m_office);
+    QVERIFY2(holder.WordStart(), qPrintable(holder.lastError()));
+    QVERIFY2(holder.WordOpen(first), qPrintable(holder.lastError()));
+    QVERIFY(WorkingCopy::isHeld(first));
+
+    QVERIFY2(g.generator.ExportContract(id, g.outPath(u"second.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QCOMPARE(g.generator.lastWorkingCopy(), folder.filePath(u"1-"_s + SampleTemplate::fileName()));
+    QVERIFY(readText(g.outPath(u"second.txt"_s)).contains(u"ДОГОВОР № 21"_s));
+    QVERIFY(QFileInfo::exists(first));
+
+    QVERIFY(holder.WordCloseDocument());
+    QVERIFY(!WorkingCopy::isHeld(first));
+    QVERIFY2(g.generator.ExportContract(id, g.outPath(u"third.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QCOMPARE(g.generator.lastWorkingCopy(), first);
+}
+
+void TestDocumentGeneration::viewLeavesNoHiddenDocument()
+{
+    Generation g(m_office);
+    const int id = g.contract(sampleTemplateId(g.db));
+    g.generator.OpenContract(id, false);
+    QVERIFY2(g.fakes.messages.shown.isEmpty(), qPrintable(messagesOf(g.fakes.messages)));
+    // The user got an untitled copy; the working copy itself is closed.
+    QVERIFY(QFileInfo::exists(g.generator.lastWorkingCopy()));
+    QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
+}
+
+void TestDocumentGeneration::printGoesToThePrinter()
+{
+    QProcess lpstat;
+    lpstat.start(u"lpstat"_s, {u"-d"_s});
+    const bool haveQueue = lpstat.waitForFinished(10000) && lpstat.exitCode() == 0
+                           && QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains(u"PDF"_s);
+    OFFICE_REQUIRE(haveQueue, u"no CUPS PDF queue as the default printer (scripts/office-test-env.sh)"_s);
+
+    Generation g(m_office);
+    const int number = 1000 + int(QRandomGenerator::global()->bounded(9000));
+    const int id = g.contract(sampleTemplateId(g.db), 250, number);
+    const QDir printed(QDir::homePath() + u"/PDF"_s);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    g.generator.OpenContract(id, true);
+    QVERIFY2(g.fakes.messages.shown.isEmpty(), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
+
+    // cups-pdf writes the file a moment after the job was taken.
+    QString found;
+    QDeadlineTimer deadline(90000);
+    while (found.isEmpty() && !deadline.hasExpired()) {
+        const QFileInfoList files = printed.entryInfoList({u"*.pdf"_s}, QDir::Files, QDir::Time);
+        for (const QFileInfo &file : files) {
+            if (file.lastModified() < before)
+                break;
+            if (pdfText(file.filePath()).contains(u"ДОГОВОР № %1"_s.arg(number)))
+                found = file.filePath();
+        }
+        if (found.isEmpty())
+            QTest::qWait(250);
+    }
+    QVERIFY2(!found.isEmpty(), "the printed PDF did not appear in ~/PDF");
+    QVERIFY(leftoverPlaceholders(pdfText(found)).isEmpty());
+    QFile::remove(found);
+}
+
+void TestDocumentGeneration::killedOfficeIsReplaced()
+{
+    Generation g(m_office);
+    const int tpl = sampleTemplateId(g.db);
+    const int first = g.contract(tpl, 100, 31);
+    const int second = g.contract(tpl, 200, 32);
+    QVERIFY2(g.generator.ExportContract(first, g.outPath(u"before.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+
+    const qint64 pid = m_office.processId();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
+
+    QVERIFY2(g.generator.ExportContract(second, g.outPath(u"after.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY(readText(g.outPath(u"after.txt"_s)).contains(u"ДОГОВОР № 32"_s));
+    QVERIFY(m_office.processId() != pid);
+    QVERIFY(g.fakes.messages.shown.isEmpty());
+}
+
+void TestDocumentGeneration::missingLanguageFileClosesTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("languageFile"); // empty: no file at all
+    QTest::newRow("missing Ruble.lng") << QByteArray();
+    QTest::newRow("not a language file") << QByteArray("Currency=рубль;рубля;рублей\r\n");
+}
+
+void TestDocumentGeneration::missingLanguageFileClosesTheDocument()
+{
+    QFETCH(QByteArray, languageFile);
+    QTemporaryDir language;
+    if (!languageFile.isEmpty()) {
+        QFile file(GenerationValues::languageFilePath(language.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(languageFile);
+    }
+    Generation g(m_office, language.path());
+    const int id = g.contract(sampleTemplateId(g.db));
+    QVERIFY_THROWS_EXCEPTION(SpellingError, g.generator.OpenContract(id, false));
+    QVERIFY(g.fakes.messages.shown.isEmpty()); // the general handler tells the user
+    const QString copy = g.generator.lastWorkingCopy();
+    QVERIFY(QFileInfo::exists(copy));
+    QVERIFY(!WorkingCopy::isHeld(copy));
+    QVERIFY_THROWS_EXCEPTION(SpellingError, g.generator.OpenContract(id, true));
+    // Nothing piles up: the same first name is free again every time.
+    QCOMPARE(g.generator.lastWorkingCopy(), copy);
+    QVERIFY(!WorkingCopy::isHeld(copy));
+}
+
+QTEST_GUILESS_MAIN(TestDocumentGeneration)
+#include "tst_document_generation.moc"

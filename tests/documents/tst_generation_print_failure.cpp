@@ -1,0 +1,72 @@
+// Printing that fails must say so: silence would read as a printed contract.
+// A program of its own, because the office has to start without any print
+// server to reach.
+#include "office_fixture.h"
+
+#include "documents/sample_template.h"
+#include "documents/working_copy.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+using namespace OfficeFixture;
+
+class TestGenerationPrintFailure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printFailureIsReported();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<OfficeProcess> m_office;
+};
+
+void TestGenerationPrintFailure::initTestCase()
+{
+    // Read by the office when it starts; nothing answers on that socket.
+    qputenv("CUPS_SERVER", QDir::temp().filePath(u"seprana-no-print-server.sock"_s).toLocal8Bit());
+    m_office = std::make_unique<OfficeProcess>();
+    MyWord probe(*m_office);
+    const bool started = probe.WordStart();
+    OFFICE_REQUIRE(started, probe.lastError());
+    probe.WordQuit();
+}
+
+void TestGenerationPrintFailure::printFailureIsReported()
+{
+    Generation g(*m_office);
+    AdoQuery query(g.db.connection());
+    query.setText(u"SELECT ID FROM Шаблоны WHERE Шаблон=:Шаблон"_s);
+    query.paramByName(u"Шаблон"_s).setValue(SampleTemplate::name());
+    query.open();
+    const int id = g.contract(query.fieldByName(u"ID"_s).asInteger());
+
+    g.generator.OpenContract(id, true);
+    QCOMPARE(g.fakes.messages.shown.size(), 1);
+    const ShownMessage shown = g.fakes.messages.shown.first();
+    QCOMPARE(shown.kind, u"error"_s);
+    QCOMPARE(shown.caption, u"Ошибка"_s);
+    QVERIFY2(shown.text.startsWith(u"Не удалось напечатать документ."_s), qPrintable(shown.text));
+    // The document is closed all the same.
+    QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
+
+    // Export through the same path works: only printing failed.
+    QVERIFY(g.generator.ExportContract(id, g.outPath(u"exported.txt"_s)));
+    QVERIFY(readText(g.outPath(u"exported.txt"_s)).contains(u"ДОГОВОР № 17"_s));
+    // Export and print: saved, and the failed print still reported.
+    QVERIFY(!g.generator.ExportContract(id, g.outPath(u"both.txt"_s), true));
+    QVERIFY2(QFileInfo::exists(g.outPath(u"both.txt"_s)), qPrintable(g.fakes.messages.shown.last().text));
+    QCOMPARE(g.fakes.messages.shown.size(), 2);
+}
+
+void TestGenerationPrintFailure::cleanupTestCase()
+{
+    m_office.reset();
+    qunsetenv("CUPS_SERVER");
+}
+
+QTEST_GUILESS_MAIN(TestGenerationPrintFailure)
+#include "tst_generation_print_failure.moc"
