@@ -3,6 +3,7 @@
 #include "app/database_locator.h"
 #include "app/delete_folder.h"
 #include "info/about_form.h"
+#include "spelling/tinword.h"
 #include "app/app_settings.h"
 
 #include <QFileInfo>
@@ -52,6 +53,13 @@ bool TMainForm::FormCreate()
     }
     ADOConnection1.open(path);
     MDB = path;
+
+    // The spelling component lives as long as this window and writes what it
+    // spells into the hidden TextRes.
+    if (!InWord) {
+        InWord = new TInWord(this);
+        InWord->setTarget(TextRes);
+    }
 
     // Journal: the controller takes over the grid and the selectors here.
     UpdateFirms();

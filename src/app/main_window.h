@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 class QAction;
+class TInWord;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -45,6 +46,8 @@ public:
     AdoQuery ADOQuery1{ADOConnection1};
     AdoQuery ADOQuery2{ADOConnection1};
     AdoQuery ADOQuery3{ADOConnection1};
+
+    TInWord *InWord = nullptr; // the spelling component, created with the database
 
     QString MDB;        // full path of the open database file
     QString FolderPath; // per-run documents folder, removed at close

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "data/database_builder.h"
+#include "spelling/tinword.h"
 #include "support/fake_seams.h"
 
 #include <QAction>
@@ -98,6 +99,8 @@ void TestMainWindow::opensTheDatabaseItFinds()
     QCOMPARE(form.MDB, path);
     QCOMPARE(form.windowTitle(), QStringLiteral("Сепрана"));
     QVERIFY(form.FolderPath.endsWith(QStringLiteral("/QV/")));
+    QVERIFY(form.InWord);
+    QCOMPARE(form.InWord->Target(), form.TextRes);
 }
 
 void TestMainWindow::fullRightsKeepEveryCommand()
