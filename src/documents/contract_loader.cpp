@@ -30,6 +30,15 @@ std::optional<ContractHeader> ContractLoader::readContract(int contractId) const
     return header;
 }
 
+bool ContractLoader::contractExists(int contractId) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID FROM Контракты WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(contractId);
+    query.open();
+    return query.recordCount() > 0;
+}
+
 PartyRequisites ContractLoader::readFirm(int firmId, QString *city) const
 {
     AdoQuery query(m_connection);

@@ -16,6 +16,8 @@ public:
 
     // Nothing when the contract (or its template) no longer exists.
     std::optional<ContractHeader> readContract(int contractId) const;
+    // Whether the row of Контракты is there at all (its template may not be).
+    bool contractExists(int contractId) const;
     // A firm or client row that is gone reads as all-empty requisites; the
     // document then simply has blanks there. Inactive rows are read as well.
     PartyRequisites readFirm(int firmId, QString *city = nullptr) const;

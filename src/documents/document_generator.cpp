@@ -63,9 +63,16 @@ bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
     const ContractLoader loader(m_connection);
     const std::optional<ContractHeader> header = loader.readContract(id);
     if (!header) {
-        showError(parent, QStringLiteral("Документ не найден: в базе данных нет контракта с кодом %1.\n"
-                                         "Возможно, его удалил другой пользователь. Обновите журнал.")
-                              .arg(id));
+        // Without a row there is nothing to write; say so instead of failing
+        // on a file name that would be the folder itself.
+        if (loader.contractExists(id))
+            showError(parent, QStringLiteral("Документ не сформирован: шаблон, по которому составлен контракт "
+                                             "с кодом %1, удален из базы данных.")
+                                  .arg(id));
+        else
+            showError(parent, QStringLiteral("Документ не найден: в базе данных нет контракта с кодом %1.\n"
+                                             "Возможно, его удалил другой пользователь. Обновите журнал.")
+                                  .arg(id));
         return false;
     }
     m_lastWorkingCopy = WorkingCopy::write(m_documentsFolder, header->fileName, header->blank);
