@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs seprana-cli as a user would. The program can be copied into a
+// folder of its own, so where it looks for config.ini, Ruble.lng and the
+// database is under the test's control.
+namespace CliFixture {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline QString builtCli()
+{
+    return QStringLiteral(SEPRANA_PROGRAM_DIR "/seprana-cli");
+}
+
+// A program folder: the tool and, unless told otherwise, Ruble.lng.
+inline QString makeProgramFolder(const QTemporaryDir &dir, bool withLanguageFile = true)
+{
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(folder);
+    const QString cli = folder + QStringLiteral("/seprana-cli");
+    QFile::remove(cli);
+    if (!QFile::copy(builtCli(), cli))
+        return QString();
+    if (withLanguageFile)
+        QFile::copy(QStringLiteral(SEPRANA_SOURCE_DIR "/resources/program/Ruble.lng"),
+                    folder + QStringLiteral("/Ruble.lng"));
+    return folder;
+}
+
+// home: the folder that stands for the user's home (per-user data, temp).
+inline Result run(const QString &program, const QStringList &args, const QString &home,
+                  const QString &locale = QStringLiteral("ru_RU.UTF-8"), int timeoutMs = 300000)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/share"));
+    env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    QDir().mkpath(home + QStringLiteral("/tmp"));
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    Result result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("timed out");
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+} // namespace CliFixture
