@@ -41,16 +41,24 @@ inline QString makeProgramFolder(const QTemporaryDir &dir, bool withLanguageFile
     return folder;
 }
 
-// home: the folder that stands for the user's home (per-user data, temp).
+// home: the folder that stands for the user's home (per-user data, temp);
+// locale: the user's number format.
 inline Result run(const QString &program, const QStringList &args, const QString &home,
-                  const QString &locale = QStringLiteral("ru_RU.UTF-8"), int timeoutMs = 300000)
+                  const QString &locale = QStringLiteral("ru_RU.UTF-8"),
+                  const QStringList &extraEnvironment = {}, int timeoutMs = 300000)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), locale);
+    // The numbers follow the given locale; the rest stays UTF-8, which the
+    // office needs for Cyrillic file names.
+    env.remove(QStringLiteral("LC_ALL"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LC_NUMERIC"), locale);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/share"));
     env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     QDir().mkpath(home + QStringLiteral("/tmp"));
+    for (const QString &assignment : extraEnvironment)
+        env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
     process.setProcessEnvironment(env);
     process.start(program, args);
     Result result;
