@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 
 DocumentGenerator::DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller,
@@ -52,8 +53,11 @@ int DocumentGenerator::ReplaceAll(const QString &search, const QString &replacem
 
 bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
 {
+    // Let the window repaint after the menu closed; clicks wait, so a second
+    // "Печать" cannot start another document inside this one.
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_lastWorkingCopy.clear();
 
     QDir folder(m_documentsFolder);
     if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))

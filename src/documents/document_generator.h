@@ -43,7 +43,8 @@ public:
     // at again. Returns how many were replaced, -1 when the office failed.
     int ReplaceAll(const QString &search, const QString &replacement);
 
-    // Where the last generation wrote its working copy.
+    // Where the last generation wrote its working copy; empty when it wrote
+    // none (the contract was gone).
     QString lastWorkingCopy() const { return m_lastWorkingCopy; }
     QString documentsFolder() const { return m_documentsFolder; }
 
