@@ -49,6 +49,12 @@ fi
 if ! lpstat -a "$QUEUE" 2>/dev/null | grep -q "accepting"; then
     $SUDO cupsaccept "$QUEUE"
 fi
+# The office sends PDF; CUPS turns it into PostScript for cups-pdf, which
+# makes a PDF again. Only the cairo renderer keeps the text readable on the
+# way (the tests check the printed text with pdftotext).
+if ! lpoptions -p "$QUEUE" 2>/dev/null | grep -q "pdftops-renderer=pdftocairo"; then
+    $SUDO lpadmin -p "$QUEUE" -o pdftops-renderer-default=pdftocairo
+fi
 if ! lpstat -d 2>/dev/null | grep -q ": $QUEUE\$"; then
     $SUDO lpadmin -d "$QUEUE"
 fi

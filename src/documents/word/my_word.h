@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class OfficeProcess;
+
+// The program's only contact with the word processor (LibreOffice Writer,
+// driven through UNO). Each operation returns true when done and never lets
+// an error escape; lastError() then says what failed, for our own error
+// boxes. Every wait on the office is bounded.
+//
+// A connection holds one active document and a selection in it, like the
+// automation object of a word processor: WordOpen makes the opened file the
+// active document, WordFind selects what it found, WordType replaces the
+// selection. Documents are loaded hidden; WordShow hands the filled content
+// to the user as a new untitled document in a window of its own.
+class MyWord
+{
+public:
+    explicit MyWord(OfficeProcess &office);
+    // Closes a hidden document still open here; one shown to the user stays.
+    ~MyWord();
+    MyWord(const MyWord &) = delete;
+    MyWord &operator=(const MyWord &) = delete;
+
+    // A fresh connection to the (warm) office, which is started, or started
+    // anew after it died; false if it cannot answer in time. A failed start
+    // leaves everything as it was. A hidden document of the previous
+    // connection is closed (nobody could reach it any more).
+    bool WordStart();
+    // true: the active document appears in a LibreOffice window in front, as
+    // an untitled document the user can edit and save where they choose
+    // (not tied to any file), and becomes the active document; the hidden
+    // one is closed. false: keeps a hidden document hidden.
+    bool WordShow(bool visible);
+    // Loads the file hidden (macros never run); it becomes the active
+    // document with an empty selection at its start. A hidden document
+    // active before is closed.
+    bool WordOpen(const QString &fileName);
+    // Closes the active document. A shown document the user has changed is
+    // left open (false): their edits are not ours to throw away.
+    bool WordCloseDocument();
+    // Ends the connection; a hidden active document is closed, documents the
+    // user is looking at stay open and so does the office.
+    bool WordQuit();
+    // The selection becomes an empty range at the start of the document.
+    bool WordGoToStart();
+    // Types a blank at the start and deletes it: the text stays unchanged,
+    // the selection ends at the start.
+    bool WordTouchStart();
+    // Always from the start of the document, case as written, no patterns;
+    // looks in the body, tables, headers, footers and frames and across
+    // changes of formatting. Found: the occurrence becomes the selection.
+    // Not found: false, the selection stays at the start.
+    bool WordFind(const QString &text);
+    // Replaces the selection (an empty text removes it); afterwards the
+    // selection is empty, after the typed text. CR LF, CR or LF start a new
+    // paragraph.
+    bool WordType(const QString &text);
+    // The active document to the default printer; true once the printing
+    // system has taken the job.
+    bool WordPrint();
+
+    // Format by extension: .pdf .odt .doc .docx .txt (UTF-8 text).
+    bool WordExport(const QString &filePath);
+    // One pass of the office's replace-all (case as written, no patterns,
+    // across formatting, everywhere in the document); how many were
+    // replaced, -1 on failure.
+    int WordReplaceAll(const QString &search, const QString &replacement);
+    // What failed last, as a sentence for the user; empty after success.
+    QString lastError() const;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,367 @@
+#include "documents/word/office_document.h"
+
+#include "documents/word/office_connection.h"
+#include "documents/word/office_processes.h"
+#include "documents/word/print_job_watcher.h"
+#include "documents/word/uno_support.h"
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/io/SequenceInputStream.hpp>
+#include <com/sun/star/io/SequenceOutputStream.hpp>
+#include <com/sun/star/io/XSequenceOutputStream.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <com/sun/star/view/XPrintable.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace css;
+using UnoSupport::OfficeError;
+using UnoSupport::fileUrl;
+using UnoSupport::properties;
+using UnoSupport::property;
+using UnoSupport::toOUString;
+using UnoSupport::toQString;
+
+namespace {
+
+// Tables inside the first cell of tables: far deeper than any template.
+constexpr int kMaxNestedTables = 16;
+
+rtl::OUString ascii(const char *text)
+{
+    return rtl::OUString::createFromAscii(text);
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Exact text: case as written, no patterns, parts of words too.
+void setLiteralSearch(const uno::Reference<util::XSearchDescriptor> &descriptor, const QString &text)
+{
+    descriptor->setSearchString(toOUString(text));
+    const uno::Reference<beans::XPropertySet> settings(descriptor, uno::UNO_QUERY_THROW);
+    settings->setPropertyValue(ascii("SearchCaseSensitive"), uno::Any(true));
+    settings->setPropertyValue(ascii("SearchRegularExpression"), uno::Any(false));
+    settings->setPropertyValue(ascii("SearchWords"), uno::Any(false));
+    settings->setPropertyValue(ascii("SearchSimilarity"), uno::Any(false));
+}
+
+QStringList paragraphsOf(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+struct ExportFormat
+{
+    const char *extension;
+    const char *filter;
+};
+
+constexpr ExportFormat kExportFormats[] = {
+    {"pdf", "writer_pdf_Export"},
+    {"odt", "writer8"},
+    {"doc", "MS Word 97"},
+    {"docx", "MS Word 2007 XML"},
+    {"txt", "Text (encoded)"},
+};
+
+// The text filter starts UTF-8 with a byte-order mark; plain UTF-8 is what
+// every tool here expects.
+void removeByteOrderMark(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OfficeError{QStringLiteral("не удается прочитать «%1»: %2").arg(nativePath(filePath), file.errorString())};
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return;
+    bytes.remove(0, 3);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw OfficeError{QStringLiteral("не удается записать «%1»: %2").arg(nativePath(filePath), file.errorString())};
+}
+
+} // namespace
+
+OfficeDocument::OfficeDocument(const uno::Reference<lang::XComponent> &component, bool shown)
+    : m_model(component, uno::UNO_QUERY)
+    , m_text(component, uno::UNO_QUERY)
+    , m_shown(shown)
+{
+}
+
+OfficeDocument::~OfficeDocument() = default;
+
+std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &connection, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        throw OfficeError{QStringLiteral("файл не найден.")};
+    OfficeProcesses::removeStaleLock(info.absoluteFilePath());
+    const uno::Reference<lang::XComponent> component = connection.desktop()->loadComponentFromURL(
+        fileUrl(info.absoluteFilePath()), ascii("_blank"), 0,
+        properties({property("Hidden", uno::Any(true)),
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))}));
+    if (!component.is())
+        throw OfficeError{QStringLiteral("LibreOffice не смог загрузить файл.")};
+    std::unique_ptr<OfficeDocument> document(new OfficeDocument(component, false));
+    if (!document->m_text.is()) {
+        const uno::Reference<util::XCloseable> closeable(component, uno::UNO_QUERY);
+        if (closeable.is())
+            closeable->close(true);
+        throw OfficeError{QStringLiteral("это не текстовый документ.")};
+    }
+    document->goToStart();
+    return document;
+}
+
+bool OfficeDocument::isModified() const
+{
+    const uno::Reference<util::XModifiable> modifiable(m_model, uno::UNO_QUERY);
+    return modifiable.is() && modifiable->isModified();
+}
+
+void OfficeDocument::close()
+{
+    m_selection.clear();
+    const uno::Reference<util::XCloseable> closeable(m_model, uno::UNO_QUERY_THROW);
+    // true: should something veto now, the office closes it once free.
+    closeable->close(true);
+    m_text.clear();
+    m_model.clear();
+}
+
+uno::Reference<text::XTextRange> OfficeDocument::documentStart() const
+{
+    // The body text starts at its first paragraph outside any table; a
+    // document that opens with a table starts in its first cell.
+    uno::Reference<text::XText> text = m_text->getText();
+    for (int depth = 0; depth < kMaxNestedTables; ++depth) {
+        const uno::Reference<container::XEnumerationAccess> parts(text, uno::UNO_QUERY);
+        if (!parts.is())
+            break;
+        const uno::Reference<container::XEnumeration> enumeration = parts->createEnumeration();
+        if (!enumeration->hasMoreElements())
+            break;
+        const uno::Reference<text::XTextTable> table(enumeration->nextElement(), uno::UNO_QUERY);
+        if (!table.is())
+            break;
+        const uno::Sequence<rtl::OUString> cells = table->getCellNames();
+        if (!cells.hasElements())
+            break;
+        const uno::Reference<text::XText> cell(table->getCellByName(cells[0]), uno::UNO_QUERY);
+        if (!cell.is())
+            break;
+        text = cell;
+    }
+    return text->getStart();
+}
+
+void OfficeDocument::goToStart()
+{
+    m_selection = documentStart();
+}
+
+bool OfficeDocument::find(const QString &text)
+{
+    goToStart();
+    if (text.isEmpty())
+        return false;
+    const uno::Reference<util::XSearchable> searchable(m_model, uno::UNO_QUERY_THROW);
+    const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
+    setLiteralSearch(descriptor, text);
+    const uno::Reference<text::XTextRange> found(searchable->findFirst(descriptor), uno::UNO_QUERY);
+    if (!found.is())
+        return false;
+    m_selection = found;
+    return true;
+}
+
+void OfficeDocument::typeInto(const uno::Reference<text::XTextRange> &range, const QString &text)
+{
+    const uno::Reference<text::XText> owner = range->getText();
+    const uno::Reference<text::XTextCursor> cursor = owner->createTextCursorByRange(range);
+    const QStringList parts = paragraphsOf(text);
+    // The first part takes the place of the selection (an empty one
+    // removes it), the others follow as paragraphs of their own.
+    const uno::Reference<text::XTextRange> at(cursor.get());
+    owner->insertString(at, toOUString(parts.first()), true);
+    cursor->collapseToEnd();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        owner->insertControlCharacter(at, text::ControlCharacter::PARAGRAPH_BREAK, false);
+        if (!parts.at(i).isEmpty())
+            owner->insertString(at, toOUString(parts.at(i)), false);
+    }
+    m_selection = at;
+}
+
+void OfficeDocument::type(const QString &text)
+{
+    if (!m_selection.is())
+        goToStart();
+    typeInto(m_selection, text);
+}
+
+void OfficeDocument::touchStart()
+{
+    goToStart();
+    type(QStringLiteral(" "));
+    const uno::Reference<text::XTextRange> start = documentStart();
+    const uno::Reference<text::XTextCursor> first = start->getText()->createTextCursorByRange(start);
+    first->goRight(1, true);
+    if (first->getString() != " ")
+        throw OfficeError{QStringLiteral("введенный в начале пробел не найден и не удален.")};
+    first->setString(rtl::OUString());
+    goToStart();
+}
+
+int OfficeDocument::replaceAll(const QString &search, const QString &replacement)
+{
+    if (search.isEmpty())
+        throw OfficeError{QStringLiteral("не задан текст для поиска.")};
+    goToStart();
+    if (!hasLineBreak(replacement)) {
+        const uno::Reference<util::XReplaceable> replaceable(m_model, uno::UNO_QUERY_THROW);
+        const uno::Reference<util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
+        setLiteralSearch(uno::Reference<util::XSearchDescriptor>(descriptor, uno::UNO_QUERY_THROW), search);
+        descriptor->setReplaceString(toOUString(replacement));
+        return replaceable->replaceAll(uno::Reference<util::XSearchDescriptor>(descriptor, uno::UNO_QUERY_THROW));
+    }
+    // The office's replace-all puts line breaks in literally (CR as a stray
+    // character); find every occurrence once, then type into each so that
+    // the lines become paragraphs as they do when typed.
+    const uno::Reference<util::XSearchable> searchable(m_model, uno::UNO_QUERY_THROW);
+    const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
+    setLiteralSearch(descriptor, search);
+    const uno::Reference<container::XIndexAccess> found = searchable->findAll(descriptor);
+    const sal_Int32 count = found.is() ? found->getCount() : 0;
+    for (sal_Int32 i = 0; i < count; ++i)
+        typeInto(uno::Reference<text::XTextRange>(found->getByIndex(i), uno::UNO_QUERY_THROW), replacement);
+    goToStart();
+    return count;
+}
+
+void OfficeDocument::exportTo(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString extension = info.suffix().toLower();
+    const ExportFormat *format = nullptr;
+    for (const ExportFormat &candidate : kExportFormats) {
+        if (extension == QLatin1String(candidate.extension))
+            format = &candidate;
+    }
+    if (format == nullptr)
+        throw OfficeError{QStringLiteral("неизвестный формат: ожидается .pdf, .odt, .doc, .docx или .txt.")};
+    if (!info.absoluteDir().exists())
+        throw OfficeError{QStringLiteral("папка «%1» не существует.").arg(nativePath(info.absolutePath()))};
+
+    uno::Sequence<beans::PropertyValue> arguments =
+        properties({property("FilterName", uno::Any(ascii(format->filter))), property("Overwrite", uno::Any(true))});
+    if (extension == QLatin1String("txt")) {
+        arguments.realloc(3);
+        arguments.getArray()[2] = property("FilterOptions", uno::Any(ascii("UTF8,LF")));
+    }
+    const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
+    storable->storeToURL(fileUrl(info.absoluteFilePath()), arguments);
+    if (!info.exists() && !QFileInfo::exists(info.absoluteFilePath()))
+        throw OfficeError{QStringLiteral("LibreOffice не записал файл.")};
+    if (extension == QLatin1String("txt"))
+        removeByteOrderMark(info.absoluteFilePath());
+}
+
+void OfficeDocument::print(std::chrono::milliseconds confirmationWait)
+{
+    const uno::Reference<view::XPrintable> printable(m_model, uno::UNO_QUERY_THROW);
+    QString printer;
+    for (const beans::PropertyValue &setting : printable->getPrinter()) {
+        rtl::OUString name;
+        if (setting.Name == "Name" && (setting.Value >>= name))
+            printer = toQString(name);
+    }
+    PrintJobWatcher watcher(m_model);
+    printable->print(properties({property("Wait", uno::Any(true))}));
+    switch (watcher.waitForOutcome(confirmationWait)) {
+    case PrintJobWatcher::Outcome::HandedOver:
+        return;
+    case PrintJobWatcher::Outcome::Failed:
+        throw OfficeError{QStringLiteral("принтер «%1» не принял задание. Проверьте, что в системе установлен "
+                                         "принтер по умолчанию и служба печати (CUPS) работает.")
+                              .arg(printer)};
+    case PrintJobWatcher::Outcome::Unknown:
+        throw OfficeError{QStringLiteral("нет подтверждения, что задание передано принтеру «%1».").arg(printer)};
+    }
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::showCopy(OfficeConnection &connection) const
+{
+    // Through memory, not a file: what the user gets is tied to no file of
+    // ours (the working copy is deleted later) and saves where they choose.
+    const uno::Reference<io::XSequenceOutputStream> output = io::SequenceOutputStream::create(connection.context());
+    const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
+    storable->storeToURL(ascii("private:stream"),
+                         properties({property("FilterName", uno::Any(ascii("writer8"))),
+                                     property("OutputStream", uno::Any(uno::Reference<io::XOutputStream>(output.get())))}));
+    const uno::Reference<io::XInputStream> input(
+        io::SequenceInputStream::createStreamFromSequence(connection.context(), output->getWrittenBytes()).get());
+
+    uno::Sequence<beans::PropertyValue> arguments =
+        properties({property("InputStream", uno::Any(input)),
+                    property("FilterName", uno::Any(ascii("writer8"))),
+                    property("AsTemplate", uno::Any(true)),
+                    property("Hidden", uno::Any(false)),
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))});
+    const QString title = QFileInfo(QUrl(toQString(m_model->getURL())).toLocalFile()).completeBaseName();
+    if (!title.isEmpty()) {
+        arguments.realloc(arguments.getLength() + 1);
+        arguments.getArray()[arguments.getLength() - 1] = property("DocumentTitle", uno::Any(toOUString(title)));
+    }
+    const uno::Reference<lang::XComponent> component = connection.desktop()->loadComponentFromURL(
+        ascii("private:stream"), ascii("_blank"), 0, arguments);
+    if (!component.is())
+        throw OfficeError{QStringLiteral("LibreOffice не смог открыть копию для просмотра.")};
+    std::unique_ptr<OfficeDocument> shown(new OfficeDocument(component, true));
+    shown->goToStart();
+    shown->bringToFront();
+    return shown;
+}
+
+void OfficeDocument::bringToFront()
+{
+    const uno::Reference<frame::XController> controller = m_model->getCurrentController();
+    if (!controller.is())
+        return;
+    const uno::Reference<frame::XFrame> frame = controller->getFrame();
+    if (!frame.is())
+        return;
+    const uno::Reference<awt::XTopWindow> top(frame->getContainerWindow(), uno::UNO_QUERY);
+    if (top.is())
+        top->toFront();
+    frame->activate();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// One Writer document in the office and the "selection" the word-processor
+// operations work on. Internal to the word-processor sources (UNO types);
+// every member throws on failure (UNO exceptions or UnoSupport::OfficeError).
+
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class OfficeConnection;
+
+class OfficeDocument
+{
+public:
+    // Loads a file hidden, macros never run. The selection is an empty
+    // range at the start.
+    static std::unique_ptr<OfficeDocument> openHidden(OfficeConnection &connection, const QString &fileName);
+    // Does not close the document: close() does, on purpose.
+    ~OfficeDocument();
+    OfficeDocument(const OfficeDocument &) = delete;
+    OfficeDocument &operator=(const OfficeDocument &) = delete;
+
+    // Whether this is a document shown to the user (made by showCopy()).
+    bool isShown() const { return m_shown; }
+    bool isModified() const;
+    void close();
+
+    void goToStart();
+    // From the start of the document, case as written, no patterns; the
+    // first occurrence (body first, then headers, footers, frames) becomes
+    // the selection. False, with the selection at the start, when absent.
+    bool find(const QString &text);
+    // Replaces the selection; the selection becomes an empty range after
+    // the typed text. Line breaks (CR LF, CR or LF) start new paragraphs.
+    void type(const QString &text);
+    // Types a blank at the start and deletes it again: the text stays as it
+    // was, the selection ends as an empty range at the start.
+    void touchStart();
+    // Every occurrence in one pass; returns how many were replaced.
+    int replaceAll(const QString &search, const QString &replacement);
+
+    // Format by extension: .pdf .odt .doc .docx .txt (UTF-8 without BOM).
+    void exportTo(const QString &filePath);
+    // To the default printer; returns once the job has been handed to the
+    // printing system. Throws when the printing system refuses it.
+    void print(std::chrono::milliseconds confirmationWait);
+
+    // The filled content as a new, untitled document in a window of its
+    // own (not tied to any file); this document stays as it is.
+    std::unique_ptr<OfficeDocument> showCopy(OfficeConnection &connection) const;
+    // Raises the document's window in front of the others.
+    void bringToFront();
+
+private:
+    OfficeDocument(const css::uno::Reference<css::lang::XComponent> &component, bool shown);
+    css::uno::Reference<css::text::XTextRange> documentStart() const;
+    void typeInto(const css::uno::Reference<css::text::XTextRange> &range, const QString &text);
+
+    css::uno::Reference<css::frame::XModel> m_model;
+    css::uno::Reference<css::text::XTextDocument> m_text;
+    css::uno::Reference<css::text::XTextRange> m_selection;
+    bool m_shown = false;
+};

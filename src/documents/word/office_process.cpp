@@ -1,0 +1,455 @@
+#include "documents/word/office_process.h"
+
+#include "documents/word/office_connection.h"
+#include "documents/word/office_processes.h"
+#include "documents/word/office_watchdog.h"
+#include "documents/word/uno_support.h"
+
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+#include <csignal>
+#include <mutex>
+#include <unistd.h>
+
+using namespace css;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::chrono::milliseconds kDefaultStartTimeout = 60s;
+constexpr std::chrono::milliseconds kDefaultCallTimeout = 120s;
+// Closing hidden documents and asking the office to end at program exit.
+constexpr std::chrono::milliseconds kShutdownLimit = 20s;
+// How long an office asked to end (or killed) may take to disappear.
+constexpr std::chrono::milliseconds kExitWait = 10s;
+constexpr unsigned long kPollMs = 50;
+
+// A dead office makes the bridge write into a closed pipe; SIGPIPE would
+// end this program with it (or, under a crash reporter, count as a crash).
+// The write fails with EPIPE instead and the call reports the dead office.
+void ignoreBrokenPipes()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+bool platformWithoutWindows(const QString &platform)
+{
+    return platform.startsWith(QStringLiteral("offscreen")) || platform.startsWith(QStringLiteral("minimal"));
+}
+
+// No display, or Qt itself runs without windows (tests, tools): the office
+// then runs without any window too.
+bool officeShouldBeHeadless()
+{
+    if (platformWithoutWindows(qEnvironmentVariable("QT_QPA_PLATFORM")))
+        return true;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && platformWithoutWindows(QGuiApplication::platformName()))
+        return true;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString seconds(std::chrono::milliseconds limit)
+{
+    return QString::number(std::chrono::duration<double>(limit).count(), 'g', 3);
+}
+
+} // namespace
+
+class OfficeProcess::Private
+{
+public:
+    Private()
+        : watchdog([this] { killOffice(); })
+    {
+        ignoreBrokenPipes();
+    }
+
+    bool running() const;
+    std::unique_ptr<OfficeConnection> openConnection(std::chrono::milliseconds limit, bool waitForStart);
+    bool launch();
+    void stopOffice();
+    void forgetOffice();
+    void shutDown();
+    void killOffice(); // from the watchdog thread too
+    QByteArray marker() const;
+    void removeStaleProfiles();
+
+    QString program = QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice");
+    std::chrono::milliseconds startTimeout = kDefaultStartTimeout;
+    std::chrono::milliseconds callTimeout = kDefaultCallTimeout;
+    QString error;
+
+    std::shared_ptr<LocalUno> local;
+    QString pipeName;
+    QString profileDir;
+    qint64 officePid = 0;
+    bool staleProfilesRemoved = false;
+
+    mutable std::mutex markerMutex;
+    QByteArray currentMarker; // the pipe's name in the office's command line
+
+    OfficeWatchdog watchdog; // last: its thread uses the members above
+};
+
+QByteArray OfficeProcess::Private::marker() const
+{
+    const std::lock_guard lock(markerMutex);
+    return currentMarker;
+}
+
+void OfficeProcess::Private::killOffice()
+{
+    const QByteArray m = marker();
+    if (m.isEmpty())
+        return;
+    // The launcher, the office and a restarted office all carry the pipe's
+    // name in their command lines; nothing else does.
+    for (const qint64 pid : OfficeProcesses::withMarker(m))
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+bool OfficeProcess::Private::running() const
+{
+    const QByteArray m = marker();
+    return officePid != 0 && !m.isEmpty() && OfficeProcesses::alive(officePid, m);
+}
+
+void OfficeProcess::Private::forgetOffice()
+{
+    {
+        const std::lock_guard lock(markerMutex);
+        currentMarker.clear();
+    }
+    officePid = 0;
+    pipeName.clear();
+    profileDir.clear();
+}
+
+void OfficeProcess::Private::stopOffice()
+{
+    const QByteArray m = marker();
+    if (m.isEmpty())
+        return;
+    killOffice();
+    QDeadlineTimer gone(kExitWait);
+    while (!OfficeProcesses::withMarker(m).isEmpty() && !gone.hasExpired())
+        QThread::msleep(kPollMs);
+    if (!profileDir.isEmpty())
+        QDir(profileDir).removeRecursively();
+    OfficeProcesses::removePipeFile(pipeName);
+    forgetOffice();
+}
+
+void OfficeProcess::Private::removeStaleProfiles()
+{
+    if (staleProfilesRemoved)
+        return;
+    staleProfilesRemoved = true;
+    const QDir root(OfficeProcesses::profileRoot());
+    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const qint64 owner = name.section(u'-', 0, 0).toLongLong();
+        if (owner == QCoreApplication::applicationPid())
+            continue;
+        if (owner > 0 && OfficeProcesses::alive(owner, QByteArray()))
+            continue; // another run of the program is using it
+        const QString dir = root.filePath(name);
+        // An office left showing a document to the user still lives on it.
+        if (!OfficeProcesses::withMarker(QUrl::fromLocalFile(dir).toEncoded()).isEmpty())
+            continue;
+        QDir(dir).removeRecursively();
+    }
+}
+
+bool OfficeProcess::Private::launch()
+{
+    if (!QFileInfo(program).isExecutable()) {
+        error = QStringLiteral("LibreOffice не найден: нет программы «%1». Установите LibreOffice Writer.")
+                    .arg(QDir::toNativeSeparators(program));
+        return false;
+    }
+    removeStaleProfiles();
+
+    const QString id = QString::number(QCoreApplication::applicationPid()) + u'-'
+        + QString::number(QRandomGenerator::global()->generate(), 16);
+    const QString dir = OfficeProcesses::profileRoot() + u'/' + id;
+    QDir(dir).removeRecursively();
+    if (!QDir().mkpath(dir)) {
+        error = QStringLiteral("Не удается создать папку профиля LibreOffice «%1».").arg(QDir::toNativeSeparators(dir));
+        return false;
+    }
+    const QString pipe = QStringLiteral("seprana-") + id;
+
+    const QStringList arguments = {
+        QStringLiteral("-env:UserInstallation=") + QString::fromLatin1(QUrl::fromLocalFile(dir).toEncoded()),
+        officeShouldBeHeadless() ? QStringLiteral("--headless") : QStringLiteral("--invisible"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--nologo"),
+        QStringLiteral("--nodefault"),
+        QStringLiteral("--nolockcheck"),
+        QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe),
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Ours points at the office's runtime for our end; the office finds its own.
+    environment.remove(QStringLiteral("URE_BOOTSTRAP"));
+
+    QProcess launcher;
+    launcher.setProgram(program);
+    launcher.setArguments(arguments);
+    launcher.setProcessEnvironment(environment);
+    launcher.setWorkingDirectory(QDir::homePath());
+    launcher.setStandardInputFile(QProcess::nullDevice());
+    launcher.setStandardOutputFile(QProcess::nullDevice());
+    launcher.setStandardErrorFile(QProcess::nullDevice());
+    // Detached: an office that shows documents to the user outlives us.
+    qint64 launcherPid = 0;
+    if (!launcher.startDetached(&launcherPid)) {
+        error = QStringLiteral("Не удается запустить LibreOffice («%1»): %2")
+                    .arg(QDir::toNativeSeparators(program), launcher.errorString());
+        QDir(dir).removeRecursively();
+        return false;
+    }
+    {
+        const std::lock_guard lock(markerMutex);
+        currentMarker = pipe.toUtf8();
+    }
+    pipeName = pipe;
+    profileDir = dir;
+    officePid = 0;
+    return true;
+}
+
+std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::chrono::milliseconds limit,
+                                                                         bool waitForStart)
+{
+    const quint64 token = watchdog.arm(limit);
+    const QDeadlineTimer deadline(limit);
+    const QByteArray m = marker();
+    std::unique_ptr<OfficeConnection> connection;
+    QString failure;
+    for (;;) {
+        try {
+            connection = std::make_unique<OfficeConnection>(local, pipeName);
+            break;
+        } catch (const connection::NoConnectException &) {
+            if (!waitForStart) {
+                failure = QStringLiteral("LibreOffice не принимает соединение");
+                break;
+            }
+        } catch (...) {
+            failure = UnoSupport::describeCurrentException().text;
+            break;
+        }
+        if (watchdog.expired(token) || deadline.hasExpired()) {
+            failure = QStringLiteral("LibreOffice не ответил за %1 с после запуска").arg(seconds(limit));
+            break;
+        }
+        if (OfficeProcesses::withMarker(m).isEmpty()) {
+            failure = QStringLiteral("LibreOffice завершил работу сразу после запуска");
+            break;
+        }
+        QThread::msleep(kPollMs);
+    }
+    if (watchdog.disarm(token) && connection == nullptr)
+        failure = QStringLiteral("LibreOffice не ответил за %1 с и был остановлен").arg(seconds(limit));
+    if (connection) {
+        // soffice is a launcher; the office proper is soffice.bin.
+        officePid = OfficeProcesses::officeWithMarker(m);
+        return connection;
+    }
+    error = failure;
+    return nullptr;
+}
+
+void OfficeProcess::Private::shutDown()
+{
+    if (!running()) {
+        stopOffice();
+        return;
+    }
+    int shown = 0;
+    bool asked = false;
+    bool unsure = false;
+    const quint64 token = watchdog.arm(kShutdownLimit);
+    try {
+        if (std::unique_ptr<OfficeConnection> connection = openConnection(kShutdownLimit, false)) {
+            const uno::Reference<frame::XDesktop2> desktop = connection->desktop();
+            const uno::Reference<container::XEnumeration> components =
+                desktop->getComponents()->createEnumeration();
+            while (components->hasMoreElements()) {
+                const uno::Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
+                bool hidden = false;
+                try {
+                    if (model.is()) {
+                        for (const beans::PropertyValue &arg : model->getArgs()) {
+                            if (arg.Name == "Hidden")
+                                arg.Value >>= hidden;
+                        }
+                    }
+                    if (hidden) {
+                        const uno::Reference<util::XCloseable> closeable(model, uno::UNO_QUERY);
+                        if (closeable.is())
+                            closeable->close(true);
+                        continue;
+                    }
+                } catch (const lang::DisposedException &) {
+                    if (!running())
+                        throw;
+                    continue; // closed meanwhile: shows nothing
+                }
+                ++shown; // the user's, or something we cannot tell: leave it
+            }
+            if (shown == 0) {
+                asked = true;
+                try {
+                    desktop->terminate();
+                } catch (const lang::DisposedException &) {
+                    // It ended before it could answer.
+                }
+            }
+        }
+    } catch (...) {
+        // Could not tell what it shows: while it lives, it may be the user's.
+        unsure = true;
+    }
+    const bool expired = watchdog.disarm(token);
+    if ((shown > 0 || unsure) && !expired && running()) {
+        // Left to the user together with its profile; a later run removes
+        // the profile once the office has ended.
+        forgetOffice();
+        return;
+    }
+    if (asked && !expired) {
+        QDeadlineTimer gone(kExitWait);
+        while (!OfficeProcesses::withMarker(marker()).isEmpty() && !gone.hasExpired())
+            QThread::msleep(kPollMs);
+    }
+    stopOffice();
+}
+
+OfficeProcess::OfficeProcess()
+    : d(std::make_unique<Private>())
+{
+}
+
+OfficeProcess::~OfficeProcess()
+{
+    try {
+        d->shutDown();
+    } catch (...) {
+        // Nothing may escape a destructor.
+    }
+}
+
+void OfficeProcess::setProgram(const QString &program)
+{
+    d->program = program;
+}
+
+QString OfficeProcess::program() const
+{
+    return d->program;
+}
+
+void OfficeProcess::setStartTimeout(std::chrono::milliseconds limit)
+{
+    d->startTimeout = limit;
+}
+
+std::chrono::milliseconds OfficeProcess::startTimeout() const
+{
+    return d->startTimeout;
+}
+
+void OfficeProcess::setCallTimeout(std::chrono::milliseconds limit)
+{
+    d->callTimeout = limit;
+}
+
+std::chrono::milliseconds OfficeProcess::callTimeout() const
+{
+    return d->callTimeout;
+}
+
+bool OfficeProcess::isHeadless() const
+{
+    return officeShouldBeHeadless();
+}
+
+bool OfficeProcess::isRunning() const
+{
+    return d->running();
+}
+
+qint64 OfficeProcess::processId() const
+{
+    return d->running() ? d->officePid : 0;
+}
+
+QString OfficeProcess::lastError() const
+{
+    return d->error;
+}
+
+std::unique_ptr<OfficeConnection> OfficeProcess::connect()
+{
+    d->error.clear();
+    try {
+        if (!d->local)
+            d->local = std::make_shared<LocalUno>();
+    } catch (...) {
+        d->error = UnoSupport::describeCurrentException().text;
+        return nullptr;
+    }
+    if (d->running()) {
+        if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->callTimeout, false))
+            return connection;
+    }
+    // Dead, deaf or never started: (re)place it with a fresh one.
+    d->stopOffice();
+    if (!d->launch())
+        return nullptr;
+    std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true);
+    if (connection)
+        d->error.clear();
+    else
+        d->stopOffice();
+    return connection;
+}
+
+OfficeProcess::CallLimit::CallLimit(OfficeProcess &office, std::chrono::milliseconds limit)
+    : m_office(office)
+    , m_token(office.d->watchdog.arm(limit))
+{
+}
+
+OfficeProcess::CallLimit::~CallLimit()
+{
+    if (m_office.d->watchdog.disarm(m_token))
+        m_office.d->stopOffice(); // killed: clean up after it now
+}
+
+bool OfficeProcess::CallLimit::expired()
+{
+    return m_office.d->watchdog.expired(m_token);
+}

@@ -1,0 +1,116 @@
+#include "documents/word/office_processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace OfficeProcesses {
+
+namespace {
+
+QByteArray readProcFile(qint64 pid, const char *name)
+{
+    QFile file(QStringLiteral("/proc/%1/").arg(pid) + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool notZombie(qint64 pid)
+{
+    const QByteArray stat = readProcFile(pid, "stat");
+    // "pid (name) S …": the state follows the last parenthesis.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0 || close + 2 >= stat.size())
+        return false;
+    const char state = stat.at(close + 2);
+    return state != 'Z' && state != 'X' && state != 'x';
+}
+
+QList<qint64> allProcesses()
+{
+    QList<qint64> pids;
+    const QStringList names = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        bool ok = false;
+        const qint64 pid = name.toLongLong(&ok);
+        if (ok && pid > 0)
+            pids.append(pid);
+    }
+    return pids;
+}
+
+} // namespace
+
+QList<qint64> withMarker(const QByteArray &marker)
+{
+    QList<qint64> found;
+    if (marker.isEmpty())
+        return found;
+    const qint64 self = ::getpid();
+    for (const qint64 pid : allProcesses()) {
+        if (pid != self && readProcFile(pid, "cmdline").contains(marker) && notZombie(pid))
+            found.append(pid);
+    }
+    return found;
+}
+
+qint64 officeWithMarker(const QByteArray &marker)
+{
+    for (const qint64 pid : withMarker(marker)) {
+        const QByteArray commandLine = readProcFile(pid, "cmdline");
+        const QByteArray program = commandLine.left(commandLine.indexOf('\0'));
+        if (program.endsWith("soffice.bin"))
+            return pid;
+    }
+    return 0;
+}
+
+bool alive(qint64 pid, const QByteArray &marker)
+{
+    if (pid <= 0 || !notZombie(pid))
+        return false;
+    return marker.isEmpty() || readProcFile(pid, "cmdline").contains(marker);
+}
+
+void removePipeFile(const QString &pipeName)
+{
+    if (pipeName.isEmpty())
+        return;
+    const QString file = QStringLiteral("OSL_PIPE_%1_%2").arg(::getuid()).arg(pipeName);
+    QFile::remove(QStringLiteral("/tmp/") + file);
+    QFile::remove(QStringLiteral("/var/tmp/") + file);
+}
+
+QString profileRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/QV/office");
+}
+
+void removeStaleLock(const QString &documentPath)
+{
+    const QFileInfo document(documentPath);
+    const QString lockPath = document.dir().filePath(QStringLiteral(".~lock.") + document.fileName() + u'#');
+    QFile lock(lockPath);
+    if (!lock.exists() || !lock.open(QIODevice::ReadOnly))
+        return;
+    // ",user,host,date,profile URL;" as the office writes it.
+    const QList<QByteArray> fields = lock.read(4096).split(';').first().split(',');
+    lock.close();
+    if (fields.size() < 5)
+        return;
+    const QByteArray host = fields.at(2);
+    const QByteArray profile = fields.at(4).trimmed();
+    const QByteArray ours = QUrl::fromLocalFile(profileRoot()).toEncoded() + '/';
+    if (host != QSysInfo::machineHostName().toUtf8() || !profile.startsWith(ours))
+        return;
+    if (withMarker(profile).isEmpty())
+        QFile::remove(lockPath);
+}
+
+} // namespace OfficeProcesses

@@ -1,0 +1,594 @@
+// The word-processor operations against the real office (headless): find
+// from the start, typing over the selection, the cursor at the start,
+// replace-all, export, printing through the test run's PDF queue, and every
+// operation refusing without a connection.
+#include "documents/word/my_word.h"
+#include "documents/word/office_process.h"
+#include "office_test_support.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace OfficeTest;
+
+namespace {
+
+// Calls one operation by name with harmless arguments.
+bool callOperation(MyWord &word, const QString &name, const QString &document, const QString &output)
+{
+    if (name == QLatin1String("WordShow"))
+        return word.WordShow(true);
+    if (name == QLatin1String("WordOpen"))
+        return word.WordOpen(document);
+    if (name == QLatin1String("WordCloseDocument"))
+        return word.WordCloseDocument();
+    if (name == QLatin1String("WordQuit"))
+        return word.WordQuit();
+    if (name == QLatin1String("WordGoToStart"))
+        return word.WordGoToStart();
+    if (name == QLatin1String("WordTouchStart"))
+        return word.WordTouchStart();
+    if (name == QLatin1String("WordFind"))
+        return word.WordFind(QStringLiteral("$A$"));
+    if (name == QLatin1String("WordType"))
+        return word.WordType(QStringLiteral("x"));
+    if (name == QLatin1String("WordPrint"))
+        return word.WordPrint();
+    if (name == QLatin1String("WordExport"))
+        return word.WordExport(output);
+    if (name == QLatin1String("WordReplaceAll"))
+        return word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("x")) >= 0;
+    qFatal("unknown operation");
+    return false;
+}
+
+void addOperationRows()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *name : {"WordShow", "WordOpen", "WordCloseDocument", "WordQuit", "WordGoToStart", "WordTouchStart",
+                             "WordFind", "WordType", "WordPrint", "WordExport", "WordReplaceAll"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Every placeholder position a template can have.
+DocumentParts everywhere(const QString &p)
+{
+    DocumentParts parts;
+    parts.header = paragraph(QStringLiteral("Шапка ") + p);
+    parts.footer = paragraph(QStringLiteral("Подвал ") + p);
+    parts.body = paragraph(QStringLiteral("Первый ") + p + QStringLiteral(" и второй ") + p)
+        + table({QStringLiteral("ячейка ") + p, QStringLiteral("соседняя")})
+        + frame(QStringLiteral("рамка ") + p)
+        + mixedParagraph(QStringLiteral("смесь ") + p.left(2), p.mid(2, p.size() - 3), p.right(1) + QStringLiteral(" конец"))
+        + paragraph(QStringLiteral("строчными ") + p.toLower());
+    return parts;
+}
+
+} // namespace
+
+class TestMyWord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void operationsFailBeforeStart_data() { addOperationRows(); }
+    void operationsFailBeforeStart();
+    void operationsFailAfterQuit_data() { addOperationRows(); }
+    void operationsFailAfterQuit();
+
+    void findMissingLeavesSelectionAtStart();
+    void findTwiceFindsTheSameFirstOccurrence();
+    void findAfterLastReplacedFails();
+    void findAndTypeEverywhere_data();
+    void findAndTypeEverywhere();
+    void findTypeLoopReplacesEveryOccurrence();
+    void typeLineBreaksStartParagraphs();
+    void typeEmptyRemovesSelection();
+    void touchStartKeepsText_data();
+    void touchStartKeepsText();
+
+    void replaceAllEverywhere();
+    void replaceAllIsOnePass();
+    void replaceAllWithLineBreaks();
+    void replaceAllFailures();
+
+    void exportFormats_data();
+    void exportFormats();
+    void exportFailures_data();
+    void exportFailures();
+    void openFailures();
+    void openHoldsTheFileUntilClosed();
+    void docTemplate();
+
+    void printsToDefaultPrinter();
+
+private:
+    QString document(const QString &name, const DocumentParts &parts);
+    QString exportedText(MyWord &word);
+    QString exportedPdfText(MyWord &word);
+    void startAndOpen(MyWord &word, const QString &path);
+
+    std::unique_ptr<OfficeProcess> m_office;
+    QTemporaryDir m_dir;
+    int m_exports = 0;
+};
+
+void TestMyWord::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_office = std::make_unique<OfficeProcess>();
+    MyWord word(*m_office);
+    QElapsedTimer timer;
+    timer.start();
+    if (!word.WordStart())
+        OFFICE_TEST_UNAVAILABLE(QStringLiteral("LibreOffice cannot start: ") + word.lastError());
+    qInfo("timing: office start %lld ms (headless: %d)", timer.elapsed(), m_office->isHeadless());
+    QVERIFY(m_office->isRunning());
+    QVERIFY(m_office->processId() > 0);
+}
+
+void TestMyWord::cleanupTestCase()
+{
+    m_office.reset();
+}
+
+QString TestMyWord::document(const QString &name, const DocumentParts &parts)
+{
+    return writeFodt(m_dir.filePath(name), parts);
+}
+
+QString TestMyWord::exportedText(MyWord &word)
+{
+    const QString path = m_dir.filePath(QStringLiteral("export-%1.txt").arg(++m_exports));
+    if (!word.WordExport(path)) {
+        QTest::qFail(qPrintable(word.lastError()), __FILE__, __LINE__);
+        return {};
+    }
+    QString text = readUtf8(path);
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+QString TestMyWord::exportedPdfText(MyWord &word)
+{
+    const QString path = m_dir.filePath(QStringLiteral("export-%1.pdf").arg(++m_exports));
+    if (!word.WordExport(path)) {
+        QTest::qFail(qPrintable(word.lastError()), __FILE__, __LINE__);
+        return {};
+    }
+    QString error;
+    const QString text = pdfText(path, &error);
+    if (!error.isEmpty())
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return text;
+}
+
+void TestMyWord::startAndOpen(MyWord &word, const QString &path)
+{
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
+    qInfo("timing: open %s %lld ms", qPrintable(QFileInfo(path).fileName()), timer.elapsed());
+}
+
+void TestMyWord::operationsFailBeforeStart()
+{
+    QFETCH(QString, operation);
+    const QString path = document(QStringLiteral("before.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}});
+    const QString output = m_dir.filePath(QStringLiteral("before-start.pdf"));
+    MyWord word(*m_office);
+    QVERIFY(!callOperation(word, operation, path, output));
+    QVERIFY(!word.lastError().isEmpty());
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestMyWord::operationsFailAfterQuit()
+{
+    QFETCH(QString, operation);
+    const QString path = document(QStringLiteral("after.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}});
+    const QString output = m_dir.filePath(QStringLiteral("after-quit.pdf"));
+    MyWord word(*m_office);
+    startAndOpen(word, path);
+    QVERIFY2(word.WordQuit(), qPrintable(word.lastError()));
+    QVERIFY(!callOperation(word, operation, path, output));
+    QVERIFY(!word.lastError().isEmpty());
+    QVERIFY(!QFile::exists(output));
+    // A new start makes the same object usable again.
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+}
+
+void TestMyWord::findMissingLeavesSelectionAtStart()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("missing.fodt"),
+                                {paragraph(QStringLiteral("Первый $A$ абзац")), {}, {}}));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+    QVERIFY(!word.WordFind(QStringLiteral("$НЕТ$")));
+    QVERIFY(word.lastError().contains(QStringLiteral("$НЕТ$")));
+    QVERIFY(word.WordType(QStringLiteral("[")));
+    QCOMPARE(exportedText(word), QStringLiteral("[Первый $A$ абзац"));
+}
+
+void TestMyWord::findTwiceFindsTheSameFirstOccurrence()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("twice.fodt"),
+                                {paragraph(QStringLiteral("Первый $A$ абзац")) + paragraph(QStringLiteral("Второй $A$ абзац")),
+                                 {}, {}}));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+    QVERIFY(word.WordType(QStringLiteral("1")));
+    QCOMPARE(exportedText(word), QStringLiteral("Первый 1 абзац\nВторой $A$ абзац"));
+}
+
+void TestMyWord::findAfterLastReplacedFails()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("last.fodt"),
+                                {paragraph(QStringLiteral("$A$ и $A$")) + paragraph(QStringLiteral("$A$")), {}, {}}));
+    for (const QString &value : {QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")}) {
+        QVERIFY(word.WordFind(QStringLiteral("$A$")));
+        QVERIFY(word.WordType(value));
+    }
+    QVERIFY(!word.WordFind(QStringLiteral("$A$")));
+    QCOMPARE(exportedText(word), QStringLiteral("один и два\nтри"));
+}
+
+void TestMyWord::findAndTypeEverywhere_data()
+{
+    QTest::addColumn<DocumentParts>("parts");
+    QTest::addColumn<QString>("placeholder");
+    const QString p = QStringLiteral("$ПОЛЕ$");
+    const QString plain = paragraph(QStringLiteral("обычный текст"));
+    QTest::newRow("body") << DocumentParts{paragraph(QStringLiteral("Тело ") + p), {}, {}} << p;
+    QTest::newRow("table") << DocumentParts{table({QStringLiteral("ячейка ") + p, QStringLiteral("соседняя")}) + plain, {}, {}} << p;
+    QTest::newRow("header") << DocumentParts{plain, paragraph(QStringLiteral("Шапка ") + p), {}} << p;
+    QTest::newRow("footer") << DocumentParts{plain, {}, paragraph(QStringLiteral("Подвал ") + p)} << p;
+    QTest::newRow("frame") << DocumentParts{frame(QStringLiteral("рамка ") + p) + plain, {}, {}} << p;
+    QTest::newRow("bold letters inside") << DocumentParts{mixedParagraph(QStringLiteral("до $П"), QStringLiteral("ОЛ"),
+                                                                         QStringLiteral("Е$ после")), {}, {}} << p;
+    QTest::newRow("bold start") << DocumentParts{mixedParagraph(QStringLiteral("до "), QStringLiteral("$ПО"),
+                                                                QStringLiteral("ЛЕ$ после")), {}, {}} << p;
+}
+
+void TestMyWord::findAndTypeEverywhere()
+{
+    QFETCH(DocumentParts, parts);
+    QFETCH(QString, placeholder);
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("everywhere.fodt"), parts));
+    QVERIFY2(word.WordFind(placeholder), qPrintable(word.lastError()));
+    QVERIFY(word.WordType(QStringLiteral("Значение-42")));
+    QVERIFY(!word.WordFind(placeholder));
+    const QString text = exportedPdfText(word);
+    QVERIFY2(text.contains(QStringLiteral("Значение-42")), qPrintable(text));
+    QVERIFY2(!text.contains(placeholder), qPrintable(text));
+}
+
+void TestMyWord::findTypeLoopReplacesEveryOccurrence()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("loop.fodt"), everywhere(QStringLiteral("$ПОЛЕ$"))));
+    int replaced = 0;
+    QVERIFY(word.WordGoToStart());
+    while (replaced < 50 && word.WordFind(QStringLiteral("$ПОЛЕ$"))) {
+        QVERIFY(word.WordType(QStringLiteral("Знач")));
+        ++replaced;
+    }
+    // Body twice, table, header, footer, frame, bold letters; not the lower-case one.
+    QCOMPARE(replaced, 7);
+    QVERIFY(word.WordTouchStart());
+    const QString text = exportedPdfText(word);
+    QCOMPARE(text.count(QStringLiteral("Знач")), 7);
+    QVERIFY2(!text.contains(QStringLiteral("$ПОЛЕ$")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("$поле$")), qPrintable(text));
+}
+
+void TestMyWord::typeLineBreaksStartParagraphs()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("lines.fodt"),
+                                {paragraph(QStringLiteral("Реквизиты: $R$ конец")), {}, {}}));
+    QVERIFY(word.WordFind(QStringLiteral("$R$")));
+    QVERIFY(word.WordType(QStringLiteral("ИНН 1\r\nКПП 2\rБанк\nСчет\r\n")));
+    QCOMPARE(exportedText(word), QStringLiteral("Реквизиты: ИНН 1\nКПП 2\nБанк\nСчет\n конец"));
+}
+
+void TestMyWord::typeEmptyRemovesSelection()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("empty-value.fodt"),
+                                {paragraph(QStringLiteral("Факс: $ФАКС$.")), {}, {}}));
+    QVERIFY(word.WordFind(QStringLiteral("$ФАКС$")));
+    QVERIFY(word.WordType(QString()));
+    QCOMPARE(exportedText(word), QStringLiteral("Факс: ."));
+    QVERIFY(!word.WordFind(QStringLiteral("$ФАКС$")));
+}
+
+void TestMyWord::touchStartKeepsText_data()
+{
+    QTest::addColumn<DocumentParts>("parts");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty document") << DocumentParts{QStringLiteral("<text:p/>"), {}, {}} << QString();
+    QTest::newRow("text") << DocumentParts{paragraph(QStringLiteral("Договор")) + paragraph(QStringLiteral("№ 1")), {}, {}}
+                          << QStringLiteral("Договор\n№ 1");
+    QTest::newRow("leading blank") << DocumentParts{QStringLiteral("<text:p><text:s/>с пробелом</text:p>"), {}, {}}
+                                   << QStringLiteral(" с пробелом");
+    QTest::newRow("table first") << DocumentParts{table({QStringLiteral("А"), QStringLiteral("Б")}), {}, {}}
+                                 << QStringLiteral("А\nБ");
+}
+
+void TestMyWord::touchStartKeepsText()
+{
+    QFETCH(DocumentParts, parts);
+    QFETCH(QString, text);
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("touch.fodt"), parts));
+    QCOMPARE(exportedText(word), text);
+    QVERIFY2(word.WordTouchStart(), qPrintable(word.lastError()));
+    QCOMPARE(exportedText(word), text);
+    // The cursor is back at the start.
+    QVERIFY(word.WordType(QStringLiteral("^")));
+    const QString typed = exportedText(word);
+    QVERIFY2(typed.startsWith(u'^'), qPrintable(typed));
+}
+
+void TestMyWord::replaceAllEverywhere()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("replace.fodt"), everywhere(QStringLiteral("$ПОЛЕ$"))));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$ПОЛЕ$"), QStringLiteral("Знач")), 7);
+    qInfo("timing: replace-all of 7 occurrences %lld ms", timer.elapsed());
+    QVERIFY(!word.WordFind(QStringLiteral("$ПОЛЕ$")));
+    timer.restart();
+    const QString text = exportedPdfText(word);
+    qInfo("timing: export to PDF and pdftotext %lld ms", timer.elapsed());
+    QCOMPARE(text.count(QStringLiteral("Знач")), 7);
+    QVERIFY2(text.contains(QStringLiteral("$поле$")), qPrintable(text));
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$ПОЛЕ$"), QStringLiteral("Знач")), 0);
+}
+
+void TestMyWord::replaceAllIsOnePass()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("self.fodt"), {paragraph(QStringLiteral("$A$ и $A$")), {}, {}}));
+    // A value that holds its own placeholder is put in once, not forever.
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("<$A$>")), 2);
+    QCOMPARE(exportedText(word), QStringLiteral("<$A$> и <$A$>"));
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("$A$$A$")), 2);
+    QCOMPARE(exportedText(word), QStringLiteral("<$A$$A$> и <$A$$A$>"));
+}
+
+void TestMyWord::replaceAllWithLineBreaks()
+{
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("replace-lines.fodt"),
+                                {paragraph(QStringLiteral("[$R$] и [$R$]")), {}, paragraph(QStringLiteral("Подвал $R$"))}));
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$R$"), QStringLiteral("ИНН 1\r\nКПП 2")), 3);
+    QCOMPARE(exportedText(word), QStringLiteral("[ИНН 1\nКПП 2] и [ИНН 1\nКПП 2]"));
+    const QString pdf = exportedPdfText(word);
+    QVERIFY2(pdf.contains(QStringLiteral("Подвал ИНН 1")) && !pdf.contains(QStringLiteral("$R$")), qPrintable(pdf));
+    QVERIFY2(!pdf.contains(u'\r'), qPrintable(pdf));
+}
+
+void TestMyWord::replaceAllFailures()
+{
+    MyWord word(*m_office);
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("x")), -1);
+    startAndOpen(word, document(QStringLiteral("replace-empty.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}}));
+    QCOMPARE(word.WordReplaceAll(QString(), QStringLiteral("x")), -1);
+    QVERIFY(!word.lastError().isEmpty());
+    QCOMPARE(exportedText(word), QStringLiteral("$A$"));
+}
+
+void TestMyWord::exportFormats_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("pdf") << QStringLiteral("pdf") << QByteArray("%PDF");
+    QTest::newRow("odt") << QStringLiteral("odt") << QByteArray("PK");
+    QTest::newRow("doc") << QStringLiteral("doc") << QByteArray("\xD0\xCF\x11\xE0");
+    QTest::newRow("docx") << QStringLiteral("docx") << QByteArray("PK");
+    QTest::newRow("upper-case DOCX") << QStringLiteral("DOCX") << QByteArray("PK");
+    QTest::newRow("txt") << QStringLiteral("txt") << QByteArray("\xD0\x9F"); // "П", no byte-order mark
+}
+
+void TestMyWord::exportFormats()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, magic);
+    const QString expected = QStringLiteral("Привет, ёж №5\nВторая строка «в кавычках»");
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("export.fodt"),
+                                {paragraph(QStringLiteral("Привет, ёж №5")) + paragraph(QStringLiteral("Вторая строка «в кавычках»")),
+                                 {}, {}}));
+    const QString path = m_dir.filePath(QStringLiteral("Экспорт.") + extension);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(word.WordExport(path), qPrintable(word.lastError()));
+    qInfo("timing: export .%s %lld ms", qPrintable(extension), timer.elapsed());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.startsWith(magic), bytes.left(8).toHex().constData());
+
+    if (extension == QLatin1String("txt")) {
+        QCOMPARE(QString::fromUtf8(bytes), expected + u'\n');
+    } else if (extension == QLatin1String("pdf")) {
+        QString error;
+        const QString text = pdfText(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(text.contains(QStringLiteral("Привет, ёж №5")), qPrintable(text));
+    } else {
+        // The written document opens again with the same text.
+        QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
+        QCOMPARE(exportedText(word), expected);
+    }
+}
+
+void TestMyWord::exportFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown extension") << QStringLiteral("out.xyz") << QStringLiteral(".pdf, .odt, .doc, .docx");
+    QTest::newRow("no extension") << QStringLiteral("out") << QStringLiteral(".pdf, .odt, .doc, .docx");
+    QTest::newRow("missing folder") << QStringLiteral("нет/такой/папки/out.pdf") << QStringLiteral("не существует");
+}
+
+void TestMyWord::exportFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("export-fail.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}}));
+    const QString target = m_dir.filePath(path);
+    QVERIFY(!word.WordExport(target));
+    QVERIFY2(word.lastError().contains(message), qPrintable(word.lastError()));
+    QVERIFY(!QFile::exists(target));
+    // The document is still there to work on.
+    QCOMPARE(exportedText(word), QStringLiteral("Текст"));
+}
+
+void TestMyWord::openFailures()
+{
+    MyWord word(*m_office);
+    QVERIFY(word.WordStart());
+    const QString missing = m_dir.filePath(QStringLiteral("нет такого.doc"));
+    QVERIFY(!word.WordOpen(missing));
+    QVERIFY2(word.lastError().contains(QDir::toNativeSeparators(missing)), qPrintable(word.lastError()));
+    QVERIFY(!word.WordOpen(m_dir.path()));
+    QVERIFY(!word.WordFind(QStringLiteral("x")));
+    // A failed open changes nothing for the next one.
+    QVERIFY2(word.WordOpen(document(QStringLiteral("after-failure.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}})),
+             qPrintable(word.lastError()));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+}
+
+void TestMyWord::openHoldsTheFileUntilClosed()
+{
+    // The working copy chooser tells a copy in use by the office's lock file.
+    const QString path = document(QStringLiteral("held.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}});
+    const QString lock = m_dir.filePath(QStringLiteral(".~lock.held.fodt#"));
+    MyWord word(*m_office);
+    startAndOpen(word, path);
+    QVERIFY(QFile::exists(lock));
+    QVERIFY(word.WordCloseDocument());
+    QVERIFY(!QFile::exists(lock));
+    QVERIFY(!word.WordCloseDocument());
+    QVERIFY(!word.WordFind(QStringLiteral("Текст")));
+    QVERIFY(word.WordQuit());
+}
+
+void TestMyWord::docTemplate()
+{
+    // Templates are Word .doc files: make one with the office, then fill it.
+    const QString doc = m_dir.filePath(QStringLiteral("Шаблон.doc"));
+    {
+        MyWord maker(*m_office);
+        startAndOpen(maker, document(QStringLiteral("template.fodt"),
+                                     {paragraph(QStringLiteral("Договор № $НОМЕР$ от $ДАТА$"))
+                                          + table({QStringLiteral("ИНН $ИНН$"), QStringLiteral("КПП $КПП$")}),
+                                      paragraph(QStringLiteral("Договор № $НОМЕР$")), {}}));
+        QVERIFY2(maker.WordExport(doc), qPrintable(maker.lastError()));
+        QVERIFY(maker.WordCloseDocument());
+    }
+    MyWord word(*m_office);
+    startAndOpen(word, doc);
+    const QList<std::pair<QString, QString>> values = {
+        {QStringLiteral("$НОМЕР$"), QStringLiteral("17")},
+        {QStringLiteral("$ДАТА$"), QStringLiteral("05.03.2020")},
+        {QStringLiteral("$ИНН$"), QStringLiteral("7701234567")},
+        {QStringLiteral("$КПП$"), QStringLiteral("770101001")},
+    };
+    for (const auto &[search, value] : values) {
+        QVERIFY(word.WordGoToStart());
+        int guard = 0;
+        while (guard++ < 10 && word.WordFind(search))
+            QVERIFY(word.WordType(value));
+    }
+    QVERIFY(word.WordTouchStart());
+    QCOMPARE(exportedText(word), QStringLiteral("Договор № 17 от 05.03.2020\nИНН 7701234567\nКПП 770101001"));
+    const QString pdf = exportedPdfText(word);
+    QVERIFY2(pdf.count(QStringLiteral("Договор № 17")) == 2, qPrintable(pdf));
+}
+
+void TestMyWord::printsToDefaultPrinter()
+{
+    // Only ever to the cups-pdf queue that scripts/office-test-env.sh makes
+    // the default: never to a real printer.
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    const bool ran = lpstat.waitForFinished(10000);
+    const QString destination = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
+    if (!ran || destination.isEmpty())
+        OFFICE_TEST_UNAVAILABLE(QStringLiteral("no default printer (run scripts/office-test-env.sh)"));
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v"), destination});
+    lpstat.waitForFinished(10000);
+    const QString device = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
+    if (!device.startsWith(QLatin1String("cups-pdf:")))
+        OFFICE_TEST_UNAVAILABLE(QStringLiteral("the default printer %1 is not a cups-pdf queue (%2); not printing")
+                                    .arg(destination, device));
+
+    const QDir outbox(QDir::homePath() + QStringLiteral("/PDF"));
+    const QStringList before = outbox.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    // Cyrillic and digits: the glyphs the PDF queue's conversion keeps readable.
+    const QString marker = QStringLiteral("Печать%1").arg(QRandomGenerator::global()->bounded(100000000, 999999999));
+
+    MyWord word(*m_office);
+    startAndOpen(word, document(QStringLiteral("print.fodt"),
+                                {paragraph(QStringLiteral("Документ $М$")), paragraph(QStringLiteral("Шапка $М$")), {}}));
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$М$"), marker), 2);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(word.WordPrint(), qPrintable(word.lastError()));
+    qInfo("timing: print handed over %lld ms", timer.elapsed());
+    QVERIFY(word.WordCloseDocument());
+    QVERIFY(word.WordQuit());
+
+    // cups-pdf writes the file a moment after the job was taken.
+    QString printed;
+    QString text;
+    QString seen;
+    QDeadlineTimer deadline(60000);
+    while (printed.isEmpty() && !deadline.hasExpired()) {
+        const QStringList now = QDir(outbox.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString &name : now) {
+            if (before.contains(name))
+                continue;
+            QString error;
+            text = pdfText(outbox.filePath(name), &error);
+            if (text.contains(marker))
+                printed = outbox.filePath(name);
+            else
+                seen += name + QStringLiteral(": ") + text.simplified() + u'\n';
+        }
+        if (printed.isEmpty())
+            QThread::msleep(200);
+    }
+    QVERIFY2(!printed.isEmpty(), qPrintable(QStringLiteral("no printed PDF with %1 appeared in ~/PDF within 60 s; new there:\n")
+                                                .arg(marker) + seen));
+    QCOMPARE(text.count(marker), 2);
+    QFile::remove(printed);
+}
+
+QTEST_MAIN(TestMyWord)
+#include "tst_my_word.moc"

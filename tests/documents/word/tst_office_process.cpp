@@ -1,0 +1,391 @@
+// The office behind the word processor: starting it (and failing to, in
+// bounded time), replacing a killed or hung office, viewing a document, and
+// what stays open when connections and the program end.
+#include "documents/word/my_word.h"
+#include "documents/word/office_connection.h"
+#include "documents/word/office_process.h"
+#include "documents/word/office_processes.h"
+#include "documents/word/uno_support.h"
+#include "office_test_support.h"
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+
+#include <csignal>
+#include <memory>
+
+using namespace OfficeTest;
+using namespace std::chrono_literals;
+using namespace css;
+
+namespace {
+
+struct OpenDocument
+{
+    bool hidden = false;
+    QString url;
+    QString text;
+};
+
+// What the office has open, seen through a connection of the test's own.
+QList<OpenDocument> documentsIn(OfficeProcess &office)
+{
+    QList<OpenDocument> documents;
+    if (!office.isRunning())
+        return documents;
+    const std::unique_ptr<OfficeConnection> connection = office.connect();
+    if (!connection)
+        return documents;
+    const uno::Reference<container::XEnumeration> components =
+        connection->desktop()->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        try {
+            const uno::Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
+            if (!model.is())
+                continue;
+            OpenDocument document;
+            for (const beans::PropertyValue &arg : model->getArgs()) {
+                if (arg.Name == "Hidden")
+                    arg.Value >>= document.hidden;
+            }
+            document.url = UnoSupport::toQString(model->getURL());
+            const uno::Reference<text::XTextDocument> text(model, uno::UNO_QUERY);
+            if (text.is())
+                document.text = UnoSupport::toQString(text->getText()->getString());
+            documents.append(document);
+        } catch (const lang::DisposedException &) {
+            // Closed while we looked.
+        }
+    }
+    return documents;
+}
+
+void closeAllDocuments(OfficeProcess &office)
+{
+    if (!office.isRunning())
+        return;
+    const std::unique_ptr<OfficeConnection> connection = office.connect();
+    if (!connection)
+        return;
+    const uno::Reference<container::XEnumeration> components =
+        connection->desktop()->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const uno::Reference<util::XCloseable> closeable(components->nextElement(), uno::UNO_QUERY);
+        if (closeable.is())
+            closeable->close(true);
+    }
+}
+
+bool waitUntilGone(qint64 pid, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (OfficeProcesses::alive(pid, {}) && !deadline.hasExpired())
+        QThread::msleep(50);
+    return !OfficeProcesses::alive(pid, {});
+}
+
+// The profile folder an office runs on, from its command line.
+QString profileOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> arguments = file.readAll().split('\0');
+    for (const QByteArray &argument : arguments) {
+        if (argument.startsWith("-env:UserInstallation="))
+            return QUrl::fromEncoded(argument.mid(int(qstrlen("-env:UserInstallation=")))).toLocalFile();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestOfficeProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void startFailures_data();
+    void startFailures();
+    void killedOfficeIsReplaced();
+    void hungOfficeIsStopped();
+
+    void viewedDocumentIsUntiedAndSurvivesQuit();
+    void showFalseKeepsDocumentHidden();
+    void changedViewedDocumentIsNotClosed();
+    void hiddenDocumentsDoNotPileUp();
+    void programEndLeavesOnlyViewedDocuments();
+
+private:
+    QString document(const QString &name, const QString &text);
+
+    std::unique_ptr<OfficeProcess> m_office;
+    QTemporaryDir m_dir;
+};
+
+void TestOfficeProcess::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_office = std::make_unique<OfficeProcess>();
+    MyWord word(*m_office);
+    if (!word.WordStart())
+        OFFICE_TEST_UNAVAILABLE(QStringLiteral("LibreOffice cannot start: ") + word.lastError());
+}
+
+void TestOfficeProcess::cleanupTestCase()
+{
+    m_office.reset();
+}
+
+QString TestOfficeProcess::document(const QString &name, const QString &text)
+{
+    return writeFodt(m_dir.filePath(name), {paragraph(text), {}, {}});
+}
+
+void TestOfficeProcess::startFailures_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("message");
+    const QString missing = m_dir.filePath(QStringLiteral("нет/soffice"));
+    QTest::newRow("missing program") << missing << QDir::toNativeSeparators(missing);
+    QTest::newRow("program that ends at once") << QStringLiteral("/bin/false") << QStringLiteral("сразу после запуска");
+
+    // Runs on without ever opening the pipe.
+    const QString silent = m_dir.filePath(QStringLiteral("silent-office.sh"));
+    QFile script(silent);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nwhile :; do sleep 0.2; done\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QTest::newRow("office that never answers") << silent << QStringLiteral("не ответил");
+}
+
+void TestOfficeProcess::startFailures()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, message);
+    OfficeProcess office;
+    office.setProgram(program);
+    office.setStartTimeout(2s);
+    MyWord word(office);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!word.WordStart());
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(word.lastError().startsWith(QStringLiteral("Не удается запустить LibreOffice")), qPrintable(word.lastError()));
+    QVERIFY2(word.lastError().contains(message), qPrintable(word.lastError()));
+    QVERIFY(!office.isRunning());
+    QCOMPARE(office.processId(), qint64(0));
+    // Whatever was started is gone again.
+    QVERIFY(OfficeProcesses::withMarker(program.toUtf8()).isEmpty());
+    QVERIFY(!word.WordOpen(document(QStringLiteral("never.fodt"), QStringLiteral("текст"))));
+    QVERIFY(!word.WordQuit());
+}
+
+void TestOfficeProcess::killedOfficeIsReplaced()
+{
+    const QString path = document(QStringLiteral("killed.fodt"), QStringLiteral("Договор $A$"));
+    MyWord word(*m_office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY(word.WordOpen(path));
+    const qint64 killed = m_office->processId();
+    QVERIFY(killed > 0);
+    QCOMPARE(::kill(pid_t(killed), SIGKILL), 0);
+    QVERIFY(waitUntilGone(killed, 10000));
+
+    QVERIFY(!word.WordFind(QStringLiteral("$A$")));
+    QVERIFY(!word.lastError().isEmpty());
+    QVERIFY(!m_office->isRunning());
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    qInfo("timing: replacement office started in %lld ms", timer.elapsed());
+    QVERIFY(m_office->processId() > 0);
+    QVERIFY(m_office->processId() != killed);
+    QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+}
+
+void TestOfficeProcess::hungOfficeIsStopped()
+{
+    MyWord word(*m_office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY(word.WordOpen(document(QStringLiteral("hung.fodt"), QStringLiteral("текст"))));
+    const qint64 hung = m_office->processId();
+    const std::chrono::milliseconds usual = m_office->callTimeout();
+    m_office->setCallTimeout(2s);
+    QCOMPARE(::kill(pid_t(hung), SIGSTOP), 0);
+    QElapsedTimer timer;
+    timer.start();
+    const bool found = word.WordFind(QStringLiteral("текст"));
+    const qint64 waited = timer.elapsed();
+    m_office->setCallTimeout(usual);
+    if (OfficeProcesses::alive(hung, {})) {
+        ::kill(pid_t(hung), SIGKILL); // never leave a stopped office behind
+        ::kill(pid_t(hung), SIGCONT);
+    }
+    QVERIFY(!found);
+    QVERIFY2(waited < 15000, qPrintable(QString::number(waited)));
+    QVERIFY2(word.lastError().contains(QStringLiteral("не ответил")), qPrintable(word.lastError()));
+    QVERIFY(waitUntilGone(hung, 10000));
+    QVERIFY(!m_office->isRunning());
+    QVERIFY(!word.WordGoToStart());
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY(m_office->processId() != hung);
+}
+
+void TestOfficeProcess::viewedDocumentIsUntiedAndSurvivesQuit()
+{
+    const QString path = document(QStringLiteral("Описание.fodt"), QStringLiteral("Договор $A$"));
+    MyWord word(*m_office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY(word.WordOpen(path));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+    QVERIFY(word.WordType(QStringLiteral("№ 42 на просмотр")));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(word.WordShow(true), qPrintable(word.lastError()));
+    qInfo("timing: show %lld ms", timer.elapsed());
+    QVERIFY2(word.WordShow(true), qPrintable(word.lastError())); // again: just to the front
+
+    // The working copy is free to go: nothing shown depends on it.
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral(".~lock.Описание.fodt#"))));
+    QVERIFY(QFile::remove(path));
+    const QString text = m_dir.filePath(QStringLiteral("shown.txt"));
+    QVERIFY2(word.WordExport(text), qPrintable(word.lastError()));
+    QVERIFY(readUtf8(text).startsWith(QStringLiteral("Договор № 42 на просмотр")));
+
+    QVERIFY(word.WordQuit());
+    QList<OpenDocument> open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QVERIFY(!open.first().hidden);
+    QVERIFY2(open.first().url.isEmpty(), qPrintable(open.first().url));
+    QCOMPARE(open.first().text, QStringLiteral("Договор № 42 на просмотр"));
+
+    // A later connection and its quit leave it open as well.
+    MyWord next(*m_office);
+    QVERIFY(next.WordStart());
+    QVERIFY(next.WordOpen(document(QStringLiteral("next.fodt"), QStringLiteral("другой"))));
+    QVERIFY(next.WordCloseDocument());
+    QVERIFY(next.WordQuit());
+    open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open.first().text, QStringLiteral("Договор № 42 на просмотр"));
+    closeAllDocuments(*m_office);
+}
+
+void TestOfficeProcess::showFalseKeepsDocumentHidden()
+{
+    MyWord word(*m_office);
+    QVERIFY(!word.WordShow(false));
+    QVERIFY(word.WordStart());
+    QVERIFY(!word.WordShow(false)); // no document
+    QVERIFY(word.WordOpen(document(QStringLiteral("hidden.fodt"), QStringLiteral("скрытый"))));
+    QVERIFY2(word.WordShow(false), qPrintable(word.lastError()));
+    QList<OpenDocument> open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.first().hidden);
+    QVERIFY(word.WordShow(true));
+    QVERIFY(!word.WordShow(false));
+    open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QVERIFY(!open.first().hidden);
+    closeAllDocuments(*m_office);
+}
+
+void TestOfficeProcess::changedViewedDocumentIsNotClosed()
+{
+    MyWord word(*m_office);
+    QVERIFY(word.WordStart());
+    QVERIFY(word.WordOpen(document(QStringLiteral("changed.fodt"), QStringLiteral("Текст"))));
+    QVERIFY(word.WordShow(true));
+    // Unchanged since it was shown: closing it loses nothing.
+    QVERIFY2(word.WordCloseDocument(), qPrintable(word.lastError()));
+    QVERIFY(documentsIn(*m_office).isEmpty());
+
+    QVERIFY(word.WordOpen(document(QStringLiteral("changed2.fodt"), QStringLiteral("Текст"))));
+    QVERIFY(word.WordShow(true));
+    QVERIFY(word.WordType(QStringLiteral("правка ")));
+    QVERIFY(!word.WordCloseDocument());
+    QVERIFY2(word.lastError().contains(QStringLiteral("изменен")), qPrintable(word.lastError()));
+    const QList<OpenDocument> open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open.first().text, QStringLiteral("правка Текст"));
+    closeAllDocuments(*m_office);
+}
+
+void TestOfficeProcess::hiddenDocumentsDoNotPileUp()
+{
+    const QString first = document(QStringLiteral("first.fodt"), QStringLiteral("первый"));
+    const QString second = document(QStringLiteral("second.fodt"), QStringLiteral("второй"));
+    {
+        MyWord word(*m_office);
+        QVERIFY(word.WordStart());
+        QVERIFY(word.WordOpen(first));
+        QVERIFY(word.WordOpen(second)); // the first one, unreachable now, is closed
+        QCOMPARE(documentsIn(*m_office).size(), 1);
+        QVERIFY(word.WordStart()); // so is the hidden one of the earlier connection
+        QVERIFY(documentsIn(*m_office).isEmpty());
+        QVERIFY(word.WordOpen(first));
+        QCOMPARE(documentsIn(*m_office).size(), 1);
+    }
+    // Gone with the object that opened it.
+    QVERIFY(documentsIn(*m_office).isEmpty());
+}
+
+void TestOfficeProcess::programEndLeavesOnlyViewedDocuments()
+{
+    qint64 onlyHidden = 0;
+    {
+        OfficeProcess office;
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QVERIFY(word.WordOpen(document(QStringLiteral("end1.fodt"), QStringLiteral("скрытый"))));
+        onlyHidden = office.processId();
+        QVERIFY(onlyHidden > 0);
+    }
+    QVERIFY(!OfficeProcesses::alive(onlyHidden, {}));
+
+    qint64 showing = 0;
+    {
+        OfficeProcess office;
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QVERIFY(word.WordOpen(document(QStringLiteral("end2.fodt"), QStringLiteral("на экране"))));
+        QVERIFY(word.WordShow(true));
+        QVERIFY(word.WordOpen(document(QStringLiteral("end3.fodt"), QStringLiteral("скрытый"))));
+        showing = office.processId();
+        QVERIFY(showing > 0);
+    }
+    const bool stillThere = OfficeProcesses::alive(showing, {});
+    const QString profile = stillThere ? profileOf(showing) : QString();
+    if (stillThere) {
+        ::kill(pid_t(showing), SIGKILL);
+        waitUntilGone(showing, 10000);
+        if (!profile.isEmpty())
+            QDir(profile).removeRecursively();
+    }
+    QVERIFY2(stillThere, "the office showing a document was ended with the program");
+    QVERIFY(!profile.isEmpty());
+}
+
+QTEST_MAIN(TestOfficeProcess)
+#include "tst_office_process.moc"
