@@ -76,11 +76,23 @@ const QStringList kGroups = {u"Оптовые покупатели"_s, u"Роз�
 
 } // namespace
 
+namespace {
+void fill(AdoConnection &connection, int contracts);
+} // namespace
+
 void build(const QString &path, int contracts)
 {
     DatabaseBuilder::createSupplied(path, AppSettings::builtInDefaultPassword());
     AdoConnection connection(u"bench-build"_s);
     connection.open(path);
+    fill(connection, contracts);
+    connection.close();
+}
+
+namespace {
+
+void fill(AdoConnection &connection, int contracts)
+{
     const QSqlDatabase db = connection.database();
     run(db, u"PRAGMA synchronous = OFF"_s);
     run(db, u"PRAGMA journal_mode = MEMORY"_s);
@@ -187,7 +199,8 @@ void build(const QString &path, int contracts)
         }
     }
     connection.commit();
-    connection.close();
 }
+
+} // namespace
 
 } // namespace BenchDatabase

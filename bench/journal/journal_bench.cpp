@@ -8,6 +8,8 @@
 //   journal_bench --sizes 100000,...   other sizes
 //   journal_bench --dir DIR            where the built databases live
 //   journal_bench --rebuild            build them again even if present
+//   journal_bench --page-cache-mb N    measure with a larger page cache on
+//                                      the connection than the program uses
 //
 // One line per measurement:
 //   load_journal filtered=0|1 rows=N seconds=S peak_rss_mb=M
@@ -60,11 +62,18 @@ void report(bool filtered, int rows, double seconds)
 }
 
 // Loads the journal the way the journal window does, with a real grid.
-int measure(const QString &path)
+int measure(const QString &path, int pageCacheMb)
 {
     AdoConnection connection(u"ADOConnection1"_s);
     connection.open(path);
     AdoQuery query1(connection);
+    if (pageCacheMb > 0) {
+        // Not what the program does: shows what a larger page cache on the
+        // connection would give.
+        AdoQuery pragma(connection);
+        pragma.add(u"PRAGMA cache_size=-%1"_s.arg(pageCacheMb * 1024));
+        pragma.execSql();
+    }
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -133,7 +142,7 @@ int measure(const QString &path)
     return 0;
 }
 
-int buildAndMeasure(const QString &dir, const QList<int> &sizes, bool rebuild)
+int buildAndMeasure(const QString &dir, const QList<int> &sizes, bool rebuild, const QStringList &passOn)
 {
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
@@ -153,7 +162,7 @@ int buildAndMeasure(const QString &dir, const QList<int> &sizes, bool rebuild)
         // A fresh process per database, so its peak memory is its own.
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {u"--db"_s, path});
+        child.start(QCoreApplication::applicationFilePath(), QStringList{u"--db"_s, path} + passOn);
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             std::fprintf(stderr, "measuring %s failed\n", qPrintable(path));
             return 1;
@@ -178,12 +187,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption dirOption(u"dir"_s, u"Folder of the built databases."_s, u"dir"_s,
                                        QDir(QDir::tempPath()).filePath(u"seprana-journal-bench"_s));
     const QCommandLineOption rebuildOption(u"rebuild"_s, u"Build the databases again."_s);
-    parser.addOptions({dbOption, sizesOption, dirOption, rebuildOption});
+    const QCommandLineOption cacheOption(u"page-cache-mb"_s,
+                                         u"Give the connection this page cache (the program keeps the engine's default)."_s,
+                                         u"mb"_s, u"0"_s);
+    parser.addOptions({dbOption, sizesOption, dirOption, rebuildOption, cacheOption});
     parser.process(app);
 
     try {
+        const int pageCacheMb = parser.value(cacheOption).toInt();
         if (parser.isSet(dbOption))
-            return measure(parser.value(dbOption));
+            return measure(parser.value(dbOption), pageCacheMb);
         QList<int> sizes;
         for (const QString &item : parser.value(sizesOption).split(u',', Qt::SkipEmptyParts)) {
             bool ok = false;
@@ -194,7 +207,10 @@ int main(int argc, char *argv[])
             }
             sizes.append(size);
         }
-        return buildAndMeasure(parser.value(dirOption), sizes, parser.isSet(rebuildOption));
+        const QStringList passOn = pageCacheMb > 0
+                                       ? QStringList{u"--page-cache-mb"_s, QString::number(pageCacheMb)}
+                                       : QStringList{};
+        return buildAndMeasure(parser.value(dirOption), sizes, parser.isSet(rebuildOption), passOn);
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(error.message()));
         return 1;

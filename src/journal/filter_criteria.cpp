@@ -27,12 +27,14 @@ JournalStatement statement(const FilterCriteria &criteria)
         st.bind(u"EndID"_s).setValue(criteria.numberTo);
     }
     if (criteria.byDate) {
-        // Dates go in as the stored day text, which DateValue() reads
-        // whatever the system's short date format is.
-        st.add(u"AND DateValue(ДатаДок)>=DateValue(:BeginRegDate)"_s);
-        st.add(u"AND DateValue(ДатаДок)<=DateValue(:EndRegDate)"_s);
+        // By calendar day, whatever time of day is stored: from the first
+        // day's start up to, not including, the day after the last. The
+        // stored text ("yyyy-MM-dd HH:mm:ss") orders as the moments do, so
+        // the column is compared as it stands, with no function per row.
+        st.add(u"AND ДатаДок>=:BeginRegDate"_s);
+        st.add(u"AND ДатаДок<:AfterEndRegDate"_s);
         st.bind(u"BeginRegDate"_s).setValue(criteria.dateFrom.toString(Qt::ISODate));
-        st.bind(u"EndRegDate"_s).setValue(criteria.dateTo.toString(Qt::ISODate));
+        st.bind(u"AfterEndRegDate"_s).setValue(criteria.dateTo.addDays(1).toString(Qt::ISODate));
     }
     if (criteria.byAmount) {
         st.add(u"AND СуммаДок>=:BeginSumm AND СуммаДок<=:EndSumm"_s);

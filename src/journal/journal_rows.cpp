@@ -5,13 +5,15 @@
 
 int NamePool::intern(const QString &text)
 {
+    if (m_last >= 0 && m_names.at(m_last) == text)
+        return m_last;
     const auto found = m_index.constFind(text);
     if (found != m_index.constEnd())
-        return found.value();
+        return m_last = found.value();
     const int index = int(m_names.size());
     m_names.append(text);
     m_index.insert(text, index);
-    return index;
+    return m_last = index;
 }
 
 std::vector<int> NamePool::ranks() const

@@ -24,6 +24,7 @@ public:
 private:
     QStringList m_names;
     QHash<QString, int> m_index;
+    int m_last = -1;   // rows in ID order often repeat the previous name
 };
 
 // One contract as the journal shows it, without any text of its own.

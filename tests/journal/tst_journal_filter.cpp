@@ -77,6 +77,7 @@ private slots:
     void criteria_data();
     void criteria();
     void criteriaCombine();
+    void dateCriterionReadsEveryStoredForm();
     void containsPattern_data();
     void containsPattern();
     void statementKeepsItsValues();
@@ -197,6 +198,32 @@ void TestJournalFilter::criteriaCombine()
     c.numberTo = 400;
     QCOMPARE(fixture.shown(JournalFilter::statement(c)), QStringList{u"midnight"_s});
     QCOMPARE(JournalFilter::statement(c).lines().size(), 3 + 2 + 1 + 1);
+}
+
+void TestJournalFilter::dateCriterionReadsEveryStoredForm()
+{
+    Fixture fixture;
+    AdoQuery q(fixture.db.connection());
+    const QStringList stored = {u"2024-03-10"_s, u"2024-03-10 07:00:00"_s, u"2024-03-10T08:00:00"_s,
+                                u"2024-03-11"_s, u"2024-03-09 23:59:59"_s};
+    for (const QString &when : stored) {
+        const int id = fixture.db.addContract(1, 1, 1, 1, QDateTime::currentDateTime(), 1);
+        q.clear();
+        q.add(u"UPDATE Контракты SET ДатаДок=:When WHERE ID=:ID"_s);
+        q.paramByName(u"When"_s).setValue(when);
+        q.paramByName(u"ID"_s).setValue(id);
+        q.execSql();
+        fixture.ids.insert(when, id);
+    }
+    FilterCriteria c;
+    c.byDate = true;
+    c.dateFrom = c.dateTo = QDate(2024, 3, 10);
+    c.byClient = true;   // only the contracts made here
+    c.clientText = u"ООО Ромашка"_s;
+    QCOMPARE(fixture.shown(JournalFilter::statement(c)),
+             (QStringList{u"2024-03-10"_s, u"2024-03-10 07:00:00"_s, u"2024-03-10T08:00:00"_s}));
+    c.dateTo = QDate(2024, 3, 11);
+    QCOMPARE(fixture.shown(JournalFilter::statement(c)).size(), 4);
 }
 
 void TestJournalFilter::containsPattern_data()
