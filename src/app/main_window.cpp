@@ -3,6 +3,7 @@
 #include "app/database_locator.h"
 #include "app/delete_folder.h"
 #include "info/about_form.h"
+#include "journal/journal_controller.h"
 #include "spelling/tinword.h"
 #include "app/app_settings.h"
 
@@ -35,6 +36,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     createCentralArea();
     createStatusBar();
     connectHelpCommands();
+    connectJournal();
 
     FolderPath = QDir(QDir::tempPath()).filePath(QStringLiteral("QV")) + u'/';
 }
@@ -95,6 +97,23 @@ void TMainForm::connectHelpCommands()
     });
 }
 
+void TMainForm::connectJournal()
+{
+    // The grid, the selectors and the filter panel belong to the journal;
+    // it connects the selectors and the grid's mouse and keys itself.
+    m_journal = new JournalController(
+        JournalWidgets{Grid, Firm, DocType, StatusTotal, StatusFilter, StatusFilterIcon, GridPopup},
+        ADOQuery1, m_context.seams, this);
+    for (QAction *action : {RefreshBtn, ShowALL, FilterBtn, DeleteFilterBtn, PropertiesBtn, DeleteContractBtn})
+        action->setEnabled(true);
+    connect(RefreshBtn, &QAction::triggered, m_journal, &JournalController::RefreshBtnClick);
+    connect(ShowALL, &QAction::triggered, m_journal, &JournalController::ShowALLClick);
+    connect(FilterBtn, &QAction::triggered, m_journal, &JournalController::FilterBtnClick);
+    connect(DeleteFilterBtn, &QAction::triggered, m_journal, &JournalController::DeleteFilterBtnClick);
+    connect(PropertiesBtn, &QAction::triggered, m_journal, &JournalController::PropertiesBtnClick);
+    connect(DeleteContractBtn, &QAction::triggered, m_journal, &JournalController::DeleteContractBtnClick);
+}
+
 void TMainForm::applyUser(const CurrentUser &user)
 {
     m_user = user;
@@ -123,20 +142,22 @@ void TMainForm::removeCommand(QAction *action)
 
 void TMainForm::LoadJournal(bool filtered)
 {
-    Q_UNUSED(filtered);
+    m_journal->LoadJournal(filtered);
 }
 
 void TMainForm::UpdateFirms()
 {
+    m_journal->UpdateFirms();
 }
 
 void TMainForm::UpdateDocTypes()
 {
+    m_journal->UpdateDocTypes();
 }
 
 int TMainForm::currentContractId() const
 {
-    return 0;
+    return m_journal->currentContractId();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -148,7 +169,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    // Journal: load unfiltered, last row current.
+    m_journal->showJournal();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 class QAction;
+class JournalController;
 class TInWord;
 class QComboBox;
 class QLabel;
@@ -41,6 +42,8 @@ public:
     void UpdateFirms();
     void UpdateDocTypes();
     int currentContractId() const;
+    // Selectors' name lists, editRequested (double click) and the rest.
+    JournalController *journal() const { return m_journal; }
 
     AdoConnection ADOConnection1;
     AdoQuery ADOQuery1{ADOConnection1};
@@ -111,6 +114,7 @@ private:
     void createCentralArea();
     void createStatusBar();
     void connectHelpCommands();
+    void connectJournal();
     void removeCommand(QAction *action);
     void FormShow();
     void FormClose();
@@ -118,4 +122,5 @@ private:
     AppContext m_context;
     HelpLinks m_links;
     CurrentUser m_user;
+    JournalController *m_journal = nullptr;
 };
