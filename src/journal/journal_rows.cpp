@@ -1,19 +1,63 @@
 #include "journal/journal_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+
+namespace {
+
+quint32 hashOf(const QString &text)
+{
+    // FNV-1a over the UTF-16 units.
+    quint32 h = 2166136261u;
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size()
+           && std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+} // namespace
 
 int NamePool::intern(const QString &text)
 {
-    if (m_last >= 0 && m_names.at(m_last) == text)
+    if (m_last >= 0 && sameText(m_names.at(m_last), text))
         return m_last;
-    const auto found = m_index.constFind(text);
-    if (found != m_index.constEnd())
-        return m_last = found.value();
+    if ((m_names.size() + 1) * 2 > qsizetype(m_slots.size()))
+        grow();
+    const quint32 hash = hashOf(text);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = hash & mask;
+    while (m_slots[slot] >= 0) {
+        const int index = m_slots[slot];
+        if (m_hashes[std::size_t(index)] == hash && sameText(m_names.at(index), text))
+            return m_last = index;
+        slot = (slot + 1) & mask;
+    }
     const int index = int(m_names.size());
     m_names.append(text);
-    m_index.insert(text, index);
+    m_hashes.push_back(hash);
+    m_slots[slot] = index;
     return m_last = index;
+}
+
+void NamePool::grow()
+{
+    const std::size_t size = std::max<std::size_t>(64, m_slots.size() * 2);
+    m_slots.assign(size, -1);
+    const std::size_t mask = size - 1;
+    for (int index = 0; index < m_names.size(); ++index) {
+        std::size_t slot = m_hashes[std::size_t(index)] & mask;
+        while (m_slots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = index;
+    }
 }
 
 std::vector<int> NamePool::ranks() const

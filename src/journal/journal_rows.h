@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +21,13 @@ public:
     std::vector<int> ranks() const;
 
 private:
+    void grow();
+
     QStringList m_names;
-    QHash<QString, int> m_index;
+    // Open addressing over m_names positions (-1: free). A plain table with
+    // a byte compare beats a general hash on a million short names.
+    std::vector<int> m_slots;
+    std::vector<quint32> m_hashes;
     int m_last = -1;   // rows in ID order often repeat the previous name
 };
 

@@ -70,6 +70,7 @@ private slots:
     void dayNumber_data();
     void dayNumber();
 
+    void namePoolKeepsEachNameOnce();
     void displayTexts_data();
     void displayTexts();
     void rolesPerColumn_data();
@@ -135,6 +136,28 @@ void TestJournalModel::dayNumber()
     QFETCH(QDate, expected);
     const qint32 day = JournalFormat::dayNumber(stored);
     QCOMPARE(day, expected.isValid() ? qint32(expected.toJulianDay()) : 0);
+}
+
+void TestJournalModel::namePoolKeepsEachNameOnce()
+{
+    NamePool pool;
+    QList<int> first;
+    for (int i = 0; i < 5000; ++i)
+        first.append(pool.intern(u"Клиент "_s + QString::number(i)));
+    QCOMPARE(pool.size(), 5000);
+    // Asked again in another order, every name gives its first position.
+    for (int i = 4999; i >= 0; i -= 7)
+        QCOMPARE(pool.intern(u"Клиент "_s + QString::number(i)), first.at(i));
+    QCOMPARE(pool.intern(QString()), 5000);
+    QCOMPARE(pool.intern(u""_s), 5000);
+    QCOMPARE(pool.intern(u"клиент 1"_s), 5001);   // letter case counts here
+    QCOMPARE(pool.size(), 5002);
+    QCOMPARE(pool.at(first.at(42)), u"Клиент 42"_s);
+
+    const std::vector<int> rank = pool.ranks();
+    QCOMPARE(rank[std::size_t(pool.intern(u"клиент 1"_s))], rank[std::size_t(first.at(1))]);
+    QVERIFY(rank[std::size_t(first.at(1))] < rank[std::size_t(first.at(2))]);
+    QCOMPARE(rank[5000], 0);   // the empty name sorts first
 }
 
 void TestJournalModel::displayTexts_data()
