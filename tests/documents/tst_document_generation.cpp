@@ -374,7 +374,8 @@ void TestDocumentGeneration::printGoesToThePrinter()
         for (const QFileInfo &file : files) {
             if (file.lastModified() < before)
                 break;
-            if (pdfText(file.filePath()).contains(u"ДОГОВОР № %1"_s.arg(number)))
+            // The page header: its font keeps its text through the print path.
+            if (pdfText(file.filePath()).contains(u"Договор № %1 от 05.03.2020"_s.arg(number)))
                 found = file.filePath();
         }
         if (found.isEmpty())
