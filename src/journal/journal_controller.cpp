@@ -20,6 +20,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,40 @@ namespace {
 const QString kAll = u"(Все)"_s;
 constexpr int kRowHeight = 21;
 constexpr int kFixedColumnWidth = 80;
+
+// The widest of many texts. Thousands of client names would take a while
+// to measure one by one, so each is first estimated from its characters'
+// advances and only the few near the top are measured exactly (kerning
+// never moves a text by a fifth of its width).
+int widestText(const QFontMetrics &metrics, const QStringList &texts)
+{
+    if (texts.size() <= 64) {
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest;
+    }
+    std::vector<int> advance(0x10000, -1);
+    std::vector<int> estimate(std::size_t(texts.size()));
+    int top = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        int sum = 0;
+        for (const QChar c : texts.at(i)) {
+            int &a = advance[c.unicode()];
+            if (a < 0)
+                a = metrics.horizontalAdvance(c);
+            sum += a;
+        }
+        estimate[std::size_t(i)] = sum;
+        top = std::max(top, sum);
+    }
+    int widest = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (estimate[std::size_t(i)] * 5 >= top * 4)
+            widest = std::max(widest, metrics.horizontalAdvance(texts.at(i)));
+    }
+    return widest;
+}
 
 } // namespace
 
@@ -201,11 +236,9 @@ void JournalController::sizeColumnsToContents()
         if (grid->isColumnHidden(column))
             continue;
         const QFontMetrics &metrics = JournalModel::isEmphasised(column) ? boldMetrics : plainMetrics;
-        int width = header->sectionSizeHint(column);
         const QStringList texts = m_model->widestCandidates(column);
-        for (const QString &text : texts)
-            width = std::max(width, metrics.horizontalAdvance(text) + margin);
-        header->resizeSection(column, width);
+        const int width = texts.isEmpty() ? 0 : widestText(metrics, texts) + margin;
+        header->resizeSection(column, std::max(header->sectionSizeHint(column), width));
     }
 }
 

@@ -189,6 +189,7 @@ private slots:
     void deletionIsAllOrNothing();
     void nothingCurrentDoesNothing();
     void firstLoadSizingOncePerShowing();
+    void sizingManyNames();
     void firstVisibleColumnStretches();
     void headerClicksSortAndThirdRestores();
     void rightClickSelectsRowThenPopup();
@@ -694,6 +695,25 @@ void TestJournalController::firstLoadSizingOncePerShowing()
     // Showing the window again sizes afresh.
     ui.controller->showJournal();
     QCOMPARE(header->sectionSize(JournalModel::DocumentColumn), sized);
+}
+
+void TestJournalController::sizingManyNames()
+{
+    // Past a few dozen names the widths are estimated first; the widest
+    // must still win, even when it is not the one with most letters.
+    Journal journal(false);
+    const QString widest = u"ШШШШШШШШШШШШШШШШШШШШ"_s;
+    for (int i = 0; i < 80; ++i) {
+        const QString name = i == 40 ? widest : u"iiiiiiiiiiiiiiiiiiiiiiiiiii "_s + QString::number(i);
+        const int tmpl = journal.db.addTemplate(name);
+        journal.db.addContract(journal.alpha, journal.lyutik, tmpl, i, QDateTime::currentDateTime(), 1);
+    }
+    JournalUi ui(journal.db);
+    ui.start();
+    const int exact = QFontMetrics(ui.grid->font()).horizontalAdvance(widest);
+    const int sized = ui.grid->horizontalHeader()->sectionSize(JournalModel::DocumentColumn);
+    QVERIFY2(sized >= exact && sized <= exact + 12,
+             qPrintable(u"%1 for %2"_s.arg(sized).arg(exact)));
 }
 
 void TestJournalController::firstVisibleColumnStretches()
