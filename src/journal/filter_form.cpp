@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -125,6 +126,11 @@ void TFilterForm::buildWindow()
     Client = new QComboBox(clientPage);
     Client->setEditable(true);
     Client->setInsertPolicy(QComboBox::NoInsert);
+    // The criterion is a part of the name: suggest names that contain what
+    // was typed, without completing the text itself.
+    Client->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    Client->completer()->setFilterMode(Qt::MatchContains);
+    Client->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     clientGrid->addWidget(GroupFilter, 0, 0);
     clientGrid->addWidget(Group, 0, 1);
     clientGrid->addWidget(ClientFilter, 1, 0);
