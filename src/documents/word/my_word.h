@@ -19,6 +19,7 @@ class OfficeProcess;
 class MyWord
 {
 public:
+    // The office process must outlive this object.
     explicit MyWord(OfficeProcess &office);
     // Closes a hidden document still open here; one shown to the user stays.
     ~MyWord();

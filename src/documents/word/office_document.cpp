@@ -14,9 +14,6 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
-#include <com/sun/star/io/SequenceInputStream.hpp>
-#include <com/sun/star/io/SequenceOutputStream.hpp>
-#include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -31,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace css;
@@ -321,29 +319,23 @@ void OfficeDocument::print(std::chrono::milliseconds confirmationWait)
 
 std::unique_ptr<OfficeDocument> OfficeDocument::showCopy(OfficeConnection &connection) const
 {
-    // Through memory, not a file: what the user gets is tied to no file of
-    // ours (the working copy is deleted later) and saves where they choose.
-    const uno::Reference<io::XSequenceOutputStream> output = io::SequenceOutputStream::create(connection.context());
+    // Through a file of our own that goes as soon as the office has read it:
+    // loaded as a template, what the user gets is an untitled document tied
+    // to no file (the working copy is deleted later), saved where they
+    // choose. Loading visibly straight from a memory stream stalls the
+    // office when it has a display; a hidden document made visible later
+    // gets a broken window.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw OfficeError{QStringLiteral("не удается создать временную папку: %1").arg(folder.errorString())};
+    const QString copy = folder.filePath(QStringLiteral("view.odt"));
     const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
-    storable->storeToURL(ascii("private:stream"),
-                         properties({property("FilterName", uno::Any(ascii("writer8"))),
-                                     property("OutputStream", uno::Any(uno::Reference<io::XOutputStream>(output.get())))}));
-    const uno::Reference<io::XInputStream> input(
-        io::SequenceInputStream::createStreamFromSequence(connection.context(), output->getWrittenBytes()).get());
-
-    uno::Sequence<beans::PropertyValue> arguments =
-        properties({property("InputStream", uno::Any(input)),
-                    property("FilterName", uno::Any(ascii("writer8"))),
-                    property("AsTemplate", uno::Any(true)),
-                    property("Hidden", uno::Any(false)),
-                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))});
-    const QString title = QFileInfo(QUrl(toQString(m_model->getURL())).toLocalFile()).completeBaseName();
-    if (!title.isEmpty()) {
-        arguments.realloc(arguments.getLength() + 1);
-        arguments.getArray()[arguments.getLength() - 1] = property("DocumentTitle", uno::Any(toOUString(title)));
-    }
+    storable->storeToURL(fileUrl(copy), properties({property("FilterName", uno::Any(ascii("writer8")))}));
     const uno::Reference<lang::XComponent> component = connection.desktop()->loadComponentFromURL(
-        ascii("private:stream"), ascii("_blank"), 0, arguments);
+        fileUrl(copy), ascii("_blank"), 0,
+        properties({property("AsTemplate", uno::Any(true)),
+                    property("Hidden", uno::Any(false)),
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))}));
     if (!component.is())
         throw OfficeError{QStringLiteral("LibreOffice не смог открыть копию для просмотра.")};
     std::unique_ptr<OfficeDocument> shown(new OfficeDocument(component, true));

@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 using namespace css;
@@ -97,6 +98,7 @@ public:
     QString program = QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice");
     std::chrono::milliseconds startTimeout = kDefaultStartTimeout;
     std::chrono::milliseconds callTimeout = kDefaultCallTimeout;
+    std::optional<bool> headless;
     QString error;
 
     std::shared_ptr<LocalUno> local;
@@ -174,10 +176,24 @@ void OfficeProcess::Private::removeStaleProfiles()
         if (owner > 0 && OfficeProcesses::alive(owner, QByteArray()))
             continue; // another run of the program is using it
         const QString dir = root.filePath(name);
-        // An office left showing a document to the user still lives on it.
-        if (!OfficeProcesses::withMarker(QUrl::fromLocalFile(dir).toEncoded()).isEmpty())
+        const QByteArray profile = QUrl::fromLocalFile(dir).toEncoded();
+        const qint64 orphan = OfficeProcesses::officeWithMarker(profile);
+        const QString orphanPipe = orphan != 0 ? OfficeProcesses::pipeNameOf(orphan) : QString();
+        if (!orphanPipe.isEmpty()) {
+            // Its program ended without ending it (crashed, was killed) or
+            // left it showing a document: end it now unless it still shows one.
+            {
+                const std::lock_guard lock(markerMutex);
+                currentMarker = orphanPipe.toUtf8();
+            }
+            pipeName = orphanPipe;
+            profileDir = dir;
+            officePid = orphan;
+            shutDown();
             continue;
-        QDir(dir).removeRecursively();
+        }
+        if (OfficeProcesses::withMarker(profile).isEmpty())
+            QDir(dir).removeRecursively();
     }
 }
 
@@ -202,7 +218,7 @@ bool OfficeProcess::Private::launch()
 
     const QStringList arguments = {
         QStringLiteral("-env:UserInstallation=") + QString::fromLatin1(QUrl::fromLocalFile(dir).toEncoded()),
-        officeShouldBeHeadless() ? QStringLiteral("--headless") : QStringLiteral("--invisible"),
+        headless.value_or(officeShouldBeHeadless()) ? QStringLiteral("--headless") : QStringLiteral("--invisible"),
         QStringLiteral("--norestore"),
         QStringLiteral("--nologo"),
         QStringLiteral("--nodefault"),
@@ -391,9 +407,14 @@ std::chrono::milliseconds OfficeProcess::callTimeout() const
     return d->callTimeout;
 }
 
+void OfficeProcess::setHeadless(bool headless)
+{
+    d->headless = headless;
+}
+
 bool OfficeProcess::isHeadless() const
 {
-    return officeShouldBeHeadless();
+    return d->headless.value_or(officeShouldBeHeadless());
 }
 
 bool OfficeProcess::isRunning() const

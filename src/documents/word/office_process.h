@@ -32,7 +32,9 @@ public:
     void setCallTimeout(std::chrono::milliseconds limit);
     std::chrono::milliseconds callTimeout() const;
 
-    // Whether a started office runs without any window.
+    // Whether a started office runs without any window: by default when
+    // there is no display or Qt itself runs offscreen; set to decide.
+    void setHeadless(bool headless);
     bool isHeadless() const;
     bool isRunning() const;
     // The office's own process (soffice.bin); 0 when none runs.

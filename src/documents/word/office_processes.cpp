@@ -71,6 +71,17 @@ qint64 officeWithMarker(const QByteArray &marker)
     return 0;
 }
 
+QString pipeNameOf(qint64 pid)
+{
+    static const QByteArray key = QByteArrayLiteral("--accept=pipe,name=");
+    const QList<QByteArray> arguments = readProcFile(pid, "cmdline").split('\0');
+    for (const QByteArray &argument : arguments) {
+        if (argument.startsWith(key))
+            return QString::fromUtf8(argument.mid(key.size()).split(';').first());
+    }
+    return {};
+}
+
 bool alive(qint64 pid, const QByteArray &marker)
 {
     if (pid <= 0 || !notZombie(pid))

@@ -16,6 +16,9 @@ QList<qint64> withMarker(const QByteArray &marker);
 // The office proper (soffice.bin, not its launcher) with the marker; 0 if none.
 qint64 officeWithMarker(const QByteArray &marker);
 
+// The pipe an office accepts connections on, from its command line.
+QString pipeNameOf(qint64 pid);
+
 // Whether the process lives (is not a zombie) and, for a non-empty marker,
 // still carries it (the number was not given to another process).
 bool alive(qint64 pid, const QByteArray &marker);

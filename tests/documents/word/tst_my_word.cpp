@@ -550,8 +550,12 @@ void TestMyWord::printsToDefaultPrinter()
 
     const QDir outbox(QDir::homePath() + QStringLiteral("/PDF"));
     const QStringList before = outbox.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    // Cyrillic and digits: the glyphs the PDF queue's conversion keeps readable.
-    const QString marker = QStringLiteral("Печать%1").arg(QRandomGenerator::global()->bounded(100000000, 999999999));
+    // Letters only: on its way through PostScript the queue keeps the text
+    // of letters readable but loses most digits.
+    const QString letters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЭЮЯ");
+    QString marker = QStringLiteral("Печать");
+    for (int i = 0; i < 10; ++i)
+        marker += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
 
     MyWord word(*m_office);
     startAndOpen(word, document(QStringLiteral("print.fodt"),

@@ -8,8 +8,11 @@
 #include "documents/word/uno_support.h"
 #include "office_test_support.h"
 
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -20,6 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -112,6 +117,58 @@ QString profileOf(qint64 pid)
     return {};
 }
 
+// An office as a program that has since died would have left it: profile
+// and pipe named after a process that no longer runs.
+struct Orphan
+{
+    qint64 pid = 0;
+    QString profile;
+    std::shared_ptr<LocalUno> local;
+    std::unique_ptr<OfficeConnection> connection;
+};
+
+qint64 deadProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), QStringList());
+    process.waitForFinished(10000);
+    return process.processId() > 0 ? process.processId() : 999999;
+}
+
+void startOrphan(Orphan &orphan)
+{
+    const QString id = QStringLiteral("%1-orphan%2").arg(deadProcessId()).arg(QRandomGenerator::global()->generate(), 0, 16);
+    orphan.profile = OfficeProcesses::profileRoot() + u'/' + id;
+    QVERIFY(QDir().mkpath(orphan.profile));
+    const QString pipe = QStringLiteral("seprana-") + id;
+    QVERIFY(QProcess::startDetached(QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice"),
+                                    {QStringLiteral("-env:UserInstallation=")
+                                         + QString::fromLatin1(QUrl::fromLocalFile(orphan.profile).toEncoded()),
+                                     QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                     QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+                                     QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)}));
+    orphan.local = std::make_shared<LocalUno>();
+    QDeadlineTimer deadline(60000);
+    while (!orphan.connection && !deadline.hasExpired()) {
+        try {
+            orphan.connection = std::make_unique<OfficeConnection>(orphan.local, pipe);
+        } catch (...) {
+            QThread::msleep(100);
+        }
+    }
+    QVERIFY2(orphan.connection, "the orphan office did not answer within 60 s");
+    orphan.pid = OfficeProcesses::officeWithMarker(pipe.toUtf8());
+    QVERIFY(orphan.pid > 0);
+}
+
+void loadInto(Orphan &orphan, const QString &path, bool hidden)
+{
+    const uno::Reference<lang::XComponent> document = orphan.connection->desktop()->loadComponentFromURL(
+        UnoSupport::fileUrl(path), rtl::OUString::createFromAscii("_blank"), 0,
+        UnoSupport::properties({UnoSupport::property("Hidden", uno::Any(hidden))}));
+    QVERIFY(document.is());
+}
+
 } // namespace
 
 class TestOfficeProcess : public QObject
@@ -132,6 +189,9 @@ private slots:
     void changedViewedDocumentIsNotClosed();
     void hiddenDocumentsDoNotPileUp();
     void programEndLeavesOnlyViewedDocuments();
+    void orphanedOfficesAreEnded_data();
+    void orphanedOfficesAreEnded();
+    void viewedDocumentGetsARealWindow();
 
 private:
     QString document(const QString &name, const QString &text);
@@ -385,6 +445,103 @@ void TestOfficeProcess::programEndLeavesOnlyViewedDocuments()
     }
     QVERIFY2(stillThere, "the office showing a document was ended with the program");
     QVERIFY(!profile.isEmpty());
+}
+
+void TestOfficeProcess::orphanedOfficesAreEnded_data()
+{
+    QTest::addColumn<bool>("showsDocument");
+    QTest::newRow("only hidden documents") << false;
+    QTest::newRow("showing a document") << true;
+}
+
+void TestOfficeProcess::orphanedOfficesAreEnded()
+{
+    QFETCH(bool, showsDocument);
+    Orphan orphan;
+    startOrphan(orphan);
+    if (QTest::currentTestFailed())
+        return;
+    loadInto(orphan, document(QStringLiteral("orphan-hidden.fodt"), QStringLiteral("скрытый")), true);
+    if (showsDocument)
+        loadInto(orphan, document(QStringLiteral("orphan-shown.fodt"), QStringLiteral("на экране")), false);
+    orphan.connection.reset();
+
+    {
+        // The first start of a later run looks after what earlier runs left.
+        OfficeProcess office;
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    }
+    const bool stillThere = OfficeProcesses::alive(orphan.pid, {});
+    if (stillThere) {
+        ::kill(pid_t(orphan.pid), SIGKILL);
+        waitUntilGone(orphan.pid, 10000);
+    }
+    QDir(orphan.profile).removeRecursively();
+    QCOMPARE(stillThere, showsDocument);
+}
+
+void TestOfficeProcess::viewedDocumentGetsARealWindow()
+{
+    // Viewing on a display: a proper window (not the sliver a hidden document
+    // gets when made visible later), active, in front.
+    int display = 90;
+    while (display < 100 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+        ++display;
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted(10000))
+        OFFICE_TEST_UNAVAILABLE(QStringLiteral("Xvfb cannot run (Debian package xvfb): ") + xvfb.errorString());
+    QDeadlineTimer up(10000);
+    while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) && !up.hasExpired())
+        QThread::msleep(50);
+    const QByteArray previousDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+
+    int width = 0;
+    int height = 0;
+    bool visible = false;
+    bool active = false;
+    QString failure;
+    {
+        OfficeProcess office;
+        office.setHeadless(false);
+        MyWord word(office);
+        if (!word.WordStart() || !word.WordOpen(document(QStringLiteral("window.fodt"), QStringLiteral("Окно"))))
+            failure = word.lastError();
+        else if (!word.WordShow(true))
+            failure = word.lastError();
+        else {
+            const std::unique_ptr<OfficeConnection> connection = office.connect();
+            const uno::Reference<frame::XFrame> frame = connection->desktop()->getActiveFrame();
+            if (frame.is()) {
+                const uno::Reference<awt::XWindow2> window(frame->getContainerWindow(), uno::UNO_QUERY);
+                if (window.is()) {
+                    const awt::Rectangle bounds = window->getPosSize();
+                    width = bounds.Width;
+                    height = bounds.Height;
+                    visible = window->isVisible();
+                }
+                const uno::Reference<frame::XController> controller = frame->getController();
+                active = controller.is() && controller->getModel().is()
+                    && UnoSupport::toQString(uno::Reference<text::XTextDocument>(controller->getModel(), uno::UNO_QUERY)
+                                                 ->getText()->getString()) == QStringLiteral("Окно");
+            }
+        }
+        closeAllDocuments(office);
+    }
+    if (previousDisplay.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", previousDisplay);
+    xvfb.kill();
+    xvfb.waitForFinished(10000);
+
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(active, "the shown document is not the active frame");
+    QVERIFY(visible);
+    QVERIFY2(width > 200 && height > 200, qPrintable(QStringLiteral("%1x%2").arg(width).arg(height)));
 }
 
 QTEST_MAIN(TestOfficeProcess)
