@@ -84,6 +84,7 @@ private slots:
     void amounts();
     void variablesEmptyAndSelfContaining();
     void laterPlaceholdersInValuesAreReplacedEarlierOnesNot();
+    void protectedPartDoesNotStopGeneration();
     void secondWorkingCopyWhileFirstIsHeld();
     void viewLeavesNoHiddenDocument();
     void printGoesToThePrinter();
@@ -307,6 +308,26 @@ void TestDocumentGeneration::laterPlaceholdersInValuesAreReplacedEarlierOnesNot(
     // $ГОРОД$ was replaced before the firm's name went in; $КЛИЕНТ_ПОДПИСЬ$
     // comes later and finds the copy inside the name.
     QCOMPARE(section(readText(txt), u"p"_s), u"ООО из $ГОРОД$ для С.С. Сидоров"_s);
+}
+
+void TestDocumentGeneration::protectedPartDoesNotStopGeneration()
+{
+    Generation g(m_office);
+    const QString body =
+        paragraph(marked(u"open"_s, u"$НОМЕР$"_s))
+        + u"<text:section text:name=\"Защищено\" text:protected=\"true\">"_s
+        + paragraph(marked(u"locked"_s, u"$НОМЕР$"_s)) + u"</text:section>"_s
+        + paragraph(marked(u"after"_s, u"$ГОРОД$"_s));
+    const int tpl = g.db.addTemplate(u"Защита"_s, flatOdt(body), u"Защита.fodt"_s);
+    const int id = g.contract(tpl, 10, 55);
+    const QString txt = g.outPath(u"protected.txt"_s);
+    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    const QString text = readText(txt);
+    // The office refuses to change the protected copy; the rest is filled
+    // and generation comes to an end instead of searching for it forever.
+    QCOMPARE(section(text, u"open"_s), u"55"_s);
+    QCOMPARE(section(text, u"locked"_s), u"$НОМЕР$"_s);
+    QCOMPARE(section(text, u"after"_s), u"Москва"_s);
 }
 
 void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
