@@ -2,6 +2,7 @@
 
 #include "app/database_locator.h"
 #include "app/delete_folder.h"
+#include "documents/document_generator.h"
 #include "info/about_form.h"
 #include "journal/journal_controller.h"
 #include "spelling/tinword.h"
@@ -36,6 +37,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     createCentralArea();
     createStatusBar();
     connectHelpCommands();
+    connectDocumentCommands();
     connectJournal();
 
     FolderPath = QDir(QDir::tempPath()).filePath(QStringLiteral("QV")) + u'/';
@@ -112,6 +114,34 @@ void TMainForm::connectJournal()
     connect(DeleteFilterBtn, &QAction::triggered, m_journal, &JournalController::DeleteFilterBtnClick);
     connect(PropertiesBtn, &QAction::triggered, m_journal, &JournalController::PropertiesBtnClick);
     connect(DeleteContractBtn, &QAction::triggered, m_journal, &JournalController::DeleteContractBtnClick);
+}
+
+void TMainForm::connectDocumentCommands()
+{
+    if (!m_context.word)
+        return;
+    OpenContractBtn->setEnabled(true);
+    PrintContractBtn->setEnabled(true);
+    // Both act on the current row and do nothing on an empty journal.
+    connect(OpenContractBtn, &QAction::triggered, this, [this] {
+        if (const int id = currentContractId())
+            OpenContract(id, false);
+    });
+    connect(PrintContractBtn, &QAction::triggered, this, [this] {
+        if (const int id = currentContractId())
+            OpenContract(id, true);
+    });
+}
+
+void TMainForm::OpenContract(int id, bool printDoc)
+{
+    if (!m_context.word || !InWord)
+        return;
+    if (!m_generator) {
+        m_generator = std::make_unique<DocumentGenerator>(ADOConnection1, *m_context.word, *InWord,
+                                                          m_context.seams, FolderPath, m_context.programDir);
+    }
+    m_generator->OpenContract(id, printDoc, this);
 }
 
 void TMainForm::applyUser(const CurrentUser &user)

@@ -8,9 +8,12 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class JournalController;
 class TInWord;
+class DocumentGenerator;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -42,6 +45,11 @@ public:
     void UpdateFirms();
     void UpdateDocTypes();
     int currentContractId() const;
+
+    // Produces the contract's document: shown (printDoc false) or printed.
+    void OpenContract(int id, bool printDoc);
+    // The generator of the last OpenContract (null before the first).
+    const DocumentGenerator *generator() const { return m_generator.get(); }
     // Selectors' name lists, editRequested (double click) and the rest.
     JournalController *journal() const { return m_journal; }
 
@@ -114,6 +122,7 @@ private:
     void createCentralArea();
     void createStatusBar();
     void connectHelpCommands();
+    void connectDocumentCommands();
     void connectJournal();
     void removeCommand(QAction *action);
     void FormShow();
@@ -121,6 +130,7 @@ private:
 
     AppContext m_context;
     HelpLinks m_links;
+    std::unique_ptr<DocumentGenerator> m_generator;
     CurrentUser m_user;
     JournalController *m_journal = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "app/login_form.h"
 #include "app/main_window.h"
 #include "app/seprana_application.h"
+#include "documents/word/my_word.h"
+#include "documents/word/office_process.h"
 #include "info/about_form.h"
 #include "info/help_links.h"
 
@@ -32,7 +34,11 @@ void showAboutModally(QWidget *owner, Seams seams)
 
 int runProgram(SepranaApplication &app)
 {
-    const AppContext context{app.seams(), QCoreApplication::applicationDirPath(), DatabaseLocator::appDataDir()};
+    // One office serves every document of the run; it starts on first use.
+    OfficeProcess office;
+    MyWord word(office);
+    const AppContext context{app.seams(), QCoreApplication::applicationDirPath(), DatabaseLocator::appDataDir(),
+                             &word};
 
     // The about window stands as a splash while the rest starts. It frees
     // itself when closed, so a click on it and the end of the pause may

@@ -1,0 +1,107 @@
+#include "app/main_window.h"
+#include "data/ado_query.h"
+#include "data/database_builder.h"
+#include "documents/document_generator.h"
+#include "documents/word/my_word.h"
+#include "documents/word/office_process.h"
+#include "support/fake_seams.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// "Просмотр" and "Печать" of the journal window on its current row, with
+// the real office.
+class TestJournalDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyJournalDoesNothing();
+    void viewProducesTheCurrentContract();
+
+private:
+    OfficeProcess m_office;
+};
+
+namespace {
+
+struct Program
+{
+    QTemporaryDir dir;
+    FakeSeams fakes;
+    QString database;
+
+    Program()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("program"));
+        database = dir.filePath(QStringLiteral("program/QV.DBQ"));
+        DatabaseBuilder::createSupplied(database, QStringLiteral("sepadmin"));
+    }
+    AppContext context(MyWord *word)
+    {
+        // Ruble.lng comes from the real program folder next to the tests.
+        return AppContext{fakes.seams(), QStringLiteral(SEPRANA_PROGRAM_DIR),
+                          dir.filePath(QStringLiteral("appdata")), word};
+    }
+};
+
+void addContractOnSample(AdoConnection &connection)
+{
+    AdoQuery q(connection);
+    q.setText(QStringLiteral("INSERT INTO Фирмы (Firm, FirmFullName, INNKPP) VALUES ('Альфа', 'ООО \"Альфа\"', '7701234567/770101001')"));
+    q.execSql();
+    q.setText(QStringLiteral("INSERT INTO Клиенты (Организация, ПолноеНаим) VALUES ('Бета', 'АО \"Бета\"')"));
+    q.execSql();
+    q.setText(QStringLiteral("INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID) "
+                             "SELECT 1, 1, ID, 7, '2020-03-05 10:00:00', 1500.5, 1 FROM Шаблоны"));
+    q.execSql();
+}
+
+} // namespace
+
+void TestJournalDocuments::emptyJournalDoesNothing()
+{
+    Program program;
+    MyWord word(m_office);
+    TMainForm form(program.context(&word));
+    QVERIFY(form.FormCreate());
+    form.FolderPath = program.dir.filePath(QStringLiteral("QV/"));
+    form.show();
+    QVERIFY(form.OpenContractBtn->isEnabled());
+    QCOMPARE(form.currentContractId(), 0);
+    form.OpenContractBtn->trigger();
+    form.PrintContractBtn->trigger();
+    QVERIFY(program.fakes.messages.shown.isEmpty());
+    QVERIFY2(!form.generator(), "nothing may be produced without a current contract");
+    QVERIFY(!QFileInfo::exists(form.FolderPath));
+}
+
+void TestJournalDocuments::viewProducesTheCurrentContract()
+{
+    Program program;
+    MyWord word(m_office);
+    TMainForm form(program.context(&word));
+    QVERIFY(form.FormCreate());
+    addContractOnSample(form.ADOConnection1);
+    form.FolderPath = program.dir.filePath(QStringLiteral("QV/"));
+    form.show();
+    QVERIFY(form.currentContractId() > 0);
+
+    form.OpenContractBtn->trigger();
+    if (!program.fakes.messages.shown.isEmpty()) {
+        const QString text = program.fakes.messages.shown.first().text;
+        if (qgetenv("CI") != "true" && text.contains(QStringLiteral("office"), Qt::CaseInsensitive))
+            QSKIP(qPrintable(QStringLiteral("no usable LibreOffice here: ") + text));
+        QFAIL(qPrintable(text));
+    }
+    QVERIFY(form.generator());
+    const QFileInfo copy(form.generator()->lastWorkingCopy());
+    QVERIFY2(copy.exists(), qPrintable(copy.filePath()));
+    QCOMPARE(copy.absolutePath() + u'/', QFileInfo(form.FolderPath).absolutePath() + u'/');
+}
+
+QTEST_MAIN(TestJournalDocuments)
+#include "tst_journal_documents.moc"
