@@ -42,6 +42,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -54,11 +55,27 @@ double peakRssMb()
     return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
 }
 
-void report(bool filtered, int rows, double seconds)
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+void report(bool filtered, int rows, double seconds, double cpu)
 {
     std::printf("load_journal filtered=%d rows=%d seconds=%.3f peak_rss_mb=%.1f\n", filtered ? 1 : 0, rows,
                 seconds, peakRssMb());
     std::fflush(stdout);
+    // On a shared machine the wall time says little alone.
+    std::fprintf(stderr, "  cpu_seconds=%.3f load_average=%.2f\n", cpu, loadAverage());
 }
 
 // Loads the journal the way the journal window does, with a real grid.
@@ -103,11 +120,13 @@ int measure(const QString &path, int pageCacheMb)
     auto timed = [&](bool filtered, const std::function<void()> &load) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = cpuSeconds();
         load();
         // The grid paints what it shows before the user sees anything.
         grid->viewport()->repaint();
         QCoreApplication::processEvents();
-        report(filtered, controller.model()->rowCount(), double(timer.nsecsElapsed()) / 1e9);
+        report(filtered, controller.model()->rowCount(), double(timer.nsecsElapsed()) / 1e9,
+               cpuSeconds() - cpuBefore);
     };
 
     timed(false, [&] { controller.showJournal(); });
