@@ -240,8 +240,9 @@ void TMainForm::createStatusBar()
     auto panel = [bar](int width) {
         auto *label = new QLabel(bar);
         label->setFrameShape(QFrame::StyledPanel);
+        // At least the classic widths; wider when a text needs it.
         if (width > 0)
-            label->setFixedWidth(width);
+            label->setMinimumWidth(width);
         return label;
     };
     StatusTotal = panel(170);
@@ -250,7 +251,7 @@ void TMainForm::createStatusBar()
 
     auto *third = new QFrame(bar);
     third->setFrameShape(QFrame::StyledPanel);
-    third->setFixedWidth(160);
+    third->setMinimumWidth(160);
     auto *thirdLayout = new QHBoxLayout(third);
     thirdLayout->setContentsMargins(2, 0, 2, 0);
     thirdLayout->setSpacing(3);

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QToolBar>
 #include <QtTest>
 
@@ -29,6 +30,7 @@ private slots:
     void restrictedStatusLosesAdministration();
     void closingRemovesTheDocumentsFolder();
     void helpCommandsOpenFilesOfTheProgramFolder();
+    void enterInTheGridViewsTheContract();
 
 private:
     static QStringList visibleCaptions(QWidget *holder);
@@ -192,6 +194,21 @@ void TestMainWindow::helpCommandsOpenFilesOfTheProgramFolder()
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.at(0).toLocalFile(), folder.dir.filePath(QStringLiteral("program/Инструкция.doc")));
     QCOMPARE(opened.at(1).toLocalFile(), folder.dir.filePath(QStringLiteral("program/License.txt")));
+}
+
+void TestMainWindow::enterInTheGridViewsTheContract()
+{
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    form.OpenContractBtn->setEnabled(true);
+    QSignalSpy views(form.OpenContractBtn, &QAction::triggered);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Grid->setFocus();
+    QTest::keyClick(form.Grid, Qt::Key_Return);
+    QCOMPARE(views.count(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
