@@ -2,6 +2,10 @@
 # Installs what is missing, builds, prepares the office test environment
 # (print server with a PDF queue) and runs the whole test suite.
 set -euo pipefail
+# The office needs a UTF-8 locale to open files with Cyrillic names.
+if [[ "$(locale charmap 2>/dev/null)" != "UTF-8" ]]; then
+    export LC_ALL=C.UTF-8
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
