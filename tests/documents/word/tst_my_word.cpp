@@ -89,6 +89,7 @@ private slots:
     void operationsFailAfterQuit_data() { addOperationRows(); }
     void operationsFailAfterQuit();
 
+    void warmOfficeIsReused();
     void findMissingLeavesSelectionAtStart();
     void findTwiceFindsTheSameFirstOccurrence();
     void findAfterLastReplacedFails();
@@ -212,6 +213,29 @@ void TestMyWord::operationsFailAfterQuit()
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
+}
+
+void TestMyWord::warmOfficeIsReused()
+{
+    // Every generation starts its own connection; the office stays the same.
+    const qint64 office = m_office->processId();
+    QVERIFY(office > 0);
+    MyWord first(*m_office);
+    MyWord second(*m_office);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(first.WordStart(), qPrintable(first.lastError()));
+    qInfo("timing: WordStart on the warm office %lld ms", timer.elapsed());
+    QVERIFY(second.WordStart());
+    QVERIFY(first.WordStart());
+    QCOMPARE(m_office->processId(), office);
+    // Each connection keeps its own active document.
+    QVERIFY(first.WordOpen(document(QStringLiteral("first.fodt"), {paragraph(QStringLiteral("первый $A$")), {}, {}})));
+    QVERIFY(second.WordOpen(document(QStringLiteral("second.fodt"), {paragraph(QStringLiteral("второй $A$")), {}, {}})));
+    QVERIFY(first.WordFind(QStringLiteral("$A$")));
+    QVERIFY(first.WordType(QStringLiteral("1")));
+    QVERIFY(second.WordQuit());
+    QCOMPARE(exportedText(first), QStringLiteral("первый 1"));
 }
 
 void TestMyWord::findMissingLeavesSelectionAtStart()
