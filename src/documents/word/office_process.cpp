@@ -167,6 +167,7 @@ void OfficeProcess::Private::removeStaleProfiles()
     if (staleProfilesRemoved)
         return;
     staleProfilesRemoved = true;
+    OfficeProcesses::removeStalePipeFiles();
     const QDir root(OfficeProcesses::profileRoot());
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : names) {

@@ -98,6 +98,22 @@ void removePipeFile(const QString &pipeName)
     QFile::remove(QStringLiteral("/var/tmp/") + file);
 }
 
+void removeStalePipeFiles()
+{
+    const QString prefix = QStringLiteral("OSL_PIPE_%1_seprana-").arg(::getuid());
+    for (const QString &folder : {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+        const QDir dir(folder);
+        const QStringList files = dir.entryList({prefix + u'*'}, QDir::System | QDir::Files | QDir::Hidden);
+        for (const QString &file : files) {
+            const QString pipe = file.mid(prefix.size() - qsizetype(qstrlen("seprana-")));
+            const qint64 owner = file.mid(prefix.size()).section(u'-', 0, 0).toLongLong();
+            if ((owner > 0 && alive(owner, {})) || !withMarker(pipe.toUtf8()).isEmpty())
+                continue;
+            QFile::remove(dir.filePath(file));
+        }
+    }
+}
+
 QString profileRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/QV/office");

@@ -26,6 +26,10 @@ bool alive(qint64 pid, const QByteArray &marker);
 // The socket file a killed office leaves behind for its named pipe.
 void removePipeFile(const QString &pipeName);
 
+// Removes the pipe files of our offices whose program and office have both
+// ended (a killed office cannot remove its own).
+void removeStalePipeFiles();
+
 // Where the profiles of our offices live: outside the per-run temporary
 // folder, which the program deletes while an office may still show a
 // document from it.

@@ -31,6 +31,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <unistd.h>
 #include <memory>
 
 using namespace OfficeTest;
@@ -465,6 +466,11 @@ void TestOfficeProcess::orphanedOfficesAreEnded()
     if (showsDocument)
         loadInto(orphan, document(QStringLiteral("orphan-shown.fodt"), QStringLiteral("на экране")), false);
     orphan.connection.reset();
+    // The socket a killed office of a dead run leaves behind.
+    const QString stalePipe = QStringLiteral("/tmp/OSL_PIPE_%1_seprana-%2-stale").arg(::getuid()).arg(deadProcessId());
+    QFile pipeFile(stalePipe);
+    QVERIFY(pipeFile.open(QIODevice::WriteOnly));
+    pipeFile.close();
 
     {
         // The first start of a later run looks after what earlier runs left.
@@ -472,6 +478,7 @@ void TestOfficeProcess::orphanedOfficesAreEnded()
         MyWord word(office);
         QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     }
+    QVERIFY(!QFile::exists(stalePipe));
     const bool stillThere = OfficeProcesses::alive(orphan.pid, {});
     if (stillThere) {
         ::kill(pid_t(orphan.pid), SIGKILL);
