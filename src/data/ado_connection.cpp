@@ -50,8 +50,12 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
         // Reading the schema proves the file is a database at all.
         if (!check.exec(QStringLiteral("PRAGMA schema_version")))
             throw DatabaseError(check.lastError().text());
+        // A page cache big enough for the journal's joins over a million
+        // contracts (the default 2 MB sends every client lookup to the
+        // file), and reads straight from a mapped file.
         QSqlQuery pragmas(db);
-        pragmas.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        pragmas.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        pragmas.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     } catch (...) {
         close();
         throw;

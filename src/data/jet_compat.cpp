@@ -116,11 +116,27 @@ QDate dateValue(const QString &raw)
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
-    // Stored form first: "yyyy-MM-dd", optionally followed by a time.
-    if (text.size() >= 10 && text.at(4) == u'-') {
-        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return d;
+    // Stored form first: "yyyy-MM-dd", optionally followed by a time. Read
+    // by hand: this runs once per row in date filters.
+    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        auto digits = [&text](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i) {
+                const QChar c = text.at(i);
+                if (c < u'0' || c > u'9')
+                    return -1;
+                value = value * 10 + (c.unicode() - u'0');
+            }
+            return value;
+        };
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) {
+            const QDate d(year, month, day);
+            if (d.isValid())
+                return d;
+        }
     }
     const QString datePart = text.section(u' ', 0, 0);
     const QStringList formats = {
