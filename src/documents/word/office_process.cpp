@@ -12,6 +12,8 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <langinfo.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -229,6 +231,10 @@ bool OfficeProcess::Private::launch()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Ours points at the office's runtime for our end; the office finds its own.
     environment.remove(QStringLiteral("URE_BOOTSTRAP"));
+    // Without a UTF-8 locale the office cannot open files with Cyrillic
+    // names (every template is one), so it gets one of its own.
+    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
 
     QProcess launcher;
     launcher.setProgram(program);
