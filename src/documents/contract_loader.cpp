@@ -39,79 +39,76 @@ bool ContractLoader::contractExists(int contractId) const
     return query.recordCount() > 0;
 }
 
-PartyRequisites ContractLoader::readFirm(int firmId, QString *city) const
+namespace {
+
+// Firms and clients keep the same requisites under different column names.
+struct PartyColumn
 {
-    AdoQuery query(m_connection);
-    query.add(QStringLiteral("SELECT FirmFullName, ClientDirector, ClientBasis, DirMark, Address, FaktAddress,"));
-    query.add(QStringLiteral("PostAddress, INNKPP, City, OGRN, OKATO, OKPO, Phone, Fax, EMAIL,"));
-    query.add(QStringLiteral("BankAccount, BankName, CorAccount, BIK"));
-    query.add(QStringLiteral("FROM Фирмы WHERE ID=:ID"));
-    query.paramByName(QStringLiteral("ID")).setValue(firmId);
+    QString PartyRequisites::*field;
+    const char16_t *firm;
+    const char16_t *client;
+};
+
+constexpr PartyColumn kPartyColumns[] = {
+    {&PartyRequisites::fullName, u"FirmFullName", u"ПолноеНаим"},
+    {&PartyRequisites::director, u"ClientDirector", u"ВЛице"},
+    {&PartyRequisites::basis, u"ClientBasis", u"НаОсновании"},
+    {&PartyRequisites::signature, u"DirMark", u"Подпись"},
+    {&PartyRequisites::legalAddress, u"Address", u"Адрес"},
+    {&PartyRequisites::actualAddress, u"FaktAddress", u"ФактАдрес"},
+    {&PartyRequisites::postalAddress, u"PostAddress", u"ПочтАдрес"},
+    {&PartyRequisites::ogrn, u"OGRN", u"ОГРН"},
+    {&PartyRequisites::okato, u"OKATO", u"ОКАТО"},
+    {&PartyRequisites::okpo, u"OKPO", u"ОКПО"},
+    {&PartyRequisites::phone, u"Phone", u"КлтТел"},
+    {&PartyRequisites::fax, u"Fax", u"КлтФакс"},
+    {&PartyRequisites::email, u"EMAIL", u"EMAIL"},
+    {&PartyRequisites::account, u"BankAccount", u"РС"},
+    {&PartyRequisites::bank, u"BankName", u"Банк"},
+    {&PartyRequisites::corAccount, u"CorAccount", u"КС"},
+    {&PartyRequisites::bik, u"BIK", u"БИК"},
+};
+
+// Reads one party by ID, whether it is still active or not; extraColumn
+// (may be empty) is read into *extra.
+PartyRequisites readParty(AdoConnection &connection, int id, bool isFirm, const QString &extraColumn,
+                          QString *extra)
+{
+    QStringList columns;
+    for (const PartyColumn &column : kPartyColumns)
+        columns.append(QString::fromUtf16(isFirm ? column.firm : column.client));
+    const QString codesColumn = isFirm ? QStringLiteral("INNKPP") : QStringLiteral("ИННКПП");
+    columns.append(codesColumn);
+    if (!extraColumn.isEmpty())
+        columns.append(extraColumn);
+
+    AdoQuery query(connection);
+    query.add(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    query.add(isFirm ? QStringLiteral("FROM Фирмы WHERE ID=:ID") : QStringLiteral("FROM Клиенты WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
     query.open();
 
-    const auto text = [&query](const char16_t *column) {
-        return query.fieldByName(QString::fromUtf16(column)).asString();
-    };
-    PartyRequisites firm;
-    firm.fullName = text(u"FirmFullName");
-    firm.director = text(u"ClientDirector");
-    firm.basis = text(u"ClientBasis");
-    firm.signature = text(u"DirMark");
-    firm.legalAddress = text(u"Address");
-    firm.actualAddress = text(u"FaktAddress");
-    firm.postalAddress = text(u"PostAddress");
-    const InnKpp codes = InnKpp::split(text(u"INNKPP"));
-    firm.inn = codes.inn;
-    firm.kpp = codes.kpp;
-    firm.ogrn = text(u"OGRN");
-    firm.okato = text(u"OKATO");
-    firm.okpo = text(u"OKPO");
-    firm.phone = text(u"Phone");
-    firm.fax = text(u"Fax");
-    firm.email = text(u"EMAIL");
-    firm.account = text(u"BankAccount");
-    firm.bank = text(u"BankName");
-    firm.corAccount = text(u"CorAccount");
-    firm.bik = text(u"BIK");
-    if (city)
-        *city = text(u"City");
-    return firm;
+    PartyRequisites party;
+    for (const PartyColumn &column : kPartyColumns)
+        party.*column.field = query.fieldByName(QString::fromUtf16(isFirm ? column.firm : column.client)).asString();
+    const InnKpp codes = InnKpp::split(query.fieldByName(codesColumn).asString());
+    party.inn = codes.inn;
+    party.kpp = codes.kpp;
+    if (extra && !extraColumn.isEmpty())
+        *extra = query.fieldByName(extraColumn).asString();
+    return party;
+}
+
+} // namespace
+
+PartyRequisites ContractLoader::readFirm(int firmId, QString *city) const
+{
+    return readParty(m_connection, firmId, true, QStringLiteral("City"), city);
 }
 
 PartyRequisites ContractLoader::readClient(int clientId) const
 {
-    AdoQuery query(m_connection);
-    query.add(QStringLiteral("SELECT ПолноеНаим, ВЛице, НаОсновании, Подпись, Адрес, ФактАдрес, ПочтАдрес,"));
-    query.add(QStringLiteral("ИННКПП, ОГРН, ОКАТО, ОКПО, КлтТел, КлтФакс, EMAIL, РС, Банк, КС, БИК"));
-    query.add(QStringLiteral("FROM Клиенты WHERE ID=:ID"));
-    query.paramByName(QStringLiteral("ID")).setValue(clientId);
-    query.open();
-
-    const auto text = [&query](const char16_t *column) {
-        return query.fieldByName(QString::fromUtf16(column)).asString();
-    };
-    PartyRequisites client;
-    client.fullName = text(u"ПолноеНаим");
-    client.director = text(u"ВЛице");
-    client.basis = text(u"НаОсновании");
-    client.signature = text(u"Подпись");
-    client.legalAddress = text(u"Адрес");
-    client.actualAddress = text(u"ФактАдрес");
-    client.postalAddress = text(u"ПочтАдрес");
-    const InnKpp codes = InnKpp::split(text(u"ИННКПП"));
-    client.inn = codes.inn;
-    client.kpp = codes.kpp;
-    client.ogrn = text(u"ОГРН");
-    client.okato = text(u"ОКАТО");
-    client.okpo = text(u"ОКПО");
-    client.phone = text(u"КлтТел");
-    client.fax = text(u"КлтФакс");
-    client.email = text(u"EMAIL");
-    client.account = text(u"РС");
-    client.bank = text(u"Банк");
-    client.corAccount = text(u"КС");
-    client.bik = text(u"БИК");
-    return client;
+    return readParty(m_connection, clientId, false, QString(), nullptr);
 }
 
 QVector<TemplateVariable> ContractLoader::readVariables(int templateId, int contractId) const
