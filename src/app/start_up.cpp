@@ -69,9 +69,12 @@ int runProgram(SepranaApplication &app)
     if (!databaseFound)
         return 1;
 
-    QObject::connect(&login, &TLoginForm::loggedIn, &mainForm, [&mainForm](const CurrentUser &user) {
+    QObject::connect(&login, &TLoginForm::loggedIn, &mainForm, [&mainForm, &office](const CurrentUser &user) {
         mainForm.applyUser(user);
         mainForm.show();
+        // The office takes seconds to come up: start it now, while the user
+        // looks at the journal, so the first document does not wait for it.
+        office.startInBackground();
     });
     QObject::connect(&login, &TLoginForm::aboutRequested, &login,
                      [&login, context] { showAboutModally(&login, context.seams); });

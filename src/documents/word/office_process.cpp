@@ -14,6 +14,8 @@
 
 #include <langinfo.h>
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -108,6 +110,7 @@ public:
     QString profileDir;
     qint64 officePid = 0;
     bool staleProfilesRemoved = false;
+    bool startPending = false; // launched ahead of need, not yet connected
 
     mutable std::mutex markerMutex;
     QByteArray currentMarker; // the pipe's name in the office's command line
@@ -449,7 +452,14 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
         d->error = UnoSupport::describeCurrentException().text;
         return nullptr;
     }
-    if (d->running()) {
+    if (std::exchange(d->startPending, false)) {
+        // Launched ahead of need: wait for it to come up rather than start
+        // another one.
+        if (!OfficeProcesses::withMarker(d->marker()).isEmpty()) {
+            if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true))
+                return connection;
+        }
+    } else if (d->running()) {
         if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->callTimeout, false))
             return connection;
     }
@@ -463,6 +473,22 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
     else
         d->stopOffice();
     return connection;
+}
+
+void OfficeProcess::startInBackground()
+{
+    if (d->startPending || d->running())
+        return;
+    d->error.clear();
+    try {
+        if (!d->local)
+            d->local = std::make_shared<LocalUno>();
+    } catch (...) {
+        d->error = UnoSupport::describeCurrentException().text;
+        return;
+    }
+    d->stopOffice();
+    d->startPending = d->launch();
 }
 
 OfficeProcess::CallLimit::CallLimit(OfficeProcess &office, std::chrono::milliseconds limit)

@@ -46,6 +46,11 @@ public:
     // cannot be reached in time.
     std::unique_ptr<OfficeConnection> connect();
 
+    // Launches the office without waiting for it, so that the first
+    // document does not wait for the whole start; connect() then waits for
+    // it to answer. Does nothing when an office runs.
+    void startInBackground();
+
     // Bounds the calls made while it lives: past the limit the office is
     // killed, which makes the waiting call fail instead of hanging.
     class CallLimit

@@ -183,6 +183,7 @@ private slots:
     void startFailures_data();
     void startFailures();
     void killedOfficeIsReplaced();
+    void officeStartedAheadServesTheFirstDocument();
     void hungOfficeIsStopped();
 
     void viewedDocumentIsUntiedAndSurvivesQuit();
@@ -283,6 +284,24 @@ void TestOfficeProcess::killedOfficeIsReplaced()
     QVERIFY(m_office->processId() != killed);
     QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
+}
+
+void TestOfficeProcess::officeStartedAheadServesTheFirstDocument()
+{
+    OfficeProcess office;
+    office.startInBackground();
+    QVERIFY2(office.lastError().isEmpty(), qPrintable(office.lastError()));
+    office.startInBackground(); // already on its way: nothing more
+    MyWord word(office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    const qint64 first = office.processId();
+    QVERIFY(first > 0);
+    const QString path = document(QStringLiteral("ahead.fodt"), QStringLiteral("Договор $A$"));
+    QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
+    QVERIFY(word.WordFind(QStringLiteral("$A$")));
+    QVERIFY(office.isRunning());
+    office.startInBackground();
+    QCOMPARE(office.processId(), first);
 }
 
 void TestOfficeProcess::hungOfficeIsStopped()
