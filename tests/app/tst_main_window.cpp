@@ -194,6 +194,12 @@ void TestMainWindow::helpCommandsOpenFilesOfTheProgramFolder()
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.at(0).toLocalFile(), folder.dir.filePath(QStringLiteral("program/Инструкция.doc")));
     QCOMPARE(opened.at(1).toLocalFile(), folder.dir.filePath(QStringLiteral("program/License.txt")));
+
+    // The real program folder carries both files.
+    for (const QString &name : {QStringLiteral("Инструкция.doc"), QStringLiteral("License.txt")}) {
+        const QFileInfo installed(QDir(QStringLiteral(SEPRANA_PROGRAM_DIR)).filePath(name));
+        QVERIFY2(installed.isFile() && installed.size() > 0, qPrintable(installed.filePath()));
+    }
 }
 
 void TestMainWindow::enterInTheGridViewsTheContract()
