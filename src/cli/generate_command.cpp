@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
+#include "cli/contract_options.h"
 
-#include "app/database_locator.h"
 #include "app/seams.h"
 #include "data/ado_connection.h"
 #include "data/database_error.h"
@@ -52,24 +52,18 @@ private:
 
 int runGenerate(const QStringList &args, CliStreams io)
 {
-    int contractId = 0;
-    QString dbPath;
+    ContractOptions options;
     QString outPath;
     bool print = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
+        const ContractOptions::Take shared = options.take(args, i, "generate", io.err);
+        if (shared == ContractOptions::Take::Invalid)
+            return 2;
+        if (shared == ContractOptions::Take::Taken)
+            continue;
         const QString &arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--contract") && hasValue) {
-            bool ok = false;
-            contractId = args.at(++i).toInt(&ok);
-            if (!ok || contractId <= 0) {
-                io.err << "generate: the contract ID must be a positive whole number, not \""
-                       << args.at(i) << "\"\n";
-                return 2;
-            }
-        } else if (arg == QLatin1String("--db") && hasValue) {
-            dbPath = args.at(++i);
-        } else if (arg == QLatin1String("--out") && hasValue) {
+        if (arg == QLatin1String("--out") && hasValue) {
             outPath = args.at(++i);
         } else if (arg == QLatin1String("--print")) {
             print = true;
@@ -78,6 +72,7 @@ int runGenerate(const QStringList &args, CliStreams io)
             return 2;
         }
     }
+    const int contractId = options.contractId;
     if (contractId == 0 || outPath.isEmpty()) {
         io.err << "generate: --contract and --out are required\n" << kUsage;
         return 2;
@@ -95,8 +90,7 @@ int runGenerate(const QStringList &args, CliStreams io)
     }
 
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (dbPath.isEmpty())
-        dbPath = DatabaseLocator::resolveForProgram(programDir);
+    const QString dbPath = options.database(programDir);
 
     StreamMessages messages(io.err);
     Seams seams;

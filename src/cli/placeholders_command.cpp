@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
+#include "cli/contract_options.h"
 
-#include "app/database_locator.h"
 #include "data/ado_connection.h"
 #include "data/database_error.h"
 #include "documents/contract_loader.h"
@@ -31,34 +31,24 @@ QString escaped(QString text)
 
 int runPlaceholders(const QStringList &args, CliStreams io)
 {
-    int contractId = 0;
-    QString dbPath;
+    ContractOptions options;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--contract") && hasValue) {
-            bool ok = false;
-            contractId = args.at(++i).toInt(&ok);
-            if (!ok || contractId <= 0) {
-                io.err << "placeholders: the contract ID must be a positive whole number, not \""
-                       << args.at(i) << "\"\n";
-                return 2;
-            }
-        } else if (arg == QLatin1String("--db") && hasValue) {
-            dbPath = args.at(++i);
-        } else {
-            io.err << "placeholders: unexpected argument \"" << arg << "\"\n" << kUsage;
+        const ContractOptions::Take shared = options.take(args, i, "placeholders", io.err);
+        if (shared == ContractOptions::Take::Invalid)
+            return 2;
+        if (shared == ContractOptions::Take::NotOurs) {
+            io.err << "placeholders: unexpected argument \"" << args.at(i) << "\"\n" << kUsage;
             return 2;
         }
     }
+    const int contractId = options.contractId;
     if (contractId == 0) {
         io.err << "placeholders: --contract is required\n" << kUsage;
         return 2;
     }
 
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (dbPath.isEmpty())
-        dbPath = DatabaseLocator::resolveForProgram(programDir);
+    const QString dbPath = options.database(programDir);
     try {
         AdoConnection connection(QStringLiteral("cli-placeholders"));
         connection.open(dbPath);
