@@ -232,24 +232,21 @@ int main(int argc, char *argv[])
         Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),
                 keep.isEmpty() ? scratch.path() : keep, {}};
         QDir().mkpath(run.outFolder);
-        if (mode != u"cold"_s) {
-            const double seconds = warm(run, ids);
+        // One line per mode; a failed run ends the benchmark.
+        const auto measure = [&](const QString &name, double (*runMode)(Run &, const QList<int> &)) {
+            const double seconds = runMode(run, ids);
             if (seconds < 0) {
-                err << "generation_bench: the warm run failed\n";
-                return 1;
+                err << "generation_bench: the " << name << " run failed\n";
+                return false;
             }
-            out << "generate mode=warm docs=" << docs << " seconds_per_doc=" << QString::number(seconds, 'f', 3)
-                << Qt::endl;
-        }
-        if (mode != u"warm"_s) {
-            const double seconds = cold(run, ids);
-            if (seconds < 0) {
-                err << "generation_bench: the cold run failed\n";
-                return 1;
-            }
-            out << "generate mode=cold docs=" << docs << " seconds_per_doc=" << QString::number(seconds, 'f', 3)
-                << Qt::endl;
-        }
+            out << "generate mode=" << name << " docs=" << docs
+                << " seconds_per_doc=" << QString::number(seconds, 'f', 3) << Qt::endl;
+            return true;
+        };
+        if (mode != u"cold"_s && !measure(u"warm"_s, &warm))
+            return 1;
+        if (mode != u"warm"_s && !measure(u"cold"_s, &cold))
+            return 1;
     } catch (const DatabaseError &e) {
         err << "generation_bench: " << e.message() << '\n';
         return 1;
