@@ -197,6 +197,7 @@ private slots:
 
 private:
     QString document(const QString &name, const QString &text);
+    QString script(const QString &name, const QByteArray &text);
 
     std::unique_ptr<OfficeProcess> m_office;
     QTemporaryDir m_dir;
@@ -227,16 +228,27 @@ void TestOfficeProcess::startFailures_data()
     QTest::addColumn<QString>("message");
     const QString missing = m_dir.filePath(QStringLiteral("нет/soffice"));
     QTest::newRow("missing program") << missing << QDir::toNativeSeparators(missing);
-    QTest::newRow("program that ends at once") << QStringLiteral("/bin/false") << QStringLiteral("сразу после запуска");
-
+    // The fake offices live in the test's own folder: the check that nothing
+    // is left running looks for their path on every command line of the
+    // machine, and "/bin/false" may well be on some other process's.
+    QTest::newRow("program that ends at once")
+        << script(QStringLiteral("failing-office.sh"), "#!/bin/sh\nexit 1\n") << QStringLiteral("сразу после запуска");
     // Runs on without ever opening the pipe.
-    const QString silent = m_dir.filePath(QStringLiteral("silent-office.sh"));
-    QFile script(silent);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nwhile :; do sleep 0.2; done\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QTest::newRow("office that never answers") << silent << QStringLiteral("не ответил");
+    QTest::newRow("office that never answers")
+        << script(QStringLiteral("silent-office.sh"), "#!/bin/sh\nwhile :; do sleep 0.2; done\n")
+        << QStringLiteral("не ответил");
+}
+
+QString TestOfficeProcess::script(const QString &name, const QByteArray &text)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qFatal("cannot make %s executable", qPrintable(path));
+    return path;
 }
 
 void TestOfficeProcess::startFailures()
