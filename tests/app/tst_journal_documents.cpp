@@ -34,15 +34,17 @@ struct Program
     FakeSeams fakes;
     QString database;
 
+    // The program folder is the real one next to the tests (for Ruble.lng),
+    // so the database goes to the per-user folder, which the program looks
+    // in first: the supplied database of the build is never touched.
     Program()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("program"));
-        database = dir.filePath(QStringLiteral("program/QV.DBQ"));
+        QDir(dir.path()).mkpath(QStringLiteral("appdata/QV"));
+        database = dir.filePath(QStringLiteral("appdata/QV/QV.DBQ"));
         DatabaseBuilder::createSupplied(database, QStringLiteral("sepadmin"));
     }
     AppContext context(MyWord *word)
     {
-        // Ruble.lng comes from the real program folder next to the tests.
         return AppContext{fakes.seams(), QStringLiteral(SEPRANA_PROGRAM_DIR),
                           dir.filePath(QStringLiteral("appdata")), word};
     }
@@ -68,6 +70,8 @@ void TestJournalDocuments::emptyJournalDoesNothing()
     MyWord word(m_office);
     TMainForm form(program.context(&word));
     QVERIFY(form.FormCreate());
+    QCOMPARE(QFileInfo(form.ADOConnection1.filePath()).canonicalFilePath(),
+             QFileInfo(program.database).canonicalFilePath());
     form.FolderPath = program.dir.filePath(QStringLiteral("QV/"));
     form.show();
     QVERIFY(form.OpenContractBtn->isEnabled());
@@ -85,6 +89,8 @@ void TestJournalDocuments::viewProducesTheCurrentContract()
     MyWord word(m_office);
     TMainForm form(program.context(&word));
     QVERIFY(form.FormCreate());
+    QCOMPARE(QFileInfo(form.ADOConnection1.filePath()).canonicalFilePath(),
+             QFileInfo(program.database).canonicalFilePath());
     addContractOnSample(form.ADOConnection1);
     form.FolderPath = program.dir.filePath(QStringLiteral("QV/"));
     form.show();
