@@ -44,6 +44,8 @@ constexpr std::chrono::milliseconds kShutdownLimit = 20s;
 // How long an office asked to end (or killed) may take to disappear.
 constexpr std::chrono::milliseconds kExitWait = 10s;
 constexpr unsigned long kPollMs = 50;
+// Starts of a fresh office that quits at once before giving up.
+constexpr int kStartAttempts = 2;
 
 // A dead office makes the bridge write into a closed pipe; SIGPIPE would
 // end this program with it (or, under a crash reporter, count as a crash).
@@ -111,6 +113,7 @@ public:
     qint64 officePid = 0;
     bool staleProfilesRemoved = false;
     bool startPending = false; // launched ahead of need, not yet connected
+    bool endedAtOnce = false;  // the last start failed because the office quit at once
 
     mutable std::mutex markerMutex;
     QByteArray currentMarker; // the pipe's name in the office's command line
@@ -273,6 +276,7 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
     const QByteArray m = marker();
     std::unique_ptr<OfficeConnection> connection;
     QString failure;
+    endedAtOnce = false;
     for (;;) {
         try {
             connection = std::make_unique<OfficeConnection>(local, pipeName);
@@ -292,6 +296,7 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
         }
         if (OfficeProcesses::withMarker(m).isEmpty()) {
             failure = QStringLiteral("LibreOffice завершил работу сразу после запуска");
+            endedAtOnce = true;
             break;
         }
         QThread::msleep(kPollMs);
@@ -463,16 +468,22 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
         if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->callTimeout, false))
             return connection;
     }
-    // Dead, deaf or never started: (re)place it with a fresh one.
-    d->stopOffice();
-    if (!d->launch())
-        return nullptr;
-    std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true);
-    if (connection)
-        d->error.clear();
-    else
+    // Dead, deaf or never started: (re)place it with a fresh one. On a busy
+    // machine a fresh office now and then quits right after its start; one
+    // more start with a new profile brings it up.
+    for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
         d->stopOffice();
-    return connection;
+        if (!d->launch())
+            return nullptr;
+        if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true)) {
+            d->error.clear();
+            return connection;
+        }
+        d->stopOffice();
+        if (!d->endedAtOnce)
+            break;
+    }
+    return nullptr;
 }
 
 void OfficeProcess::startInBackground()

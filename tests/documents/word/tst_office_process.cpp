@@ -182,6 +182,7 @@ private slots:
 
     void startFailures_data();
     void startFailures();
+    void officeQuittingAtOnceGetsOneMoreStart();
     void killedOfficeIsReplaced();
     void officeStartedAheadServesTheFirstDocument();
     void hungOfficeIsStopped();
@@ -271,6 +272,44 @@ void TestOfficeProcess::startFailures()
     QVERIFY(OfficeProcesses::withMarker(program.toUtf8()).isEmpty());
     QVERIFY(!word.WordOpen(document(QStringLiteral("never.fodt"), QStringLiteral("текст"))));
     QVERIFY(!word.WordQuit());
+}
+
+void TestOfficeProcess::officeQuittingAtOnceGetsOneMoreStart()
+{
+    // A launcher that notes each start and quits on the first one only.
+    const QString starts = m_dir.filePath(QStringLiteral("starts.txt"));
+    const QString quitOnce = m_dir.filePath(QStringLiteral("quit-once"));
+    const QString flaky = script(QStringLiteral("flaky-office.sh"),
+                                 QStringLiteral("#!/bin/sh\necho start >> '%1'\n"
+                                                "if [ ! -e '%2' ]; then : > '%2'; exit 1; fi\n"
+                                                "exec '%3' \"$@\"\n")
+                                     .arg(starts, quitOnce, QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice"))
+                                     .toUtf8());
+    const auto startCount = [&starts] {
+        QFile file(starts);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    {
+        OfficeProcess office;
+        office.setProgram(flaky);
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QCOMPARE(startCount(), 2);
+        QVERIFY(office.isRunning());
+        QVERIFY(word.WordOpen(document(QStringLiteral("second-start.fodt"), QStringLiteral("Договор $A$"))));
+        QVERIFY(word.WordFind(QStringLiteral("$A$")));
+    }
+
+    // One that always quits is given up after the second start.
+    QFile::remove(starts);
+    const QString failing = script(QStringLiteral("counted-failing-office.sh"),
+                                   QStringLiteral("#!/bin/sh\necho start >> '%1'\nexit 1\n").arg(starts).toUtf8());
+    OfficeProcess office;
+    office.setProgram(failing);
+    MyWord word(office);
+    QVERIFY(!word.WordStart());
+    QVERIFY2(word.lastError().contains(QStringLiteral("сразу после запуска")), qPrintable(word.lastError()));
+    QCOMPARE(startCount(), 2);
 }
 
 void TestOfficeProcess::killedOfficeIsReplaced()
