@@ -99,6 +99,7 @@ public:
     void shutDown();
     void killOffice(); // from the watchdog thread too
     QByteArray marker() const;
+    QList<qint64> officeProcesses() const;
     void removeStaleProfiles();
 
     QString program = QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice");
@@ -117,6 +118,7 @@ public:
 
     mutable std::mutex markerMutex;
     QByteArray currentMarker; // the pipe's name in the office's command line
+    qint64 currentLauncher = 0; // the process we started (soffice, then oosplash)
 
     OfficeWatchdog watchdog; // last: its thread uses the members above
 };
@@ -127,14 +129,28 @@ QByteArray OfficeProcess::Private::marker() const
     return currentMarker;
 }
 
+// The launcher, the office and a restarted office all carry the pipe's name
+// in their command lines; nothing else does. The launcher is counted by its
+// number too: while it turns from the soffice script into oosplash, its
+// command line reads empty, and an office on its way up is not gone.
+QList<qint64> OfficeProcess::Private::officeProcesses() const
+{
+    QByteArray m;
+    qint64 launcher = 0;
+    {
+        const std::lock_guard lock(markerMutex);
+        m = currentMarker;
+        launcher = currentLauncher;
+    }
+    QList<qint64> found = OfficeProcesses::withMarker(m);
+    if (!found.contains(launcher) && OfficeProcesses::launcherAlive(launcher, m))
+        found.append(launcher);
+    return found;
+}
+
 void OfficeProcess::Private::killOffice()
 {
-    const QByteArray m = marker();
-    if (m.isEmpty())
-        return;
-    // The launcher, the office and a restarted office all carry the pipe's
-    // name in their command lines; nothing else does.
-    for (const qint64 pid : OfficeProcesses::withMarker(m))
+    for (const qint64 pid : officeProcesses())
         ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
@@ -149,6 +165,7 @@ void OfficeProcess::Private::forgetOffice()
     {
         const std::lock_guard lock(markerMutex);
         currentMarker.clear();
+        currentLauncher = 0;
     }
     officePid = 0;
     pipeName.clear();
@@ -162,7 +179,7 @@ void OfficeProcess::Private::stopOffice()
         return;
     killOffice();
     QDeadlineTimer gone(kExitWait);
-    while (!OfficeProcesses::withMarker(m).isEmpty() && !gone.hasExpired())
+    while (!officeProcesses().isEmpty() && !gone.hasExpired())
         QThread::msleep(kPollMs);
     if (!profileDir.isEmpty())
         QDir(profileDir).removeRecursively();
@@ -194,6 +211,7 @@ void OfficeProcess::Private::removeStaleProfiles()
             {
                 const std::lock_guard lock(markerMutex);
                 currentMarker = orphanPipe.toUtf8();
+                currentLauncher = 0;
             }
             pipeName = orphanPipe;
             profileDir = dir;
@@ -261,6 +279,7 @@ bool OfficeProcess::Private::launch()
     {
         const std::lock_guard lock(markerMutex);
         currentMarker = pipe.toUtf8();
+        currentLauncher = launcherPid;
     }
     pipeName = pipe;
     profileDir = dir;
@@ -294,7 +313,7 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
             failure = QStringLiteral("LibreOffice не ответил за %1 с после запуска").arg(seconds(limit));
             break;
         }
-        if (OfficeProcesses::withMarker(m).isEmpty()) {
+        if (officeProcesses().isEmpty()) {
             failure = QStringLiteral("LibreOffice завершил работу сразу после запуска");
             endedAtOnce = true;
             break;
@@ -372,7 +391,7 @@ void OfficeProcess::Private::shutDown()
     }
     if (asked && !expired) {
         QDeadlineTimer gone(kExitWait);
-        while (!OfficeProcesses::withMarker(marker()).isEmpty() && !gone.hasExpired())
+        while (!officeProcesses().isEmpty() && !gone.hasExpired())
             QThread::msleep(kPollMs);
     }
     stopOffice();
@@ -460,7 +479,7 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
     if (std::exchange(d->startPending, false)) {
         // Launched ahead of need: wait for it to come up rather than start
         // another one.
-        if (!OfficeProcesses::withMarker(d->marker()).isEmpty()) {
+        if (!d->officeProcesses().isEmpty()) {
             if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true))
                 return connection;
         }
@@ -468,9 +487,9 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
         if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->callTimeout, false))
             return connection;
     }
-    // Dead, deaf or never started: (re)place it with a fresh one. On a busy
-    // machine a fresh office now and then quits right after its start; one
-    // more start with a new profile brings it up.
+    // Dead, deaf or never started: (re)place it with a fresh one. One that
+    // quits right after its start gets one more start with a new profile
+    // before the user is told.
     for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
         d->stopOffice();
         if (!d->launch())

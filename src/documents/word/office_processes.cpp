@@ -89,6 +89,14 @@ bool alive(qint64 pid, const QByteArray &marker)
     return marker.isEmpty() || readProcFile(pid, "cmdline").contains(marker);
 }
 
+bool launcherAlive(qint64 pid, const QByteArray &marker)
+{
+    if (pid <= 0 || marker.isEmpty() || !notZombie(pid))
+        return false;
+    const QByteArray commandLine = readProcFile(pid, "cmdline");
+    return commandLine.isEmpty() || commandLine.contains(marker);
+}
+
 void removePipeFile(const QString &pipeName)
 {
     if (pipeName.isEmpty())

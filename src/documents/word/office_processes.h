@@ -16,6 +16,11 @@ QList<qint64> withMarker(const QByteArray &marker);
 // The office proper (soffice.bin, not its launcher) with the marker; 0 if none.
 qint64 officeWithMarker(const QByteArray &marker);
 
+// Whether the launcher we started as pid still lives: not a zombie, and its
+// command line carries the marker or reads empty, as it does for a moment
+// while the launcher turns itself into the next program (exec).
+bool launcherAlive(qint64 pid, const QByteArray &marker);
+
 // The pipe an office accepts connections on, from its command line.
 QString pipeNameOf(qint64 pid);
 
