@@ -7,14 +7,13 @@
 //
 // usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR]
 
-#include "app/app_settings.h"
-#include "app/seams.h"
+#include "common/app_settings.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_builder.h"
 #include "data/database_error.h"
 #include "documents/document_generator.h"
-#include "documents/sample_template.h"
+#include "data/sample_template.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "spelling/spelling_error.h"
@@ -33,27 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class CountingMessages final : public MessageBoxes
-{
-public:
-    void error(QWidget *, const QString &caption, const QString &text) override { report(caption, text); }
-    void warning(QWidget *, const QString &caption, const QString &text) override { report(caption, text); }
-    void information(QWidget *, const QString &caption, const QString &text) override { report(caption, text); }
-    bool askYesNo(QWidget *, const QString &caption, const QString &text) override
-    {
-        report(caption, text);
-        return false;
-    }
-    int count = 0;
-
-private:
-    void report(const QString &caption, const QString &text)
-    {
-        ++count;
-        QTextStream(stderr) << caption << ": " << text << '\n';
-    }
-};
 
 int insertRow(AdoConnection &connection, const QString &sql, const QList<QPair<QString, QVariant>> &values)
 {
@@ -133,23 +111,23 @@ struct Run
     QString documentsFolder;
     QString languageFolder;
     QString outFolder;
-    CountingMessages messages;
 };
 
 bool exportOne(Run &run, DocumentGenerator &generator, int id)
 {
     const QString out = QDir(run.outFolder).filePath(u"contract-%1.pdf"_s.arg(id));
     QFile::remove(out);
-    if (!generator.ExportContract(id, out))
+    const Outcome exported = generator.ExportContract(id, out);
+    if (!exported) {
+        QTextStream(stderr) << "contract " << id << ": " << exported.error() << '\n';
         return false;
+    }
     return QFileInfo(out).size() > 0;
 }
 
 DocumentGenerator makeGenerator(Run &run, MyWord &word, TInWord &speller)
 {
-    Seams seams;
-    seams.messages = &run.messages;
-    return DocumentGenerator(run.connection, word, speller, seams, run.documentsFolder, run.languageFolder);
+    return DocumentGenerator(run.connection, word, speller, run.documentsFolder, run.languageFolder);
 }
 
 // Seconds per document, negative on failure.
@@ -230,7 +208,7 @@ int main(int argc, char *argv[])
         const QList<int> ids = makeContracts(connection, docs);
 
         Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),
-                keep.isEmpty() ? scratch.path() : keep, {}};
+                keep.isEmpty() ? scratch.path() : keep};
         QDir().mkpath(run.outFolder);
         // One line per mode; a failed run ends the benchmark.
         const auto measure = [&](const QString &name, double (*runMode)(Run &, const QList<int> &)) {

@@ -1,6 +1,6 @@
 #include "bench_database.h"
 
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 #include "data/ado_connection.h"
 #include "data/database_builder.h"
 #include "data/database_error.h"

@@ -16,7 +16,7 @@
 
 #include "bench_database.h"
 
-#include "app/seams.h"
+#include "common/seams.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"

@@ -1,6 +1,6 @@
 #include "app/general_error_handler.h"
 
-#include "data/database_error.h"
+#include "common/seprana_error.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ QString GeneralErrorHandler::messageOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const DatabaseError &e) {
+    } catch (const SepranaError &e) {
         return e.message();
     } catch (const std::exception &e) {
         // Our own error types carry UTF-8 texts.

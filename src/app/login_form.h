@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/current_user.h"
-#include "app/seams.h"
+#include "common/seams.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 #include "app/main_window.h"
 
-#include "app/database_locator.h"
+#include "common/database_locator.h"
 #include "app/delete_folder.h"
 #include "documents/document_generator.h"
 #include "info/about_form.h"
 #include "journal/journal_controller.h"
 #include "spelling/tinword.h"
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 
 #include <QFileInfo>
 
@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,9 +140,14 @@ void TMainForm::OpenContract(int id, bool printDoc)
         return;
     if (!m_generator) {
         m_generator = std::make_unique<DocumentGenerator>(ADOConnection1, *m_context.word, *InWord,
-                                                          m_context.seams, FolderPath, m_context.programDir);
+                                                          FolderPath, m_context.programDir);
     }
-    m_generator->OpenContract(id, printDoc, this);
+    // Let the window repaint after the menu closed; clicks wait, so a second
+    // "Печать" cannot start another document inside this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const Outcome done = m_generator->OpenContract(id, printDoc);
+    if (!done && m_context.seams.messages)
+        m_context.seams.messages->error(this, QStringLiteral("Ошибка"), done.error());
 }
 
 void TMainForm::applyUser(const CurrentUser &user)

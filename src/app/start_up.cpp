@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 
-#include "app/app_settings.h"
-#include "app/database_locator.h"
+#include "common/app_settings.h"
+#include "common/database_locator.h"
 #include "app/login_form.h"
 #include "app/main_window.h"
 #include "app/seprana_application.h"

@@ -1,6 +1,6 @@
 #include "cli/contract_options.h"
 
-#include "app/database_locator.h"
+#include "common/database_locator.h"
 
 ContractOptions::Take ContractOptions::take(const QStringList &args, qsizetype &i, const char *command,
                                             QTextStream &err)

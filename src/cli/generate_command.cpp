@@ -1,14 +1,12 @@
 #include "cli/cli_command.h"
 #include "cli/contract_options.h"
 
-#include "app/seams.h"
+#include "common/seprana_error.h"
 #include "data/ado_connection.h"
-#include "data/database_error.h"
 #include "documents/document_generator.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "documents/working_copy.h"
-#include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
 #include <QCoreApplication>
@@ -23,30 +21,6 @@ const char *const kUsage =
     "  fills the contract's template and saves it to FILE (.pdf .odt .doc\n"
     "  .docx .txt); with --print it also goes to the default printer.\n"
     "  Without --db the database is found as the program finds it.\n";
-
-// The error boxes of generation, written to the error stream instead.
-class StreamMessages final : public MessageBoxes
-{
-public:
-    explicit StreamMessages(QTextStream &err) : m_err(err) {}
-
-    void error(QWidget *, const QString &caption, const QString &text) override { write(caption, text); }
-    void warning(QWidget *, const QString &caption, const QString &text) override { write(caption, text); }
-    void information(QWidget *, const QString &caption, const QString &text) override { write(caption, text); }
-    bool askYesNo(QWidget *, const QString &caption, const QString &text) override
-    {
-        write(caption, text);
-        return false;
-    }
-
-private:
-    void write(const QString &caption, const QString &text)
-    {
-        m_err << "generate: " << caption << ": " << text << '\n';
-    }
-
-    QTextStream &m_err;
-};
 
 } // namespace
 
@@ -92,9 +66,6 @@ int runGenerate(const QStringList &args, CliStreams io)
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString dbPath = options.database(programDir);
 
-    StreamMessages messages(io.err);
-    Seams seams;
-    seams.messages = &messages;
     QString workingCopy;
     bool done = false;
     try {
@@ -103,8 +74,8 @@ int runGenerate(const QStringList &args, CliStreams io)
         OfficeProcess office;
         MyWord word(office);
         TInWord speller;
-        DocumentGenerator generator(connection, word, speller, seams,
-                                    QDir::tempPath() + QStringLiteral("/QV/"), programDir);
+        DocumentGenerator generator(connection, word, speller, QDir::tempPath() + QStringLiteral("/QV/"),
+                                    programDir);
         // Kept even when generation throws, so the copy can be removed.
         struct Remember
         {
@@ -112,10 +83,11 @@ int runGenerate(const QStringList &args, CliStreams io)
             QString &path;
             ~Remember() { path = generator.lastWorkingCopy(); }
         } remember{generator, workingCopy};
-        done = generator.ExportContract(contractId, out.absoluteFilePath(), print);
-    } catch (const DatabaseError &e) {
-        io.err << "generate: " << e.message() << '\n';
-    } catch (const SpellingError &e) {
+        const Outcome exported = generator.ExportContract(contractId, out.absoluteFilePath(), print);
+        if (!exported)
+            io.err << "generate: " << exported.error() << '\n';
+        done = bool(exported);
+    } catch (const SepranaError &e) {
         io.err << "generate: " << e.message() << '\n';
     }
     // The program clears its documents folder when it closes; a one-off run

@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
 
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 #include "data/database_builder.h"
 #include "data/database_error.h"
 
@@ -19,7 +19,7 @@ int runInitDb(const QStringList &args, CliStreams io)
     }
     try {
         DatabaseBuilder::createSupplied(path, AppSettings::builtInDefaultPassword());
-    } catch (const DatabaseError &e) {
+    } catch (const SepranaError &e) {
         io.err << "init-db: " << e.message() << '\n';
         return 1;
     }

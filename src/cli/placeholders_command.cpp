@@ -2,10 +2,9 @@
 #include "cli/contract_options.h"
 
 #include "data/ado_connection.h"
-#include "data/database_error.h"
 #include "documents/contract_loader.h"
 #include "documents/generation_values.h"
-#include "spelling/spelling_error.h"
+#include "common/seprana_error.h"
 #include "spelling/tinword.h"
 
 #include <QCoreApplication>
@@ -67,10 +66,7 @@ int runPlaceholders(const QStringList &args, CliStreams io)
             lines.append(escaped(replacement.search) + u'\t' + escaped(replacement.value()));
         for (const QString &line : lines)
             io.out << line << '\n';
-    } catch (const DatabaseError &e) {
-        io.err << "placeholders: " << e.message() << '\n';
-        return 1;
-    } catch (const SpellingError &e) {
+    } catch (const SepranaError &e) {
         io.err << "placeholders: " << e.message() << '\n';
         return 1;
     }

@@ -142,12 +142,12 @@ void AdoField::saveToFile(const QString &path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DatabaseError(QStringLiteral("Не удается записать файл \"%1\": %2").arg(path, file.errorString()));
+        throw FileError(QStringLiteral("Не удается записать файл \"%1\": %2").arg(path, file.errorString()));
     const QByteArray bytes = asBytes();
     if (file.write(bytes) != bytes.size())
-        throw DatabaseError(QStringLiteral("Не удается записать файл \"%1\": %2").arg(path, file.errorString()));
+        throw FileError(QStringLiteral("Не удается записать файл \"%1\": %2").arg(path, file.errorString()));
     if (!file.flush())
-        throw DatabaseError(QStringLiteral("Не удается записать файл \"%1\": %2").arg(path, file.errorString()));
+        throw FileError(QStringLiteral("Не удается записать файл \"%1\": %2").arg(path, file.errorString()));
 }
 
 // ---- AdoParameter ----------------------------------------------------------
@@ -166,7 +166,7 @@ void AdoParameter::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(path, file.errorString()));
+        throw FileError(QStringLiteral("Не удается открыть файл \"%1\": %2").arg(path, file.errorString()));
     m_value = file.readAll();
 }
 

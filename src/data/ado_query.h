@@ -29,7 +29,7 @@ public:
     double asFloat() const;
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
-    // Writes the value's bytes to a file, replacing it; throws DatabaseError.
+    // Writes the value's bytes to a file, replacing it; throws FileError.
     void saveToFile(const QString &path) const;
 
 private:
@@ -51,7 +51,7 @@ public:
     void setValue(const QDate &day);
     void setBytes(const QByteArray &bytes) { m_value = bytes; }
     void setNull() { m_value = QVariant(); }
-    // Loads a large object from a file; throws DatabaseError.
+    // Loads a large object from a file; throws FileError.
     void loadFromFile(const QString &path);
 
     QVariant value() const { return m_value; }

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "common/seprana_error.h"
 
-// A failure of the database or of a file the data layer touches. Carries the
-// engine's own message; the general error handler shows it as it stands.
-class DatabaseError : public std::runtime_error
+// A failure of the database: the message names the file or the record, the
+// engine's own text (if any) is the detail line.
+class DatabaseError : public SepranaError
 {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using SepranaError::SepranaError;
 };

@@ -2,7 +2,7 @@
 
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
-#include "documents/sample_template.h"
+#include "data/sample_template.h"
 
 namespace SampleContent {
 

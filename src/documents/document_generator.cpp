@@ -1,42 +1,39 @@
 #include "documents/document_generator.h"
 
-#include "data/database_error.h"
+#include "common/seprana_error.h"
 #include "documents/contract_loader.h"
 #include "documents/generation_values.h"
 #include "documents/word/my_word.h"
 #include "documents/working_copy.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 
 DocumentGenerator::DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller,
-                                     Seams seams, QString documentsFolder, QString languageFolder)
+                                     QString documentsFolder, QString languageFolder)
     : m_connection(connection)
     , m_word(word)
     , m_speller(speller)
-    , m_seams(seams)
     , m_documentsFolder(std::move(documentsFolder))
     , m_languageFolder(std::move(languageFolder))
     , m_decimalSeparator(GenerationValues::userDecimalSeparator())
 {
 }
 
-void DocumentGenerator::OpenContract(int id, bool printDoc, QWidget *parent)
+Outcome DocumentGenerator::OpenContract(int id, bool printDoc)
 {
     Finish how;
     how.show = !printDoc;
     how.print = printDoc;
-    produce(id, how, parent);
+    return produce(id, how);
 }
 
-bool DocumentGenerator::ExportContract(int id, const QString &filePath, bool alsoPrint, QWidget *parent)
+Outcome DocumentGenerator::ExportContract(int id, const QString &filePath, bool alsoPrint)
 {
     Finish how;
     how.exportPath = filePath;
     how.print = alsoPrint;
-    return produce(id, how, parent);
+    return produce(id, how);
 }
 
 int DocumentGenerator::ReplaceAll(const QString &search, const QString &replacement)
@@ -51,17 +48,13 @@ int DocumentGenerator::ReplaceAll(const QString &search, const QString &replacem
     return m_word.WordReplaceAll(search, replacement);
 }
 
-bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
+Outcome DocumentGenerator::produce(int id, const Finish &how)
 {
-    // Let the window repaint after the menu closed; clicks wait, so a second
-    // "Печать" cannot start another document inside this one.
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_lastWorkingCopy.clear();
 
     QDir folder(m_documentsFolder);
     if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
-        throw DatabaseError(QStringLiteral("Не удается создать папку \"%1\".")
+        throw FileError(QStringLiteral("Не удается создать папку \"%1\".")
                                 .arg(QDir::toNativeSeparators(m_documentsFolder)));
 
     const ContractLoader loader(m_connection);
@@ -70,14 +63,12 @@ bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
         // Without a row there is nothing to write; say so instead of failing
         // on a file name that would be the folder itself.
         if (loader.contractExists(id))
-            showError(parent, QStringLiteral("Документ не сформирован: шаблон, по которому составлен контракт "
-                                             "с кодом %1, удален из базы данных.")
-                                  .arg(id));
-        else
-            showError(parent, QStringLiteral("Документ не найден: в базе данных нет контракта с кодом %1.\n"
-                                             "Возможно, его удалил другой пользователь. Обновите журнал.")
-                                  .arg(id));
-        return false;
+            return Failure{QStringLiteral("Документ не сформирован: шаблон, по которому составлен контракт "
+                                          "с кодом %1, удален из базы данных.")
+                               .arg(id)};
+        return Failure{QStringLiteral("Документ не найден: в базе данных нет контракта с кодом %1.\n"
+                                      "Возможно, его удалил другой пользователь. Обновите журнал.")
+                           .arg(id)};
     }
     m_lastWorkingCopy = WorkingCopy::write(m_documentsFolder, header->fileName, header->blank);
 
@@ -89,17 +80,13 @@ bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
     const QVector<Replacement> plan =
         GenerationValues::plan(data, m_speller, m_languageFolder, m_decimalSeparator);
 
-    if (!m_word.WordStart()) {
-        showError(parent, withReason(QStringLiteral("Не удалось запустить текстовый процессор LibreOffice, "
-                                                    "документ не сформирован.")));
-        return false;
-    }
-    if (!m_word.WordOpen(m_lastWorkingCopy)) {
-        showError(parent, withReason(QStringLiteral("Текстовый процессор не смог открыть бланк документа "
-                                                    "\"%1\" (шаблон \"%2\"), документ не сформирован.")
-                                         .arg(QFileInfo(m_lastWorkingCopy).fileName(), header->templateName)));
-        return false;
-    }
+    if (!m_word.WordStart())
+        return withReason(QStringLiteral("Не удалось запустить текстовый процессор LibreOffice, "
+                                         "документ не сформирован."));
+    if (!m_word.WordOpen(m_lastWorkingCopy))
+        return withReason(QStringLiteral("Текстовый процессор не смог открыть бланк документа "
+                                         "\"%1\" (шаблон \"%2\"), документ не сформирован.")
+                              .arg(QFileInfo(m_lastWorkingCopy).fileName(), header->templateName));
     try {
         for (const Replacement &replacement : plan)
             ReplaceAll(replacement.search, replacement.value());
@@ -110,46 +97,42 @@ bool DocumentGenerator::produce(int id, const Finish &how, QWidget *parent)
         throw;
     }
     m_word.WordTouchStart();
-    return finish(how, parent);
+    return finish(how);
 }
 
-bool DocumentGenerator::finish(const Finish &how, QWidget *parent)
+Outcome DocumentGenerator::finish(const Finish &how)
 {
     if (!how.exportPath.isEmpty() && !m_word.WordExport(how.exportPath)) {
-        showError(parent, withReason(QStringLiteral("Не удалось сохранить документ в файл \"%1\".")
-                                         .arg(QDir::toNativeSeparators(how.exportPath))));
+        const Failure failure = withReason(QStringLiteral("Не удалось сохранить документ в файл \"%1\".")
+                                               .arg(QDir::toNativeSeparators(how.exportPath)));
         m_word.WordCloseDocument();
-        return false;
+        return failure;
     }
     if (how.print) {
         // Without a message a failed print would read as a printed one.
         const bool printed = m_word.WordPrint();
-        if (!printed)
-            showError(parent, withReason(QStringLiteral("Не удалось напечатать документ.")));
+        const Failure failure = withReason(QStringLiteral("Не удалось напечатать документ."));
         m_word.WordCloseDocument();
         m_word.WordQuit();
-        return printed;
+        if (!printed)
+            return failure;
+        return {};
     }
     if (how.show) {
         if (!m_word.WordShow(true)) {
-            showError(parent, withReason(QStringLiteral("Не удалось показать документ в текстовом процессоре.")));
+            const Failure failure =
+                withReason(QStringLiteral("Не удалось показать документ в текстовом процессоре."));
             m_word.WordCloseDocument();
-            return false;
+            return failure;
         }
-        return true;
+        return {};
     }
     m_word.WordCloseDocument();
-    return true;
+    return {};
 }
 
-void DocumentGenerator::showError(QWidget *parent, const QString &text) const
-{
-    if (m_seams.messages)
-        m_seams.messages->error(parent, QStringLiteral("Ошибка"), text);
-}
-
-QString DocumentGenerator::withReason(const QString &text) const
+Failure DocumentGenerator::withReason(const QString &text) const
 {
     const QString reason = m_word.lastError();
-    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
+    return Failure{reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason};
 }

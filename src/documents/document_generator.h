@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/seams.h"
+#include "common/expected.h"
 
 #include <QString>
 
 class AdoConnection;
 class MyWord;
-class QWidget;
 class TInWord;
 
 // Turns one stored contract into a filled document in the office: writes
@@ -15,28 +14,29 @@ class TInWord;
 // exports the result. The filled document is never saved by us.
 //
 // Problems of the office (it cannot be started, refuses the template,
-// cannot print, show or export) and a contract that no longer exists are
-// told in our own error box (caption "Ошибка"). Database and language-file
-// errors propagate to the caller, after the hidden document was closed.
+// cannot print, show or export) and a contract that no longer exists come
+// back as a failed Outcome with the sentence for the user; the journal
+// window shows it in its "Ошибка" box, the command-line tool prints it.
+// Database, file and language-file errors are thrown (SepranaError), after
+// the hidden document was closed. Nothing here shows anything.
 class DocumentGenerator
 {
 public:
     // documentsFolder: where working copies go (created when missing);
     // languageFolder: the folder holding Ruble.lng, loaded for every
     // document.
-    DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller, Seams seams,
+    DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller,
                       QString documentsFolder, QString languageFolder);
 
     // printDoc false: the filled document appears in an office window the
     // user can edit and save; true: it goes to the default printer and is
     // closed.
-    void OpenContract(int id, bool printDoc, QWidget *parent = nullptr);
+    Outcome OpenContract(int id, bool printDoc);
 
     // Fills the document and saves it to filePath (format by extension:
-    // .pdf .odt .doc .docx .txt); with alsoPrint it is printed as well. True
-    // when everything asked for was done; false after an error box.
-    bool ExportContract(int id, const QString &filePath, bool alsoPrint = false,
-                        QWidget *parent = nullptr);
+    // .pdf .odt .doc .docx .txt); with alsoPrint it is printed as well.
+    // Succeeds when everything asked for was done.
+    Outcome ExportContract(int id, const QString &filePath, bool alsoPrint = false);
 
     // Every occurrence of search in the open document becomes replacement,
     // once: a replacement that contains its own placeholder is not looked
@@ -59,15 +59,14 @@ private:
         QString exportPath;
     };
 
-    bool produce(int id, const Finish &finish, QWidget *parent);
-    bool finish(const Finish &finish, QWidget *parent);
-    void showError(QWidget *parent, const QString &text) const;
-    QString withReason(const QString &text) const;
+    Outcome produce(int id, const Finish &finish);
+    Outcome finish(const Finish &finish);
+    // The office's own reason below our sentence.
+    Failure withReason(const QString &text) const;
 
     AdoConnection &m_connection;
     MyWord &m_word;
     TInWord &m_speller;
-    Seams m_seams;
     QString m_documentsFolder;
     QString m_languageFolder;
     QString m_decimalSeparator;

@@ -1,6 +1,6 @@
 #include "documents/working_copy.h"
 
-#include "data/database_error.h"
+#include "common/seprana_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ QString choose(const QString &folder, const QString &registeredName)
 {
     QDir dir(folder);
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        throw DatabaseError(QStringLiteral("Не удается создать папку \"%1\".").arg(QDir::toNativeSeparators(folder)));
+        throw FileError(QStringLiteral("Не удается создать папку \"%1\".").arg(QDir::toNativeSeparators(folder)));
 
     const QString fileName = safeFileName(registeredName);
     for (int n = 0; n < kMaxCandidates; ++n) {
@@ -56,7 +56,7 @@ QString choose(const QString &folder, const QString &registeredName)
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             return path;
     }
-    throw DatabaseError(QStringLiteral("Не удается освободить имя для рабочей копии \"%1\" в папке \"%2\".")
+    throw FileError(QStringLiteral("Не удается освободить имя для рабочей копии \"%1\" в папке \"%2\".")
                             .arg(fileName, QDir::toNativeSeparators(folder)));
 }
 
@@ -69,7 +69,7 @@ QString write(const QString &folder, const QString &registeredName, const QByteA
         const QString reason = file.errorString();
         file.close();
         file.remove();
-        throw DatabaseError(QStringLiteral("Не удается записать файл \"%1\": %2")
+        throw FileError(QStringLiteral("Не удается записать файл \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(path), reason));
     }
     return path;

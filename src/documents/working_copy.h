@@ -23,12 +23,12 @@ QString candidateName(const QString &fileName, int n);
 
 // Goes through the candidates, removing each one that is not held, and
 // returns the first full path that is free. Creates the folder (with its
-// parents) when missing. Throws DatabaseError when the folder cannot be
+// parents) when missing. Throws FileError when the folder cannot be
 // created or no candidate can be freed.
 QString choose(const QString &folder, const QString &registeredName);
 
 // choose(), then writes the bytes to it; returns the path. Throws
-// DatabaseError on any file failure.
+// FileError on any file failure.
 QString write(const QString &folder, const QString &registeredName, const QByteArray &bytes);
 
 } // namespace WorkingCopy

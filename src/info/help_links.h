@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/seams.h"
+#include "common/seams.h"
 
 #include <QString>
 #include <QUrl>

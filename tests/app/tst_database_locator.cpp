@@ -1,4 +1,4 @@
-#include "app/database_locator.h"
+#include "common/database_locator.h"
 
 #include <QDir>
 #include <QFile>

@@ -121,9 +121,9 @@ void TestAdoQuery::blobRoundTripThroughFiles()
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), bytes);
 
-    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+    QVERIFY_THROWS_EXCEPTION(FileError,
         insert.paramByName(QStringLiteral("Бланк")).loadFromFile(dir.filePath(QStringLiteral("нет.doc"))));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+    QVERIFY_THROWS_EXCEPTION(FileError,
         query.fieldByName(QStringLiteral("Бланк")).saveToFile(dir.filePath(QStringLiteral("нет/такой/папки.doc"))));
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/seams.h"
 #include "documents/document_generator.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "generation_fixture.h"
 #include "spelling/tinword.h"
-#include "support/fake_seams.h"
 #include "support/test_database.h"
 
 #include <QFile>
@@ -35,13 +33,21 @@ inline bool onCi()
         }                                                                                          \
     } while (false)
 
+// A generation that must have succeeded; on failure the test stops with the
+// sentence the user would have seen.
+#define QVERIFY_DONE(outcome)                                                                      \
+    do {                                                                                           \
+        const Outcome done_ = (outcome);                                                           \
+        QVERIFY2(done_.has_value(), qPrintable(done_.error()));                                    \
+    } while (false)
+
 // A generator over a fresh database, with its own documents folder.
 struct Generation
 {
     explicit Generation(OfficeProcess &office,
                         const QString &languageFolder = GenerationFixture::languageFolder())
         : word(office)
-        , generator(db.connection(), word, speller, fakes.seams(), folder.filePath(QStringLiteral("QV/")),
+        , generator(db.connection(), word, speller, folder.filePath(QStringLiteral("QV/")),
                     languageFolder)
     {
         generator.setDecimalSeparator(QStringLiteral(","));
@@ -62,7 +68,6 @@ struct Generation
     }
 
     TestDatabase db;
-    FakeSeams fakes;
     QTemporaryDir folder;
     MyWord word;
     TInWord speller;

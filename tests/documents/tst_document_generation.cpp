@@ -4,7 +4,7 @@
 
 #include "documents/generation_values.h"
 #include "documents/contract_loader.h"
-#include "documents/sample_template.h"
+#include "data/sample_template.h"
 #include "documents/working_copy.h"
 #include "spelling/spelling_error.h"
 
@@ -51,14 +51,6 @@ int sampleVariableId(TestDatabase &db, int templateId)
     query.paramByName(u"Шаблон_ID"_s).setValue(templateId);
     query.open();
     return query.fieldByName(u"ID"_s).asInteger();
-}
-
-QString messagesOf(const FakeMessageBoxes &messages)
-{
-    QStringList lines;
-    for (const ShownMessage &m : messages.shown)
-        lines.append(m.kind + u": "_s + m.caption + u": "_s + m.text);
-    return lines.join(u'\n');
 }
 
 bool processAlive(qint64 pid)
@@ -136,7 +128,7 @@ void TestDocumentGeneration::sampleTemplateFilled()
     g.db.setValue(id, sampleVariableId(g.db, tpl), SampleTemplate::variableValues().first());
 
     const QString txt = g.outPath(u"filled.txt"_s);
-    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
     const QString text = normalised(readText(txt));
     QVERIFY2(leftoverPlaceholders(text).isEmpty(), qPrintable(leftoverPlaceholders(text).join(u' ')));
     const QStringList lines = text.split(u'\n');
@@ -162,12 +154,11 @@ void TestDocumentGeneration::sampleTemplateFilled()
 
     // Header and footer, seen in the PDF.
     const QString pdf = g.outPath(u"filled.pdf"_s);
-    QVERIFY2(g.generator.ExportContract(id, pdf), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, pdf));
     const QString printed = pdfText(pdf);
     QVERIFY(printed.contains(u"Договор № 17 от 05.03.2020"_s));
     QVERIFY(printed.contains(u"Исполнитель ____________ П.П. Петров"_s));
     QVERIFY(leftoverPlaceholders(printed).isEmpty());
-    QVERIFY(g.fakes.messages.shown.isEmpty());
 }
 
 void TestDocumentGeneration::everyPlaceholderReplacedExactly()
@@ -195,7 +186,7 @@ void TestDocumentGeneration::everyPlaceholderReplacedExactly()
     store.execSql();
 
     const QString txt = g.outPath(u"all.txt"_s);
-    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
     const QString text = normalised(readText(txt));
     for (int i = 0; i < plan.size(); ++i) {
         const QString expected = normalised(plan.at(i).value());
@@ -231,7 +222,7 @@ void TestDocumentGeneration::occurrencesEverywhere()
                                      u"Везде.fodt"_s);
     const int id = g.contract(tpl, 10, 4711);
     const QString pdf = g.outPath(u"everywhere.pdf"_s);
-    QVERIFY2(g.generator.ExportContract(id, pdf), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, pdf));
     const QString text = pdfText(pdf);
     QCOMPARE(text.count(u"#4711#"_s), 9);
     QVERIFY(text.contains(u"шапка #4711#"_s));
@@ -265,7 +256,7 @@ void TestDocumentGeneration::amounts()
                                      u"Сумма.fodt"_s);
     const int id = g.contract(tpl, amount);
     const QString txt = g.outPath(u"amount.txt"_s);
-    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
     const QString text = readText(txt);
     QCOMPARE(section(text, u"s"_s), digits);
     QCOMPARE(section(text, u"w"_s), words);
@@ -287,7 +278,7 @@ void TestDocumentGeneration::variablesEmptyAndSelfContaining()
     g.db.setValue(id, choice, u"второй"_s);
 
     const QString txt = g.outPath(u"variables.txt"_s);
-    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
     const QString text = readText(txt);
     QCOMPARE(section(text, u"a"_s), QString());
     // Replaced once each; the placeholder inside the value stays as typed.
@@ -304,7 +295,7 @@ void TestDocumentGeneration::laterPlaceholdersInValuesAreReplacedEarlierOnesNot(
     GenerationFixture::updateRow(g.db, u"Фирмы"_s, g.firm,
                                  {{u"FirmFullName"_s, u"ООО из $ГОРОД$ для $КЛИЕНТ_ПОДПИСЬ$"_s}});
     const QString txt = g.outPath(u"order.txt"_s);
-    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
     // $ГОРОД$ was replaced before the firm's name went in; $КЛИЕНТ_ПОДПИСЬ$
     // comes later and finds the copy inside the name.
     QCOMPARE(section(readText(txt), u"p"_s), u"ООО из $ГОРОД$ для С.С. Сидоров"_s);
@@ -321,7 +312,7 @@ void TestDocumentGeneration::protectedPartDoesNotStopGeneration()
     const int tpl = g.db.addTemplate(u"Защита"_s, flatOdt(body), u"Защита.fodt"_s);
     const int id = g.contract(tpl, 10, 55);
     const QString txt = g.outPath(u"protected.txt"_s);
-    QVERIFY2(g.generator.ExportContract(id, txt), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
     const QString text = readText(txt);
     // The office refuses to change the protected copy; the rest is filled
     // and generation comes to an end instead of searching for it forever.
@@ -337,7 +328,7 @@ void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
     const int id = g.contract(tpl, 100, 21);
     const QDir folder(g.documentsFolder());
 
-    QVERIFY2(g.generator.ExportContract(id, g.outPath(u"first.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, g.outPath(u"first.txt"_s)));
     const QString first = g.generator.lastWorkingCopy();
     QCOMPARE(first, folder.filePath(SampleTemplate::fileName()));
 
@@ -347,14 +338,14 @@ void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
     QVERIFY2(holder.WordOpen(first), qPrintable(holder.lastError()));
     QVERIFY(WorkingCopy::isHeld(first));
 
-    QVERIFY2(g.generator.ExportContract(id, g.outPath(u"second.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, g.outPath(u"second.txt"_s)));
     QCOMPARE(g.generator.lastWorkingCopy(), folder.filePath(u"1-"_s + SampleTemplate::fileName()));
     QVERIFY(readText(g.outPath(u"second.txt"_s)).contains(u"ДОГОВОР № 21"_s));
     QVERIFY(QFileInfo::exists(first));
 
     QVERIFY(holder.WordCloseDocument());
     QVERIFY(!WorkingCopy::isHeld(first));
-    QVERIFY2(g.generator.ExportContract(id, g.outPath(u"third.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(id, g.outPath(u"third.txt"_s)));
     QCOMPARE(g.generator.lastWorkingCopy(), first);
 }
 
@@ -362,8 +353,7 @@ void TestDocumentGeneration::viewLeavesNoHiddenDocument()
 {
     Generation g(m_office);
     const int id = g.contract(sampleTemplateId(g.db));
-    g.generator.OpenContract(id, false);
-    QVERIFY2(g.fakes.messages.shown.isEmpty(), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.OpenContract(id, false));
     // The user got an untitled copy; the working copy itself is closed.
     QVERIFY(QFileInfo::exists(g.generator.lastWorkingCopy()));
     QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
@@ -383,8 +373,7 @@ void TestDocumentGeneration::printGoesToThePrinter()
     const QDir printed(QDir::homePath() + u"/PDF"_s);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
 
-    g.generator.OpenContract(id, true);
-    QVERIFY2(g.fakes.messages.shown.isEmpty(), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.OpenContract(id, true));
     QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
 
     // cups-pdf writes the file a moment after the job was taken.
@@ -413,17 +402,16 @@ void TestDocumentGeneration::killedOfficeIsReplaced()
     const int tpl = sampleTemplateId(g.db);
     const int first = g.contract(tpl, 100, 31);
     const int second = g.contract(tpl, 200, 32);
-    QVERIFY2(g.generator.ExportContract(first, g.outPath(u"before.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(first, g.outPath(u"before.txt"_s)));
 
     const qint64 pid = m_office.processId();
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 
-    QVERIFY2(g.generator.ExportContract(second, g.outPath(u"after.txt"_s)), qPrintable(messagesOf(g.fakes.messages)));
+    QVERIFY_DONE(g.generator.ExportContract(second, g.outPath(u"after.txt"_s)));
     QVERIFY(readText(g.outPath(u"after.txt"_s)).contains(u"ДОГОВОР № 32"_s));
     QVERIFY(m_office.processId() != pid);
-    QVERIFY(g.fakes.messages.shown.isEmpty());
 }
 
 void TestDocumentGeneration::missingLanguageFileClosesTheDocument_data()
@@ -444,12 +432,11 @@ void TestDocumentGeneration::missingLanguageFileClosesTheDocument()
     }
     Generation g(m_office, language.path());
     const int id = g.contract(sampleTemplateId(g.db));
-    QVERIFY_THROWS_EXCEPTION(SpellingError, g.generator.OpenContract(id, false));
-    QVERIFY(g.fakes.messages.shown.isEmpty()); // the general handler tells the user
+    QVERIFY_THROWS_EXCEPTION(SpellingError, (void)g.generator.OpenContract(id, false));
     const QString copy = g.generator.lastWorkingCopy();
     QVERIFY(QFileInfo::exists(copy));
     QVERIFY(!WorkingCopy::isHeld(copy));
-    QVERIFY_THROWS_EXCEPTION(SpellingError, g.generator.OpenContract(id, true));
+    QVERIFY_THROWS_EXCEPTION(SpellingError, (void)g.generator.OpenContract(id, true));
     // Nothing piles up: the same first name is free again every time.
     QCOMPARE(g.generator.lastWorkingCopy(), copy);
     QVERIFY(!WorkingCopy::isHeld(copy));

@@ -4,7 +4,7 @@
 #include "generation_fixture.h"
 #include "office_fixture.h"
 
-#include "documents/sample_template.h"
+#include "data/sample_template.h"
 
 using namespace Qt::StringLiterals;
 using namespace CliFixture;

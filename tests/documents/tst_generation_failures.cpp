@@ -1,4 +1,4 @@
-// What generation tells the user when it cannot do its work, without
+// What generation says when it cannot do its work, without
 // needing a working office: an office that does not start, a contract
 // that is gone, a database that fails.
 #include "data/ado_query.h"
@@ -8,7 +8,6 @@
 #include "documents/word/office_process.h"
 #include "generation_fixture.h"
 #include "spelling/tinword.h"
-#include "support/fake_seams.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -24,7 +23,7 @@ struct NoOffice
 {
     NoOffice()
         : word(office)
-        , generator(db.connection(), word, speller, fakes.seams(), folder.filePath(u"QV/"_s),
+        , generator(db.connection(), word, speller, folder.filePath(u"QV/"_s),
                     GenerationFixture::languageFolder())
     {
         office.setProgram(folder.filePath(u"no-office/soffice"_s));
@@ -37,7 +36,6 @@ struct NoOffice
     }
 
     TestDatabase db;
-    FakeSeams fakes;
     QTemporaryDir folder;
     OfficeProcess office;
     MyWord word;
@@ -73,15 +71,12 @@ void TestGenerationFailures::officeThatCannotStartIsReported()
     QFETCH(bool, printDoc);
     NoOffice n;
     const int id = n.contract();
-    n.generator.OpenContract(id, printDoc);
-    QCOMPARE(n.fakes.messages.shown.size(), 1);
-    const ShownMessage shown = n.fakes.messages.shown.first();
-    QCOMPARE(shown.kind, u"error"_s);
-    QCOMPARE(shown.caption, u"Ошибка"_s);
-    QVERIFY2(shown.text.startsWith(u"Не удалось запустить текстовый процессор LibreOffice, документ не сформирован."_s),
-             qPrintable(shown.text));
+    const Outcome done = n.generator.OpenContract(id, printDoc);
+    QVERIFY(!done);
+    QVERIFY2(done.error().startsWith(u"Не удалось запустить текстовый процессор LibreOffice, документ не сформирован."_s),
+             qPrintable(done.error()));
     // The office's own reason follows, so the user knows what to fix.
-    QVERIFY2(shown.text.contains(u"no-office/soffice"_s), qPrintable(shown.text));
+    QVERIFY2(done.error().contains(u"no-office/soffice"_s), qPrintable(done.error()));
     // The working copy was written before the office was asked.
     QCOMPARE(n.generator.lastWorkingCopy(), QDir(n.folder.filePath(u"QV"_s)).filePath(u"Т.doc"_s));
     QFile copy(n.generator.lastWorkingCopy());
@@ -93,9 +88,10 @@ void TestGenerationFailures::exportWithoutOfficeFails()
 {
     NoOffice n;
     const QString out = n.folder.filePath(u"out.pdf"_s);
-    QVERIFY(!n.generator.ExportContract(n.contract(), out));
+    const Outcome exported = n.generator.ExportContract(n.contract(), out);
+    QVERIFY(!exported);
+    QVERIFY(!exported.error().isEmpty());
     QVERIFY(!QFileInfo::exists(out));
-    QCOMPARE(n.fakes.messages.shown.size(), 1);
 }
 
 void TestGenerationFailures::missingContractIsReported_data()
@@ -114,15 +110,13 @@ void TestGenerationFailures::missingContractIsReported()
     remove.setText(deleteTemplate ? u"DELETE FROM Шаблоны"_s : u"DELETE FROM Контракты"_s);
     remove.execSql();
 
-    n.generator.OpenContract(id, false);
-    QCOMPARE(n.fakes.messages.shown.size(), 1);
-    const ShownMessage shown = n.fakes.messages.shown.first();
-    QCOMPARE(shown.caption, u"Ошибка"_s);
+    const Outcome done = n.generator.OpenContract(id, false);
+    QVERIFY(!done);
     if (deleteTemplate)
-        QCOMPARE(shown.text, u"Документ не сформирован: шаблон, по которому составлен контракт с кодом %1, "
+        QCOMPARE(done.error(), u"Документ не сформирован: шаблон, по которому составлен контракт с кодом %1, "
                              "удален из базы данных."_s.arg(id));
     else
-        QCOMPARE(shown.text, u"Документ не найден: в базе данных нет контракта с кодом %1.\n"
+        QCOMPARE(done.error(), u"Документ не найден: в базе данных нет контракта с кодом %1.\n"
                              "Возможно, его удалил другой пользователь. Обновите журнал."_s.arg(id));
     // Nothing written, the office not even started.
     QVERIFY(n.generator.lastWorkingCopy().isEmpty());
@@ -135,14 +129,12 @@ void TestGenerationFailures::databaseErrorsPropagate()
     NoOffice n;
     const int id = n.contract();
     n.db.connection().close();
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, n.generator.OpenContract(id, false));
-    QVERIFY(n.fakes.messages.shown.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, (void)n.generator.OpenContract(id, false));
 }
 
 void TestGenerationFailures::documentsFolderThatCannotBeMadePropagates()
 {
     TestDatabase db;
-    FakeSeams fakes;
     QTemporaryDir tmp;
     QFile blocker(tmp.filePath(u"file"_s));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -151,12 +143,11 @@ void TestGenerationFailures::documentsFolderThatCannotBeMadePropagates()
     office.setProgram(tmp.filePath(u"no-office"_s));
     MyWord word(office);
     TInWord speller;
-    DocumentGenerator generator(db.connection(), word, speller, fakes.seams(), tmp.filePath(u"file/QV/"_s),
+    DocumentGenerator generator(db.connection(), word, speller, tmp.filePath(u"file/QV/"_s),
                                 GenerationFixture::languageFolder());
     const int tpl = db.addTemplate(u"Т"_s);
     const int id = db.addContract(db.addFirm(u"Ф"_s), db.addClient(u"К"_s), tpl, 1, QDateTime::currentDateTime(), 0);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, generator.OpenContract(id, false));
-    QVERIFY(fakes.messages.shown.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(FileError, (void)generator.OpenContract(id, false));
 }
 
 QTEST_GUILESS_MAIN(TestGenerationFailures)

@@ -3,7 +3,7 @@
 // server to reach.
 #include "office_fixture.h"
 
-#include "documents/sample_template.h"
+#include "data/sample_template.h"
 #include "documents/working_copy.h"
 
 #include <QDir>
@@ -44,22 +44,20 @@ void TestGenerationPrintFailure::printFailureIsReported()
     query.open();
     const int id = g.contract(query.fieldByName(u"ID"_s).asInteger());
 
-    g.generator.OpenContract(id, true);
-    QCOMPARE(g.fakes.messages.shown.size(), 1);
-    const ShownMessage shown = g.fakes.messages.shown.first();
-    QCOMPARE(shown.kind, u"error"_s);
-    QCOMPARE(shown.caption, u"Ошибка"_s);
-    QVERIFY2(shown.text.startsWith(u"Не удалось напечатать документ."_s), qPrintable(shown.text));
+    const Outcome printed = g.generator.OpenContract(id, true);
+    QVERIFY(!printed);
+    QVERIFY2(printed.error().startsWith(u"Не удалось напечатать документ."_s), qPrintable(printed.error()));
     // The document is closed all the same.
     QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
 
     // Export through the same path works: only printing failed.
-    QVERIFY(g.generator.ExportContract(id, g.outPath(u"exported.txt"_s)));
+    QVERIFY_DONE(g.generator.ExportContract(id, g.outPath(u"exported.txt"_s)));
     QVERIFY(readText(g.outPath(u"exported.txt"_s)).contains(u"ДОГОВОР № 17"_s));
     // Export and print: saved, and the failed print still reported.
-    QVERIFY(!g.generator.ExportContract(id, g.outPath(u"both.txt"_s), true));
-    QVERIFY2(QFileInfo::exists(g.outPath(u"both.txt"_s)), qPrintable(g.fakes.messages.shown.last().text));
-    QCOMPARE(g.fakes.messages.shown.size(), 2);
+    const Outcome both = g.generator.ExportContract(id, g.outPath(u"both.txt"_s), true);
+    QVERIFY(!both);
+    QVERIFY2(both.error().startsWith(u"Не удалось напечатать документ."_s), qPrintable(both.error()));
+    QVERIFY(QFileInfo::exists(g.outPath(u"both.txt"_s)));
 }
 
 void TestGenerationPrintFailure::cleanupTestCase()

@@ -3,7 +3,7 @@
 #include "cli_fixture.h"
 #include "generation_fixture.h"
 
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 #include "documents/replacement_plan.h"
 
 #include <QSettings>

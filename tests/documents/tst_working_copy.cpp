@@ -139,7 +139,7 @@ void TestWorkingCopy::folderThatCannotBeCreated()
 {
     QTemporaryDir tmp;
     touch(tmp.filePath(u"plain-file"_s));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+    QVERIFY_THROWS_EXCEPTION(FileError,
                              WorkingCopy::write(tmp.filePath(u"plain-file/QV"_s), u"Договор.doc"_s, "x"));
 }
 

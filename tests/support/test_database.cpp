@@ -1,6 +1,6 @@
 #include "support/test_database.h"
 
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 #include "data/ado_query.h"
 #include "data/database_builder.h"
 #include "data/password_hash.h"

@@ -20,7 +20,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -69,9 +68,14 @@ bool officeShouldBeHeadless()
 {
     if (platformWithoutWindows(qEnvironmentVariable("QT_QPA_PLATFORM")))
         return true;
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        && platformWithoutWindows(QGuiApplication::platformName()))
-        return true;
+    // "-platform offscreen" on the command line counts as much as the
+    // variable; the office part does not link Qt's GUI module to ask it.
+    if (const QCoreApplication *app = QCoreApplication::instance()) {
+        const QStringList args = app->arguments();
+        const qsizetype at = args.indexOf(QStringLiteral("-platform"));
+        if (at >= 0 && at + 1 < args.size() && platformWithoutWindows(args.at(at + 1)))
+            return true;
+    }
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 

@@ -70,7 +70,7 @@ CaughtError describeCurrentException()
     try {
         throw;
     } catch (const OfficeError &error) {
-        return {error.message, false};
+        return {error.message(), false};
     } catch (const lang::DisposedException &error) {
         return {QStringLiteral("связь с LibreOffice прервана: офис завершил работу (%1)")
                     .arg(orUnknown(withoutSourcePosition(toQString(error.Message)))),

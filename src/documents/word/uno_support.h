@@ -8,6 +8,8 @@
 #include <com/sun/star/uno/Sequence.hxx>
 #include <rtl/ustring.hxx>
 
+#include "common/seprana_error.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -27,9 +29,10 @@ css::uno::Sequence<css::beans::PropertyValue> properties(
     std::initializer_list<css::beans::PropertyValue> values);
 
 // A failure of our own inside the office code, with a message for the user.
-struct OfficeError
+class OfficeError : public SepranaError
 {
-    QString message;
+public:
+    using SepranaError::SepranaError;
 };
 
 struct CaughtError

@@ -1,6 +1,6 @@
-#include "app/database_locator.h"
+#include "common/database_locator.h"
 
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "documents/sample_template.h"
+#include "data/sample_template.h"
 
 #include "data/database_error.h"
 

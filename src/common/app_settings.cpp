@@ -1,4 +1,4 @@
-#include "app/app_settings.h"
+#include "common/app_settings.h"
 
 #include <QDir>
 #include <QSettings>
