@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
     libsqlite3-dev libsodium-dev
-    libreoffice-writer libreoffice-gtk3 libreoffice-dev
+    libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
     cups printer-driver-cups-pdf poppler-utils
     xvfb xauth fonts-dejavu-core
 )

@@ -1,6 +1,7 @@
 #include "documents/working_copy.h"
 
 #include "common/seprana_error.h"
+#include "documents/word/office_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,7 @@ QString safeFileName(const QString &registeredName)
 
 bool isHeld(const QString &path)
 {
-    const QFileInfo info(path);
-    return QFileInfo::exists(info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + u'#'));
+    return QFileInfo::exists(OfficeFiles::lockFilePath(path));
 }
 
 QString candidateName(const QString &fileName, int n)

@@ -13,7 +13,7 @@ namespace WorkingCopy {
 // nothing is left.
 QString safeFileName(const QString &registeredName);
 
-// The office keeps ".~lock.<name>#" beside every document it has open.
+// The office keeps a lock file beside every document it has open.
 // Removing a file under an open document would not fail on this system,
 // so the lock file is what tells a copy in use.
 bool isHeld(const QString &path);

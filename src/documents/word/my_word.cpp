@@ -2,6 +2,7 @@
 
 #include "documents/word/office_connection.h"
 #include "documents/word/office_document.h"
+#include "documents/word/office_limits.h"
 #include "documents/word/office_process.h"
 #include "documents/word/uno_support.h"
 
@@ -17,11 +18,6 @@ namespace {
 // How long the printing system may take to confirm a job once the office
 // has spooled it.
 constexpr std::chrono::milliseconds kPrintConfirmation = 30s;
-
-QString seconds(std::chrono::milliseconds limit)
-{
-    return QString::number(std::chrono::duration<double>(limit).count(), 'g', 3);
-}
 
 } // namespace
 
@@ -65,7 +61,7 @@ bool MyWord::Private::run(const QString &failure, bool needsDocument, Operation 
         const UnoSupport::CaughtError caught = UnoSupport::describeCurrentException();
         const bool expired = limit.expired();
         error = failure + QStringLiteral(": ")
-            + (expired ? QStringLiteral("LibreOffice не ответил за %1 с и был остановлен.").arg(seconds(office.callTimeout()))
+            + (expired ? QStringLiteral("LibreOffice не ответил за %1 с и был остановлен.").arg(secondsText(office.callTimeout()))
                        : caught.text);
         if (expired || caught.officeGone || !office.isRunning()) {
             // Everything reached through this connection died with the office.

@@ -1,6 +1,7 @@
 #include "documents/word/office_document.h"
 
 #include "documents/word/office_connection.h"
+#include "documents/word/office_files.h"
 #include "documents/word/office_processes.h"
 #include "documents/word/print_job_watcher.h"
 #include "documents/word/uno_support.h"
@@ -75,20 +76,6 @@ bool hasLineBreak(const QString &text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
 }
-
-struct ExportFormat
-{
-    const char *extension;
-    const char *filter;
-};
-
-constexpr ExportFormat kExportFormats[] = {
-    {"pdf", "writer_pdf_Export"},
-    {"odt", "writer8"},
-    {"doc", "MS Word 97"},
-    {"docx", "MS Word 2007 XML"},
-    {"txt", "Text (encoded)"},
-};
 
 // The text filter starts UTF-8 with a byte-order mark; plain UTF-8 is what
 // every tool here expects.
@@ -270,18 +257,18 @@ void OfficeDocument::exportTo(const QString &filePath)
 {
     const QFileInfo info(filePath);
     const QString extension = info.suffix().toLower();
-    const ExportFormat *format = nullptr;
-    for (const ExportFormat &candidate : kExportFormats) {
-        if (extension == QLatin1String(candidate.extension))
-            format = &candidate;
+    const QString filter = OfficeFiles::exportFilter(filePath);
+    if (filter.isEmpty()) {
+        QStringList expected = OfficeFiles::exportExtensions();
+        const QString last = u'.' + expected.takeLast();
+        throw OfficeError{QStringLiteral("неизвестный формат: ожидается .%1 или %2.")
+                              .arg(expected.join(QStringLiteral(", .")), last)};
     }
-    if (format == nullptr)
-        throw OfficeError{QStringLiteral("неизвестный формат: ожидается .pdf, .odt, .doc, .docx или .txt.")};
     if (!info.absoluteDir().exists())
         throw OfficeError{QStringLiteral("папка «%1» не существует.").arg(nativePath(info.absolutePath()))};
 
     uno::Sequence<beans::PropertyValue> arguments =
-        properties({property("FilterName", uno::Any(ascii(format->filter))), property("Overwrite", uno::Any(true))});
+        properties({property("FilterName", uno::Any(toOUString(filter))), property("Overwrite", uno::Any(true))});
     if (extension == QLatin1String("txt")) {
         arguments.realloc(3);
         arguments.getArray()[2] = property("FilterOptions", uno::Any(ascii("UTF8,LF")));

@@ -1,7 +1,9 @@
 #include "documents/word/office_process.h"
 
 #include "documents/word/office_connection.h"
+#include "documents/word/office_limits.h"
 #include "documents/word/office_processes.h"
+#include "documents/word/office_profile.h"
 #include "documents/word/office_watchdog.h"
 #include "documents/word/uno_support.h"
 
@@ -79,9 +81,12 @@ bool officeShouldBeHeadless()
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QString seconds(std::chrono::milliseconds limit)
+// The process group a launched office runs in: the group Qt's detached
+// start gives it (a session of its own), never ours.
+qint64 ownGroupOf(qint64 pid)
 {
-    return QString::number(std::chrono::duration<double>(limit).count(), 'g', 3);
+    const qint64 group = OfficeProcesses::groupOf(pid);
+    return group > 1 && group != qint64(::getpgrp()) ? group : 0;
 }
 
 } // namespace
@@ -116,6 +121,8 @@ public:
     QString pipeName;
     QString profileDir;
     qint64 officePid = 0;
+    // Nobody can see what a headless office shows: it never outlives us.
+    bool headlessOffice = true;
     bool staleProfilesRemoved = false;
     bool startPending = false; // launched ahead of need, not yet connected
     bool endedAtOnce = false;  // the last start failed because the office quit at once
@@ -123,6 +130,7 @@ public:
     mutable std::mutex markerMutex;
     QByteArray currentMarker; // the pipe's name in the office's command line
     qint64 currentLauncher = 0; // the process we started (soffice, then oosplash)
+    qint64 currentGroup = 0;    // the office's process group; 0 if unknown
 
     OfficeWatchdog watchdog; // last: its thread uses the members above
 };
@@ -152,10 +160,23 @@ QList<qint64> OfficeProcess::Private::officeProcesses() const
     return found;
 }
 
+// The whole group goes with them: it takes along a process that the
+// launcher forked after the scan. The group is only ended while one of ours
+// is in it, so a number reused by someone else is never hit.
 void OfficeProcess::Private::killOffice()
 {
-    for (const qint64 pid : officeProcesses())
+    qint64 group = 0;
+    {
+        const std::lock_guard lock(markerMutex);
+        group = currentGroup;
+    }
+    bool groupIsOurs = false;
+    for (const qint64 pid : officeProcesses()) {
+        groupIsOurs = groupIsOurs || (group > 0 && OfficeProcesses::groupOf(pid) == group);
         ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    if (groupIsOurs)
+        ::kill(-static_cast<pid_t>(group), SIGKILL);
 }
 
 bool OfficeProcess::Private::running() const
@@ -170,6 +191,7 @@ void OfficeProcess::Private::forgetOffice()
         const std::lock_guard lock(markerMutex);
         currentMarker.clear();
         currentLauncher = 0;
+        currentGroup = 0;
     }
     officePid = 0;
     pipeName.clear();
@@ -183,8 +205,12 @@ void OfficeProcess::Private::stopOffice()
         return;
     killOffice();
     QDeadlineTimer gone(kExitWait);
-    while (!officeProcesses().isEmpty() && !gone.hasExpired())
+    // Killed again while waiting: a launcher between two steps (exec, fork)
+    // can still bring up the office proper after the first kill.
+    while (!officeProcesses().isEmpty() && !gone.hasExpired()) {
         QThread::msleep(kPollMs);
+        killOffice();
+    }
     if (!profileDir.isEmpty())
         QDir(profileDir).removeRecursively();
     OfficeProcesses::removePipeFile(pipeName);
@@ -211,15 +237,18 @@ void OfficeProcess::Private::removeStaleProfiles()
         const QString orphanPipe = orphan != 0 ? OfficeProcesses::pipeNameOf(orphan) : QString();
         if (!orphanPipe.isEmpty()) {
             // Its program ended without ending it (crashed, was killed) or
-            // left it showing a document: end it now unless it still shows one.
+            // left it showing a document: end it now unless it still shows
+            // one on the screen.
             {
                 const std::lock_guard lock(markerMutex);
                 currentMarker = orphanPipe.toUtf8();
                 currentLauncher = 0;
+                currentGroup = ownGroupOf(orphan);
             }
             pipeName = orphanPipe;
             profileDir = dir;
             officePid = orphan;
+            headlessOffice = OfficeProcesses::isHeadless(orphan);
             shutDown();
             continue;
         }
@@ -245,11 +274,17 @@ bool OfficeProcess::Private::launch()
         error = QStringLiteral("Не удается создать папку профиля LibreOffice «%1».").arg(QDir::toNativeSeparators(dir));
         return false;
     }
+    if (const Outcome prepared = OfficeProfile::prepare(dir); !prepared) {
+        error = prepared.error();
+        QDir(dir).removeRecursively();
+        return false;
+    }
+    const bool withoutWindows = headless.value_or(officeShouldBeHeadless());
     const QString pipe = QStringLiteral("seprana-") + id;
 
     const QStringList arguments = {
         QStringLiteral("-env:UserInstallation=") + QString::fromLatin1(QUrl::fromLocalFile(dir).toEncoded()),
-        headless.value_or(officeShouldBeHeadless()) ? QStringLiteral("--headless") : QStringLiteral("--invisible"),
+        withoutWindows ? QStringLiteral("--headless") : QStringLiteral("--invisible"),
         QStringLiteral("--norestore"),
         QStringLiteral("--nologo"),
         QStringLiteral("--nodefault"),
@@ -272,7 +307,9 @@ bool OfficeProcess::Private::launch()
     launcher.setStandardInputFile(QProcess::nullDevice());
     launcher.setStandardOutputFile(QProcess::nullDevice());
     launcher.setStandardErrorFile(QProcess::nullDevice());
-    // Detached: an office that shows documents to the user outlives us.
+    // Detached: an office that shows documents to the user outlives us. Qt
+    // starts it in a session, and so a process group, of its own; the group
+    // is what ends it as a whole.
     qint64 launcherPid = 0;
     if (!launcher.startDetached(&launcherPid)) {
         error = QStringLiteral("Не удается запустить LibreOffice («%1»): %2")
@@ -284,10 +321,12 @@ bool OfficeProcess::Private::launch()
         const std::lock_guard lock(markerMutex);
         currentMarker = pipe.toUtf8();
         currentLauncher = launcherPid;
+        currentGroup = ownGroupOf(launcherPid);
     }
     pipeName = pipe;
     profileDir = dir;
     officePid = 0;
+    headlessOffice = withoutWindows;
     return true;
 }
 
@@ -314,7 +353,7 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
             break;
         }
         if (watchdog.expired(token) || deadline.hasExpired()) {
-            failure = QStringLiteral("LibreOffice не ответил за %1 с после запуска").arg(seconds(limit));
+            failure = QStringLiteral("LibreOffice не ответил за %1 с после запуска").arg(secondsText(limit));
             break;
         }
         if (officeProcesses().isEmpty()) {
@@ -325,7 +364,7 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
         QThread::msleep(kPollMs);
     }
     if (watchdog.disarm(token) && connection == nullptr)
-        failure = QStringLiteral("LibreOffice не ответил за %1 с и был остановлен").arg(seconds(limit));
+        failure = QStringLiteral("LibreOffice не ответил за %1 с и был остановлен").arg(secondsText(limit));
     if (connection) {
         // soffice is a launcher; the office proper is soffice.bin.
         officePid = OfficeProcesses::officeWithMarker(m);
@@ -360,7 +399,8 @@ void OfficeProcess::Private::shutDown()
                                 arg.Value >>= hidden;
                         }
                     }
-                    if (hidden) {
+                    // Nobody sees what a headless office shows: all goes.
+                    if (hidden || headlessOffice) {
                         const uno::Reference<util::XCloseable> closeable(model, uno::UNO_QUERY);
                         if (closeable.is())
                             closeable->close(true);
@@ -371,7 +411,7 @@ void OfficeProcess::Private::shutDown()
                         throw;
                     continue; // closed meanwhile: shows nothing
                 }
-                ++shown; // the user's, or something we cannot tell: leave it
+                ++shown; // on the user's screen, or something we cannot tell: leave it
             }
             if (shown == 0) {
                 asked = true;
@@ -387,7 +427,7 @@ void OfficeProcess::Private::shutDown()
         unsure = true;
     }
     const bool expired = watchdog.disarm(token);
-    if ((shown > 0 || unsure) && !expired && running()) {
+    if ((shown > 0 || unsure) && !headlessOffice && !expired && running()) {
         // Left to the user together with its profile; a later run removes
         // the profile once the office has ended.
         forgetOffice();

@@ -1,5 +1,7 @@
 #include "documents/word/office_processes.h"
 
+#include "documents/word/office_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,14 +23,23 @@ QByteArray readProcFile(qint64 pid, const char *name)
     return file.readAll();
 }
 
-bool notZombie(qint64 pid)
+// "pid (name) S ppid pgrp …": the fields after the last parenthesis (the
+// name itself may hold blanks and parentheses).
+QList<QByteArray> statFields(qint64 pid)
 {
     const QByteArray stat = readProcFile(pid, "stat");
-    // "pid (name) S …": the state follows the last parenthesis.
     const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0 || close + 2 >= stat.size())
+    if (close < 0)
+        return {};
+    return stat.mid(close + 2).split(' ');
+}
+
+bool notZombie(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    if (fields.isEmpty() || fields.first().isEmpty())
         return false;
-    const char state = stat.at(close + 2);
+    const char state = fields.first().at(0);
     return state != 'Z' && state != 'X' && state != 'x';
 }
 
@@ -82,6 +93,31 @@ QString pipeNameOf(qint64 pid)
     return {};
 }
 
+bool isHeadless(qint64 pid)
+{
+    return readProcFile(pid, "cmdline").split('\0').contains(QByteArrayLiteral("--headless"));
+}
+
+qint64 groupOf(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() > 2 ? fields.at(2).toLongLong() : 0;
+}
+
+QList<qint64> inGroup(qint64 group)
+{
+    QList<qint64> found;
+    if (group <= 0)
+        return found;
+    for (const qint64 pid : allProcesses()) {
+        if (groupOf(pid) == group && notZombie(pid))
+            found.append(pid);
+    }
+    return found;
+}
+
 bool alive(qint64 pid, const QByteArray &marker)
 {
     if (pid <= 0 || !notZombie(pid))
@@ -129,8 +165,7 @@ QString profileRoot()
 
 void removeStaleLock(const QString &documentPath)
 {
-    const QFileInfo document(documentPath);
-    const QString lockPath = document.dir().filePath(QStringLiteral(".~lock.") + document.fileName() + u'#');
+    const QString lockPath = OfficeFiles::lockFilePath(documentPath);
     QFile lock(lockPath);
     if (!lock.exists() || !lock.open(QIODevice::ReadOnly))
         return;

@@ -24,6 +24,16 @@ bool launcherAlive(qint64 pid, const QByteArray &marker);
 // The pipe an office accepts connections on, from its command line.
 QString pipeNameOf(qint64 pid);
 
+// Whether the office runs without any window (--headless on its command
+// line): nobody can see what it shows.
+bool isHeadless(qint64 pid);
+
+// The process group of a process; 0 when it has ended.
+qint64 groupOf(qint64 pid);
+
+// Live (not zombie) processes of a process group; none for 0.
+QList<qint64> inGroup(qint64 group);
+
 // Whether the process lives (is not a zombie) and, for a non-empty marker,
 // still carries it (the number was not given to another process).
 bool alive(qint64 pid, const QByteArray &marker);

@@ -1,0 +1,46 @@
+#include "documents/word/office_profile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace OfficeProfile {
+
+namespace {
+
+// The office reads the user's settings from this file at start; a setting
+// here wins over the one it would take from the environment's locale.
+QByteArray registryModifications()
+{
+    const QString locale = QString::fromUtf16(kLocale);
+    const auto item = [&locale](const char16_t *path, const char16_t *name) {
+        return QStringLiteral("<item oor:path=\"%1\"><prop oor:name=\"%2\" oor:op=\"fuse\"><value>%3</value></prop></item>\n")
+            .arg(QString::fromUtf16(path), QString::fromUtf16(name), locale);
+    };
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\""
+                                       " xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""
+                                       " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n")
+        + item(u"/org.openoffice.Setup/L10N", u"ooLocale")
+        + item(u"/org.openoffice.Office.Linguistic/General", u"UILocale")
+        + item(u"/org.openoffice.Office.Linguistic/General", u"DefaultLocale")
+        + QStringLiteral("</oor:items>\n");
+    return xml.toUtf8();
+}
+
+} // namespace
+
+Outcome prepare(const QString &profileDir)
+{
+    const QString userDir = profileDir + QStringLiteral("/user");
+    if (!QDir().mkpath(userDir))
+        return Failure{QStringLiteral("Не удается создать папку профиля LibreOffice «%1».")
+                           .arg(QDir::toNativeSeparators(userDir))};
+    QFile file(userDir + QStringLiteral("/registrymodifications.xcu"));
+    const QByteArray content = registryModifications();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        return Failure{QStringLiteral("Не удается записать настройки LibreOffice «%1»: %2")
+                           .arg(QDir::toNativeSeparators(file.fileName()), file.errorString())};
+    return {};
+}
+
+} // namespace OfficeProfile
