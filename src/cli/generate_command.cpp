@@ -5,6 +5,7 @@
 #include "data/ado_connection.h"
 #include "documents/document_generator.h"
 #include "documents/word/my_word.h"
+#include "documents/word/office_files.h"
 #include "documents/word/office_process.h"
 #include "documents/working_copy.h"
 #include "spelling/tinword.h"
@@ -52,10 +53,9 @@ int runGenerate(const QStringList &args, CliStreams io)
         return 2;
     }
     const QFileInfo out(outPath);
-    static const QStringList formats{QStringLiteral("pdf"), QStringLiteral("odt"), QStringLiteral("doc"),
-                                     QStringLiteral("docx"), QStringLiteral("txt")};
-    if (!formats.contains(out.suffix().toLower())) {
-        io.err << "generate: the file name must end in .pdf, .odt, .doc, .docx or .txt: " << outPath << '\n';
+    if (OfficeFiles::exportFilter(outPath).isEmpty()) {
+        io.err << "generate: the file name must end in ." << OfficeFiles::exportExtensions().join(QStringLiteral(", ."))
+               << ": " << outPath << '\n';
         return 2;
     }
     if (!out.absoluteDir().exists()) {
