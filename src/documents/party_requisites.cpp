@@ -2,6 +2,10 @@
 
 InnKpp InnKpp::split(const QString &code)
 {
+    // A party without any code has neither number; "0" is only for a code
+    // that was given without its KPP.
+    if (code.isEmpty())
+        return {};
     const qsizetype slash = code.indexOf(u'/');
     if (slash < 0)
         return {code, QStringLiteral("0")};

@@ -70,7 +70,8 @@ void TestReplacementPlan::innKpp_data()
     QTest::newRow("7701234567/ (ends in slash)") << u"7701234567/"_s << u"7701234567"_s << QString();
     QTest::newRow("/770101001") << u"/770101001"_s << QString() << u"770101001"_s;
     QTest::newRow("a/b/c (first slash)") << u"a/b/c"_s << u"a"_s << u"b/c"_s;
-    QTest::newRow("empty") << QString() << QString() << u"0"_s;
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("slash only") << u"/"_s << QString() << QString();
     QTest::newRow("KPP over 255") << (u"1/"_s + QString(300, u'9')) << u"1"_s << QString(255, u'9');
 }
 
@@ -326,6 +327,9 @@ void TestReplacementPlan::inactivePartiesAreStillRead()
     QVERIFY(data);
     QCOMPARE(data->firm.fullName, u"ООО \"Закрытая\""_s);
     QCOMPARE(data->client.fullName, u"Ушедший"_s);
+    // Parties with only a name: the block is that name and one line break.
+    QCOMPARE(data->client.requisitesBlock(), u"Ушедший\r\n"_s);
+    QCOMPARE(data->firm.requisitesBlock(), u"ООО \"Закрытая\"\r\n"_s);
 }
 
 void TestReplacementPlan::missingPartyGivesEmptyValues()
@@ -337,8 +341,9 @@ void TestReplacementPlan::missingPartyGivesEmptyValues()
     QVERIFY(data);
     QCOMPARE(data->firm.fullName, QString());
     QCOMPARE(data->city, QString());
-    QCOMPARE(data->firm.kpp, u"0"_s); // an empty code has no slash
-    QCOMPARE(data->client.requisitesBlock(), u"КПП 0\r\n"_s);
+    QCOMPARE(data->firm.inn, QString());
+    QCOMPARE(data->firm.kpp, QString()); // no code at all: no KPP either
+    QCOMPARE(data->client.requisitesBlock(), QString());
 }
 
 void TestReplacementPlan::missingContract()
