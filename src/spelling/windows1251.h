@@ -9,8 +9,9 @@
 
 // Windows-1251, the 8-bit code page of Cyrillic Windows. Language files
 // without a byte-order mark are in it, and so is every 8-bit text of the
-// spelling component. Our own table, so the result does not depend on how
-// Qt was built.
+// spelling component. Qt's converters do the work (Qt is built with ICU);
+// a Qt that does not know the code page makes every call throw
+// SpellingError rather than guess.
 namespace Windows1251 {
 
 // Every byte decodes; 0x98, which the code page leaves unassigned, becomes
@@ -23,5 +24,10 @@ std::optional<QByteArray> encode(QStringView text);
 // The text as an 8-bit string of the code page holds it: characters without
 // a byte become '?', as Windows converts them.
 QString toCodePage(QStringView text);
+
+// The converters' name for the code page; a parameter only so a test can
+// name one Qt does not know.
+QString decode(QByteArrayView bytes, const char *codecName);
+std::optional<QByteArray> encode(QStringView text, const char *codecName);
 
 } // namespace Windows1251

@@ -41,6 +41,8 @@ private slots:
     void saveFailure();
     void windows1251Table();
     void windows1251Unrepresentable();
+    void windows1251HighHalf();
+    void windows1251UnknownCodec();
 };
 
 void TestLanguageFile::encodings_data()
@@ -438,6 +440,41 @@ void TestLanguageFile::windows1251Unrepresentable()
     QVERIFY_THROWS_EXCEPTION(SpellingError,
                              LanguageFile::encode({QStringLiteral("x=ä")}, Encoding::Windows1251));
     QCOMPARE(LanguageFile::encode({QStringLiteral("x=ä")}, Encoding::Utf8), QByteArray("\xEF\xBB\xBFx=\xC3\xA4\n"));
+}
+
+void TestLanguageFile::windows1251HighHalf()
+{
+    // Bytes 0x80..0xBF as Cyrillic Windows maps them; 0xC0..0xFF are А..я.
+    static const char16_t windows[64] = {
+        0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+        0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+        0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+        0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+        0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+        0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    };
+    const QString expected = QString::fromUtf16(windows, 64);
+    QByteArray high;
+    for (int byte = 0x80; byte < 0xC0; ++byte)
+        high.append(char(byte));
+    QCOMPARE(Windows1251::decode(high), expected);
+    QCOMPARE(Windows1251::encode(expected).value_or(QByteArray()), high);
+    // Text the code page holds comes back unchanged.
+    QCOMPARE(Windows1251::toCodePage(expected), expected);
+}
+
+void TestLanguageFile::windows1251UnknownCodec()
+{
+    // A converter that does not know the name must not hand back garbage.
+    QVERIFY_THROWS_EXCEPTION(SpellingError, Windows1251::decode(QByteArray("\xC0"), "no-such-code-page"));
+    QVERIFY_THROWS_EXCEPTION(SpellingError, Windows1251::encode(u"А", "no-such-code-page"));
+    try {
+        Windows1251::decode(QByteArray("\xC0"), "no-such-code-page");
+    } catch (const SpellingError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("no-such-code-page")), qPrintable(e.message()));
+    }
 }
 
 QTEST_MAIN(TestLanguageFile)
