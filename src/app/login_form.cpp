@@ -40,12 +40,7 @@ TLoginForm::TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassw
 
     auto *shader = new TShader(this);
     shader->setGeometry(rect());
-    shader->setFromColor(Qt::white);
-    shader->setToColor(QColor());
-    shader->setFromColorMirror(Qt::white);
-    shader->setToColorMirror(QColor(0xD9, 0xEF, 0xFF));
-    shader->setSteps(70);
-    shader->setDirection(true);
+    setWindowBackdrop(*shader);
 
     ICON = new QLabel(shader);
     ICON->setObjectName(QStringLiteral("ICON"));

@@ -62,12 +62,7 @@ TAboutForm::TAboutForm(QWidget *owner, Seams seams)
     Shader = new TShader(this);
     Shader->setObjectName(QStringLiteral("Shader"));
     Shader->setGeometry(ShaderInset, ShaderInset, FormWidth - 2 * ShaderInset, FormHeight - 2 * ShaderInset);
-    Shader->setFromColor(Qt::white);
-    Shader->setToColor(QColor());
-    Shader->setFromColorMirror(Qt::white);
-    Shader->setToColorMirror(QColor(217, 239, 255));
-    Shader->setSteps(70);
-    Shader->setDirection(true);
+    setWindowBackdrop(*Shader);
 
     // The panel is 395 x 155: logo on the left, title and text on the
     // right, the maker's line at the bottom right.

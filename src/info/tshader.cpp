@@ -150,3 +150,13 @@ void TShader::paintEvent(QPaintEvent *)
     paintShader(painter, rect(), look());
     drawFrame(&painter);
 }
+
+void setWindowBackdrop(TShader &shader)
+{
+    shader.setFromColor(Qt::white);
+    shader.setToColor(QColor());
+    shader.setFromColorMirror(Qt::white);
+    shader.setToColorMirror(QColor(217, 239, 255));
+    shader.setSteps(70);
+    shader.setDirection(true);
+}

@@ -97,3 +97,7 @@ private:
     QString m_caption;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
 };
+
+// The background of the login and about windows, one look for both: plain
+// white on the left half, white to pale blue across the right half.
+void setWindowBackdrop(TShader &shader);

@@ -100,6 +100,7 @@ private slots:
     void bandsCoverTheWholeExtent_data();
     void bandsCoverTheWholeExtent();
     void aboutAndLoginPicture();
+    void windowBackdropIsTheAboutAndLoginLook();
     void pixelsAlongTheAxis_data();
     void pixelsAlongTheAxis();
     void noneColours_data();
@@ -224,6 +225,20 @@ void TestShader::aboutAndLoginPicture()
     const QImage login = render(QSize(406, 159), aboutLook());
     QCOMPARE(QColor(login.pixel(202, 5)), QColor(255, 255, 255));
     QCOMPARE(QColor(login.pixel(405, 5)), QColor(217, 239, 255));
+}
+
+void TestShader::windowBackdropIsTheAboutAndLoginLook()
+{
+    TShader shader;
+    setWindowBackdrop(shader);
+    QCOMPARE(shader.fromColor(), QColor(255, 255, 255));
+    QVERIFY(!shader.toColor().isValid());
+    QCOMPARE(shader.fromColorMirror(), QColor(255, 255, 255));
+    QCOMPARE(shader.toColorMirror(), QColor(217, 239, 255));
+    QCOMPARE(shader.steps(), quint16(70));
+    QVERIFY(shader.direction());
+    const QSize size(395, 155);
+    QCOMPARE(render(size, shader.look()), render(size, aboutLook()));
 }
 
 void TestShader::pixelsAlongTheAxis_data()
