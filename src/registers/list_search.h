@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QAbstractButton;
+class QLineEdit;
+class QListWidget;
+
+// Finding an entry of a register list by part of its text, compared in
+// lower case.
+namespace ListSearchRules {
+
+// The first entry containing the text; -1 for no match or an empty text.
+int firstMatch(const QStringList &entries, const QString &text);
+// The first entry after `current` (from the top when current is -1)
+// containing the text; -1 when there is none: the search does not wrap.
+int nextMatch(const QStringList &entries, int current, const QString &text);
+
+} // namespace ListSearchRules
+
+// The search field and the "далее" button of a register window working on
+// its list: typing selects the first match, "далее" the next one, a
+// failed search leaves the selection where it was, Ctrl+Backspace empties
+// the field.
+class ListSearch : public QObject
+{
+    Q_OBJECT
+
+public:
+    ListSearch(QLineEdit *field, QAbstractButton *next, QListWidget *list, QObject *parent = nullptr);
+
+    void searchChanged();
+    void nextClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList entries() const;
+    void select(int row);
+
+    QLineEdit *m_field;
+    QListWidget *m_list;
+};

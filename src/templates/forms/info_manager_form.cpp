@@ -1,0 +1,179 @@
+#include "templates/forms/info_manager_form.h"
+
+#include "templates/forms/info_pos_edit_form.h"
+#include "templates/forms/form_parts.h"
+
+#include "common/seprana_error.h"
+#include "registers/list_search.h"
+#include "registers/register_list.h"
+
+#include <QCollator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TInfoManagerForm::TInfoManagerForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
+    : QDialog(parent)
+    , m_store(connection)
+    , m_seams(seams)
+    , m_editForm(new TInfoPosEditForm(connection, seams, this))
+    , m_runModal([](QDialog &dialog) { dialog.exec(); })
+{
+    setObjectName(QStringLiteral("TInfoManagerForm"));
+    setWindowTitle(QStringLiteral("Шаблоны документов"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    connect(m_editForm, &TInfoPosEditForm::templatesChanged, this, &TInfoManagerForm::templatesChanged);
+
+    auto *Label1 = new QLabel(QStringLiteral("В системе существуют следующие шаблоны документов:"), this);
+    auto *Label2 = new QLabel(QStringLiteral("Найти"), this);
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    TitleSearch = new QLineEdit(this);
+    TitleSearch->setObjectName(QStringLiteral("TitleSearch"));
+    Label2->setBuddy(TitleSearch);
+    NextSearch = FormParts::button(QStringLiteral("далее"), QStringLiteral("NextSearch"), this);
+    NextSearch->setFlat(true);
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    RegisterList::applyRegisterLook(ListBox);
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, &TInfoManagerForm::EditBtnClick);
+    m_search = new ListSearch(TitleSearch, NextSearch, ListBox, this);
+
+    NewBtn = FormParts::button(QStringLiteral("Создать"), QStringLiteral("NewBtn"), this, true);
+    EditBtn = FormParts::button(QStringLiteral("Редактировать"), QStringLiteral("EditBtn"), this);
+    DeleteBtn = FormParts::button(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
+    CloseBtn = FormParts::button(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"), this);
+    connect(NewBtn, &QPushButton::clicked, this, &TInfoManagerForm::NewBtnClick);
+    connect(EditBtn, &QPushButton::clicked, this, &TInfoManagerForm::EditBtnClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TInfoManagerForm::DeleteBtnClick);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusPanel = new QLabel(StatusBar);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusBar->addWidget(StatusPanel, 1);
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(Label2);
+    search->addWidget(TitleSearch, 1);
+    search->addWidget(NextSearch);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(NewBtn);
+    buttons->addWidget(EditBtn);
+    buttons->addWidget(DeleteBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(CloseBtn);
+    auto *body = new QHBoxLayout;
+    body->addWidget(ListBox, 1);
+    body->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(9, 9, 9, 0);
+    layout->addWidget(Label1);
+    layout->addLayout(search);
+    layout->addLayout(body, 1);
+    layout->addWidget(StatusBar);
+    resize(520, 420);
+    showCount();
+}
+
+void TInfoManagerForm::setModalRunner(ModalRunner runner)
+{
+    m_runModal = runner;
+    m_editForm->setModalRunner(std::move(runner));
+}
+
+void TInfoManagerForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    loadList();
+}
+
+void TInfoManagerForm::loadList()
+{
+    const int keep = selectedTemplate();
+    QList<TemplateRecord> records = m_store.all();
+    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(records.begin(), records.end(), [&collator](const TemplateRecord &a, const TemplateRecord &b) {
+        return collator.compare(a.title, b.title) < 0;
+    });
+    ListBox->clear();
+    for (const TemplateRecord &record : std::as_const(records)) {
+        auto *item = new QListWidgetItem(record.title, ListBox);
+        item->setData(Qt::UserRole, record.id);
+        if (record.id == keep)
+            ListBox->setCurrentItem(item);
+    }
+    showCount();
+    ListBox->setFocus();
+}
+
+void TInfoManagerForm::showCount()
+{
+    StatusPanel->setText(QStringLiteral("Всего шаблонов:  ") + QString::number(ListBox->count()));
+}
+
+int TInfoManagerForm::selectedTemplate() const
+{
+    const QListWidgetItem *item = ListBox->currentItem();
+    if (!item || !item->isSelected())
+        return 0;
+    return item->data(Qt::UserRole).toInt();
+}
+
+void TInfoManagerForm::NewBtnClick()
+{
+    m_editForm->prepareNew();
+    m_runModal(*m_editForm);
+    // The new template (saved by the card or early, for a variable) is the
+    // one to find in the list.
+    loadList();
+    if (const int id = m_editForm->templateId()) {
+        for (int row = 0; row < ListBox->count(); ++row) {
+            if (ListBox->item(row)->data(Qt::UserRole).toInt() == id)
+                ListBox->setCurrentRow(row);
+        }
+    }
+}
+
+void TInfoManagerForm::EditBtnClick()
+{
+    const int id = selectedTemplate();
+    if (id == 0)
+        return;
+    const std::optional<TemplateRecord> record = m_store.byId(id);
+    if (!record) {
+        loadList();
+        return;
+    }
+    m_editForm->prepareEdit(*record);
+    m_runModal(*m_editForm);
+    loadList();
+}
+
+void TInfoManagerForm::DeleteBtnClick()
+{
+    const int id = selectedTemplate();
+    if (id == 0)
+        return;
+    if (!m_seams.messages->askYesNo(this, QStringLiteral("Удаление"),
+                                    QStringLiteral("Вы действительно хотите удалить шаблон?")))
+        return;
+    m_store.remove(id);
+    delete ListBox->currentItem();
+    showCount();
+    emit templatesChanged();
+}

@@ -1,0 +1,355 @@
+#include "templates/forms/info_pos_edit_form.h"
+
+#include "templates/forms/form_parts.h"
+#include "templates/forms/standard_variables_form.h"
+#include "templates/forms/var_field_form.h"
+#include "templates/document_text.h"
+#include "templates/template_messages.h"
+
+#include "common/seprana_error.h"
+#include "data/database_error.h"
+#include "documents/working_copy.h"
+#include "registers/register_list.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
+    : QDialog(parent)
+    , m_templates(connection)
+    , m_variables(connection)
+    , m_seams(seams)
+    , m_varFieldForm(new TVarFieldForm(connection, seams, this))
+    , m_runModal([](QDialog &dialog) { dialog.exec(); })
+{
+    setObjectName(QStringLiteral("TInfoPosEditForm"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Title = new QLineEdit(this);
+    Title->setObjectName(QStringLiteral("Title"));
+    Title->setMaxLength(255);
+    Title->installEventFilter(this);
+
+    RunFileBtn = new QPushButton(QStringLiteral("Открыть"), this);
+    RunFileBtn->setObjectName(QStringLiteral("RunFileBtn"));
+    RunFileBtn->setFlat(true);
+    RunFileBtn->setAutoDefault(false);
+    RunFileBtn->setCursor(Qt::PointingHandCursor);
+    RunFileBtn->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; }"));
+    connect(RunFileBtn, &QPushButton::clicked, this, &TInfoPosEditForm::RunFileBtnClick);
+
+    Filename = new QLineEdit(this);
+    Filename->setObjectName(QStringLiteral("Filename"));
+    Filename->setMaxLength(255);
+    Filename->setReadOnly(true);
+    Filename->installEventFilter(this);
+
+    OpenFileBtn = new QToolButton(this);
+    OpenFileBtn->setObjectName(QStringLiteral("OpenFileBtn"));
+    OpenFileBtn->setAutoRaise(true);
+    OpenFileBtn->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    OpenFileBtn->setToolTip(QStringLiteral("Указать файл"));
+    connect(OpenFileBtn, &QToolButton::clicked, this, &TInfoPosEditForm::OpenFileBtnClick);
+
+    AddVariablesList = new QListWidget(this);
+    AddVariablesList->setObjectName(QStringLiteral("AddVariablesList"));
+    RegisterList::applyCardLook(AddVariablesList, 13);
+    QPalette grey = AddVariablesList->palette();
+    grey.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
+    AddVariablesList->setPalette(grey);
+    connect(AddVariablesList, &QListWidget::itemDoubleClicked, this, &TInfoPosEditForm::EditBtnClick);
+
+    AddBtn = FormParts::button(QStringLiteral("Добавить"), QStringLiteral("AddBtn"), this, true);
+    EditBtn = FormParts::button(QStringLiteral("Изменить"), QStringLiteral("EditBtn"), this);
+    DeleteBtn = FormParts::button(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
+    OKBtn = FormParts::button(QStringLiteral("Создать"), QStringLiteral("OKBtn"), this, true);
+    OKBtn->setDefault(true);
+    CancelBtn = FormParts::button(QStringLiteral("Отмена"), QStringLiteral("CancelBtn"), this);
+    connect(AddBtn, &QPushButton::clicked, this, &TInfoPosEditForm::AddBtnClick);
+    connect(EditBtn, &QPushButton::clicked, this, &TInfoPosEditForm::EditBtnClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TInfoPosEditForm::DeleteBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TInfoPosEditForm::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *Label7 = new QLabel(QStringLiteral("см."), this);
+    Label8 = new QLabel(QStringLiteral("Стандартные переменные"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setCursor(Qt::PointingHandCursor);
+    QFont underlined = Label8->font();
+    underlined.setUnderline(true);
+    Label8->setFont(underlined);
+    QPalette blue = Label8->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Label8->setPalette(blue);
+    Label8->installEventFilter(this);
+
+    auto *fields = new QGridLayout;
+    fields->addLayout(FormParts::caption(QStringLiteral("Название"), QStringLiteral("шаблона:"), true, this), 0, 0);
+    fields->addWidget(Title, 0, 1, 1, 2);
+    auto *fileCaption = new QHBoxLayout;
+    fileCaption->addLayout(FormParts::caption(QStringLiteral("Файл"), QStringLiteral("с бланком документа:"), true, this));
+    fileCaption->addWidget(RunFileBtn);
+    fields->addLayout(fileCaption, 1, 0);
+    fields->addWidget(Filename, 1, 1);
+    fields->addWidget(OpenFileBtn, 1, 2);
+
+    auto *Label9 = new QLabel(QStringLiteral("Дополнительные переменные:"), this);
+    auto *variableButtons = new QVBoxLayout;
+    variableButtons->addWidget(AddBtn);
+    variableButtons->addWidget(EditBtn);
+    variableButtons->addWidget(DeleteBtn);
+    variableButtons->addStretch(1);
+    auto *link = new QHBoxLayout;
+    link->setSpacing(3);
+    link->addWidget(Label7);
+    link->addWidget(Label8);
+    variableButtons->addLayout(link);
+    auto *variables = new QHBoxLayout;
+    variables->addWidget(AddVariablesList, 1);
+    variables->addLayout(variableButtons);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(Label9);
+    layout->addLayout(variables, 1);
+    layout->addLayout(buttons);
+    resize(560, 360);
+}
+
+QString TInfoPosEditForm::fileFilter()
+{
+    return QStringLiteral("Документ Word (*.doc);;Все документы (*.doc *.docx *.odt *.rtf)");
+}
+
+void TInfoPosEditForm::prepareNew()
+{
+    setWindowTitle(QStringLiteral("Новый шаблон"));
+    OKBtn->setText(QStringLiteral("Создать"));
+    m_editMode = false;
+    m_id = 0;
+    m_chosenFile.reset();
+    Title->clear();
+    Filename->clear();
+    AddVariablesList->clear();
+    RunFileBtn->hide();
+}
+
+void TInfoPosEditForm::prepareEdit(const TemplateRecord &record)
+{
+    setWindowTitle(QStringLiteral("Редактирование шаблона"));
+    OKBtn->setText(QStringLiteral("Сохранить"));
+    m_editMode = true;
+    m_id = record.id;
+    m_chosenFile.reset();
+    Title->setText(record.title);
+    Filename->setText(record.fileName);
+    loadVariables();
+    RunFileBtn->show();
+}
+
+bool TInfoPosEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Title || watched == Filename) && event->type() == QEvent::KeyPress) {
+        // Titles used to be glued into SQL between apostrophes; the key
+        // stays swallowed, so titles look as they always did.
+        if (static_cast<QKeyEvent *>(event)->text() == QStringLiteral("'"))
+            return true;
+    }
+    if (watched == Label8 && event->type() == QEvent::MouseButtonRelease) {
+        Label8Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TInfoPosEditForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_editMode)
+        OKBtn->setFocus();
+    else
+        Title->setFocus();
+}
+
+void TInfoPosEditForm::refuse(const QString &message)
+{
+    m_seams.messages->warning(this, TemplateMessages::captionFor(message), message);
+}
+
+void TInfoPosEditForm::OpenFileBtnClick()
+{
+    const QString path = m_seams.files->openFileName(this, QStringLiteral("Указать файл"), fileFilter());
+    if (path.isEmpty())
+        return;
+    Filename->setText(path);
+    m_chosenFile = path;
+    if (Title->text().isEmpty())
+        Title->setText(QFileInfo(path).completeBaseName());
+    warnWithoutPlaceholders(path);
+}
+
+void TInfoPosEditForm::warnWithoutPlaceholders(const QString &path)
+{
+    if (!m_readDocument)
+        return;
+    const std::optional<QString> text = m_readDocument(path);
+    if (!text)
+        return;
+    QStringList codes;
+    if (m_editMode) {
+        const QList<VariableRecord> variables = m_variables.forTemplate(m_id);
+        for (const VariableRecord &variable : variables)
+            codes.append(variable.code);
+    }
+    if (!DocumentText::mentionsPlaceholder(*text, codes))
+        m_seams.messages->warning(this, QStringLiteral("Сообщение"),
+                                  DocumentText::noPlaceholderWarning(QFileInfo(path).fileName()));
+}
+
+void TInfoPosEditForm::RunFileBtnClick()
+{
+    if (!m_editMode)
+        return;
+    try {
+        const std::optional<TemplateRecord> record = m_templates.byId(m_id);
+        if (!record)
+            throw DatabaseError(QStringLiteral("Шаблон \"%1\" не найден: возможно, его уже удалили.").arg(Title->text()));
+        const QString copy = WorkingCopy::write(m_documentsFolder, record->fileName, m_templates.document(m_id));
+        m_seams.shell->open(QUrl::fromLocalFile(copy));
+    } catch (const SepranaError &e) {
+        m_seams.messages->error(this, QStringLiteral("Ошибка"), e.message());
+    }
+}
+
+bool TInfoPosEditForm::saveEarly()
+{
+    if (m_editMode)
+        return true;
+    if (Title->text().isEmpty() || Filename->text().isEmpty() || !QFileInfo(Filename->text()).isFile()) {
+        refuse(TemplateMessages::incomplete());
+        return false;
+    }
+    try {
+        const Expected<int> created = m_templates.create(Title->text(), Filename->text());
+        if (!created) {
+            refuse(created.error());
+            return false;
+        }
+        // Caption, OK caption and the hidden "Открыть" stay as they are.
+        m_editMode = true;
+        m_id = *created;
+        m_chosenFile.reset();
+    } catch (const SepranaError &e) {
+        m_seams.messages->error(this, QStringLiteral("Ошибка"), e.message());
+        return false;
+    }
+    emit templatesChanged();
+    return true;
+}
+
+void TInfoPosEditForm::AddBtnClick()
+{
+    if (!saveEarly())
+        return;
+    m_varFieldForm->prepareNew(m_id);
+    m_runModal(*m_varFieldForm);
+    loadVariables();
+}
+
+void TInfoPosEditForm::EditBtnClick()
+{
+    const int id = selectedVariable();
+    if (id == 0)
+        return;
+    const std::optional<VariableRecord> variable = m_variables.byId(id);
+    if (!variable) {
+        loadVariables();
+        return;
+    }
+    m_varFieldForm->prepareEdit(m_id, *variable);
+    m_runModal(*m_varFieldForm);
+    loadVariables();
+}
+
+void TInfoPosEditForm::DeleteBtnClick()
+{
+    const int id = selectedVariable();
+    if (id == 0)
+        return;
+    if (!m_seams.messages->askYesNo(this, QStringLiteral("Подтверждение удаления"),
+                                    QStringLiteral("Вы действительно хотите удалить переменную?")))
+        return;
+    m_variables.remove(id);
+    delete AddVariablesList->currentItem();
+}
+
+void TInfoPosEditForm::Label8Click()
+{
+    if (m_standardVariables)
+        m_runModal(*m_standardVariables);
+}
+
+void TInfoPosEditForm::OKBtnClick()
+{
+    const QString title = Title->text();
+    if (title.isEmpty() || Filename->text().isEmpty()) {
+        refuse(TemplateMessages::incomplete());
+        return;
+    }
+    try {
+        Outcome saved;
+        if (m_editMode) {
+            saved = m_templates.update(m_id, title, m_chosenFile);
+        } else {
+            const Expected<int> created = m_templates.create(title, Filename->text());
+            if (created)
+                m_id = *created;
+            else
+                saved = Failure{created.error()};
+        }
+        if (!saved) {
+            refuse(saved.error());
+            return;
+        }
+    } catch (const SepranaError &e) {
+        m_seams.messages->error(this, QStringLiteral("Ошибка"), e.message());
+        return;
+    }
+    emit templatesChanged();
+    accept();
+}
+
+void TInfoPosEditForm::loadVariables()
+{
+    AddVariablesList->clear();
+    if (m_id == 0)
+        return;
+    const QList<VariableRecord> variables = m_variables.forTemplate(m_id);
+    for (const VariableRecord &variable : variables) {
+        auto *item = new QListWidgetItem(variable.name, AddVariablesList);
+        item->setData(Qt::UserRole, variable.id);
+    }
+}
+
+int TInfoPosEditForm::selectedVariable() const
+{
+    const QListWidgetItem *item = AddVariablesList->currentItem();
+    if (!item || !item->isSelected())
+        return 0;
+    return item->data(Qt::UserRole).toInt();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/seams.h"
+#include "templates/template_store.h"
+#include "templates/variable_store.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class TStandardVariablesForm;
+class TVarFieldForm;
+
+// The card of one template: its title, the document stored with it and
+// the template's own variables. A new template is saved as soon as a
+// variable is added to it, since a variable needs the template's ID.
+class TInfoPosEditForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // How a window is shown modally; tests replace it so nothing blocks.
+    using ModalRunner = std::function<void(QDialog &)>;
+    // The text of a document, or nothing when it cannot be read.
+    using DocumentReader = std::function<std::optional<QString>(const QString &path)>;
+
+    TInfoPosEditForm(AdoConnection &connection, const Seams &seams, QWidget *parent = nullptr);
+
+    // Where "Открыть" writes the stored document (the run's documents
+    // folder).
+    void setDocumentsFolder(const QString &folder) { m_documentsFolder = folder; }
+    // Reads a chosen document to warn about one without placeholders;
+    // without a reader nothing is said.
+    void setDocumentReader(DocumentReader reader) { m_readDocument = std::move(reader); }
+    void setStandardVariablesForm(TStandardVariablesForm *form) { m_standardVariables = form; }
+    void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
+
+    void prepareNew();
+    void prepareEdit(const TemplateRecord &record);
+
+    bool isEditMode() const { return m_editMode; }
+    int templateId() const { return m_id; }
+    TVarFieldForm *varFieldForm() const { return m_varFieldForm; }
+
+    QLineEdit *Title = nullptr;
+    QPushButton *RunFileBtn = nullptr;
+    QLineEdit *Filename = nullptr;
+    QToolButton *OpenFileBtn = nullptr;
+    QListWidget *AddVariablesList = nullptr;
+    QPushButton *AddBtn = nullptr;
+    QPushButton *EditBtn = nullptr;
+    QPushButton *DeleteBtn = nullptr;
+    QLabel *Label8 = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+    void OpenFileBtnClick();
+    void RunFileBtnClick();
+    void AddBtnClick();
+    void EditBtnClick();
+    void DeleteBtnClick();
+    void Label8Click();
+    void OKBtnClick();
+
+    static QString fileFilter();
+
+signals:
+    // A template was written: the journal refreshes its selector.
+    void templatesChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void loadVariables();
+    int selectedVariable() const;
+    bool saveEarly();
+    void warnWithoutPlaceholders(const QString &path);
+    void refuse(const QString &message);
+
+    TemplateStore m_templates;
+    VariableStore m_variables;
+    Seams m_seams;
+    TVarFieldForm *m_varFieldForm;
+    TStandardVariablesForm *m_standardVariables = nullptr;
+    ModalRunner m_runModal;
+    DocumentReader m_readDocument;
+    QString m_documentsFolder;
+    bool m_editMode = false;
+    int m_id = 0;
+    // The document chosen while the card is open; only this replaces the
+    // stored one.
+    std::optional<QString> m_chosenFile;
+};

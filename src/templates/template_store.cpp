@@ -1,0 +1,147 @@
+#include "templates/template_store.h"
+
+#include "templates/template_messages.h"
+
+#include "common/seprana_error.h"
+#include "data/ado_connection.h"
+#include "data/database_error.h"
+#include "data/ado_query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+TemplateRecord readRecord(const AdoQuery &query)
+{
+    return TemplateRecord{query.fieldByName(QStringLiteral("ID")).asInteger(),
+                          query.fieldByName(QStringLiteral("Шаблон")).asString(),
+                          query.fieldByName(QStringLiteral("Описание")).asString()};
+}
+
+QByteArray readDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileError(QStringLiteral("Не удается прочитать файл \"%1\".").arg(QDir::toNativeSeparators(path)),
+                        file.errorString());
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+TemplateStore::TemplateStore(AdoConnection &connection)
+    : m_connection(connection)
+{
+}
+
+QList<TemplateRecord> TemplateStore::all() const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID, Шаблон, Описание FROM Шаблоны ORDER BY ID"));
+    query.open();
+    QList<TemplateRecord> records;
+    for (; !query.eof(); query.next())
+        records.append(readRecord(query));
+    return records;
+}
+
+std::optional<TemplateRecord> TemplateStore::byId(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID, Шаблон, Описание FROM Шаблоны WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return readRecord(query);
+}
+
+std::optional<TemplateRecord> TemplateStore::byTitle(const QString &title) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID, Шаблон, Описание FROM Шаблоны WHERE Шаблон=:Шаблон ORDER BY ID"));
+    query.paramByName(QStringLiteral("Шаблон")).setValue(title);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return readRecord(query);
+}
+
+bool TemplateStore::titleTaken(const QString &title, int exceptId) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID FROM Шаблоны WHERE Шаблон=:Шаблон AND ID<>:ID"));
+    query.paramByName(QStringLiteral("Шаблон")).setValue(title);
+    query.paramByName(QStringLiteral("ID")).setValue(exceptId);
+    query.open();
+    return !query.eof();
+}
+
+Outcome TemplateStore::checkTitle(const QString &title, int exceptId) const
+{
+    if (title.isEmpty())
+        return Failure{TemplateMessages::incomplete()};
+    if (titleTaken(title, exceptId))
+        return Failure{TemplateMessages::duplicateTitle()};
+    return {};
+}
+
+Expected<int> TemplateStore::create(const QString &title, const QString &documentPath)
+{
+    if (documentPath.isEmpty() || !QFileInfo(documentPath).isFile())
+        return Failure{TemplateMessages::incomplete()};
+    if (const Outcome titleOk = checkTitle(title, 0); !titleOk)
+        return Failure{titleOk.error()};
+    const QByteArray bytes = readDocument(documentPath);
+
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("INSERT INTO Шаблоны (Шаблон, Бланк, Описание) VALUES (:Шаблон, :Бланк, :Описание)"));
+    query.paramByName(QStringLiteral("Шаблон")).setValue(title);
+    query.paramByName(QStringLiteral("Бланк")).setBytes(bytes);
+    query.paramByName(QStringLiteral("Описание")).setValue(QFileInfo(documentPath).fileName());
+    query.execSql();
+    return int(query.lastInsertId());
+}
+
+Outcome TemplateStore::update(int id, const QString &title, const std::optional<QString> &documentPath)
+{
+    if (documentPath && (documentPath->isEmpty() || !QFileInfo(*documentPath).isFile()))
+        return Failure{TemplateMessages::incomplete()};
+    if (const Outcome titleOk = checkTitle(title, id); !titleOk)
+        return titleOk;
+
+    AdoQuery query(m_connection);
+    if (documentPath) {
+        const QByteArray bytes = readDocument(*documentPath);
+        query.setText(QStringLiteral("UPDATE Шаблоны SET Шаблон=:Шаблон, Бланк=:Бланк, Описание=:Описание WHERE ID=:ID"));
+        query.paramByName(QStringLiteral("Бланк")).setBytes(bytes);
+        query.paramByName(QStringLiteral("Описание")).setValue(QFileInfo(*documentPath).fileName());
+    } else {
+        query.setText(QStringLiteral("UPDATE Шаблоны SET Шаблон=:Шаблон WHERE ID=:ID"));
+    }
+    query.paramByName(QStringLiteral("Шаблон")).setValue(title);
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    if (query.execSql() == 0)
+        throw DatabaseError(QStringLiteral("Шаблон с кодом %1 не найден: возможно, его уже удалили.").arg(id));
+    return {};
+}
+
+void TemplateStore::remove(int id)
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("DELETE FROM Шаблоны WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.execSql();
+}
+
+QByteArray TemplateStore::document(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT Бланк FROM Шаблоны WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    return query.fieldByName(QStringLiteral("Бланк")).asBytes();
+}

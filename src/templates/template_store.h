@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/expected.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class AdoConnection;
+
+struct TemplateRecord
+{
+    int id = 0;
+    QString title;     // Шаблон
+    QString fileName;  // Описание: the document's file name without folder
+};
+
+// The rows of Шаблоны: titles, the stored documents and their file names.
+// Titles are unique without regard to letter case; every title is bound
+// as a parameter. Refusals come back as failures carrying the sentence of
+// TemplateMessages; database and file errors are thrown (SepranaError).
+class TemplateStore
+{
+public:
+    explicit TemplateStore(AdoConnection &connection);
+
+    // Every template, in ID order.
+    QList<TemplateRecord> all() const;
+    std::optional<TemplateRecord> byId(int id) const;
+    std::optional<TemplateRecord> byTitle(const QString &title) const;
+    // Another template (not exceptId) already has this title, compared
+    // without regard to letter case.
+    bool titleTaken(const QString &title, int exceptId = 0) const;
+
+    // Stores the document under its file name; the file must exist.
+    // Returns the new ID.
+    Expected<int> create(const QString &title, const QString &documentPath);
+    // Renames; with a documentPath the stored document and its file name
+    // are replaced as well.
+    Outcome update(int id, const QString &title, const std::optional<QString> &documentPath = std::nullopt);
+    // Removes the template only: its variables and the contracts made from
+    // it stay.
+    void remove(int id);
+
+    // The stored document; empty when there is none.
+    QByteArray document(int id) const;
+
+private:
+    Outcome checkTitle(const QString &title, int exceptId) const;
+
+    AdoConnection &m_connection;
+};
