@@ -40,6 +40,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     connectHelpCommands();
     connectDocumentCommands();
     connectJournal();
+    connectTemplateCommands();
 
     FolderPath = QDir(QDir::tempPath()).filePath(QStringLiteral("QV")) + u'/';
 }

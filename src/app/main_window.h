@@ -19,6 +19,8 @@ class QLabel;
 class QMenu;
 class QTableView;
 class QToolBar;
+class TInfoManagerForm;
+class TStandardVariablesForm;
 
 // The journal window: owns the database connection and the three shared
 // queries, carries every command of the program and the journal grid.
@@ -52,6 +54,9 @@ public:
     const DocumentGenerator *generator() const { return m_generator.get(); }
     // Selectors' name lists, editRequested (double click) and the rest.
     JournalController *journal() const { return m_journal; }
+    // The template register and the standard variables (see main_window_templates.cpp).
+    TInfoManagerForm *templatesForm() const { return m_templates; }
+    TStandardVariablesForm *standardVariablesForm() const { return m_standardVariables; }
 
     AdoConnection ADOConnection1;
     AdoQuery ADOQuery1{ADOConnection1};
@@ -124,6 +129,7 @@ private:
     void connectHelpCommands();
     void connectDocumentCommands();
     void connectJournal();
+    void connectTemplateCommands();
     void removeCommand(QAction *action);
     void FormShow();
     void FormClose();
@@ -133,4 +139,6 @@ private:
     std::unique_ptr<DocumentGenerator> m_generator;
     CurrentUser m_user;
     JournalController *m_journal = nullptr;
+    TInfoManagerForm *m_templates = nullptr;
+    TStandardVariablesForm *m_standardVariables = nullptr;
 };
