@@ -16,3 +16,4 @@ int runSpell(const QStringList &args, CliStreams io);
 int runDateWords(const QStringList &args, CliStreams io);
 int runPlaceholders(const QStringList &args, CliStreams io);
 int runGenerate(const QStringList &args, CliStreams io);
+int runTemplate(const QStringList &args, CliStreams io);

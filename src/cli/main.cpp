@@ -20,6 +20,7 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("date-words"), &runDateWords},
         {QStringLiteral("placeholders"), &runPlaceholders},
         {QStringLiteral("generate"), &runGenerate},
+        {QStringLiteral("template"), &runTemplate},
     };
     return table;
 }

@@ -1,0 +1,235 @@
+// seprana-cli template: setting up templates without the windows, for
+// administrators registering many at once.
+#include "cli/cli_command.h"
+
+#include "common/database_locator.h"
+#include "common/seprana_error.h"
+#include "data/ado_connection.h"
+#include "templates/template_store.h"
+#include "templates/variable_store.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <functional>
+
+namespace {
+
+const char *const kUsage =
+    "usage: seprana-cli template SUBCOMMAND [OPTIONS] [--db PATH]\n"
+    "  add    --title TITLE --file DOC       store a document as a new template\n"
+    "  var    --template ID --name NAME --code CODE [--values-file FILE]\n"
+    "                                        add a variable to a template\n"
+    "  list                                  ID<TAB>title<TAB>file name, in ID order\n"
+    "  export --template ID --out FILE       write the stored document\n"
+    "Without --db the database is found as the program finds it.\n"
+    "Each subcommand takes --help.\n";
+
+struct Subcommand
+{
+    QString name;
+    QString description;
+    QList<QCommandLineOption> options;
+    QStringList required;
+    std::function<int(const QCommandLineParser &, AdoConnection &, CliStreams)> run;
+};
+
+QCommandLineOption dbOption()
+{
+    return QCommandLineOption(QStringLiteral("db"), QStringLiteral("The database file."), QStringLiteral("PATH"));
+}
+
+// A positive whole number, or 0 after saying why.
+int templateId(const QCommandLineParser &parser, CliStreams io)
+{
+    const QString text = parser.value(QStringLiteral("template"));
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok || id <= 0) {
+        io.err << "template: the template ID must be a positive whole number, not \"" << text << "\"\n";
+        return 0;
+    }
+    return id;
+}
+
+int addTemplate(const QCommandLineParser &parser, AdoConnection &connection, CliStreams io)
+{
+    const QString file = parser.value(QStringLiteral("file"));
+    if (!QFileInfo(file).isFile()) {
+        io.err << "template add: " << QStringLiteral("Файл \"%1\" не найден.").arg(QDir::toNativeSeparators(file))
+               << '\n';
+        return 1;
+    }
+    const Expected<int> id = TemplateStore(connection).create(parser.value(QStringLiteral("title")), file);
+    if (!id) {
+        io.err << "template add: " << id.error() << '\n';
+        return 1;
+    }
+    io.out << "template ID=" << *id << '\n';
+    return 0;
+}
+
+// One value a line; blank lines are no values.
+std::optional<QStringList> readValues(const QString &path, CliStreams io)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        io.err << "template var: "
+               << QStringLiteral("Не удается прочитать файл \"%1\".").arg(QDir::toNativeSeparators(path)) << '\n';
+        return std::nullopt;
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return VariableStore::splitValues(text);
+}
+
+int addVariable(const QCommandLineParser &parser, AdoConnection &connection, CliStreams io)
+{
+    const int id = templateId(parser, io);
+    if (id == 0)
+        return 2;
+    if (!TemplateStore(connection).byId(id)) {
+        io.err << "template var: " << QStringLiteral("Шаблон с кодом %1 не найден.").arg(id) << '\n';
+        return 1;
+    }
+    QStringList values;
+    if (parser.isSet(QStringLiteral("values-file"))) {
+        const std::optional<QStringList> read = readValues(parser.value(QStringLiteral("values-file")), io);
+        if (!read)
+            return 1;
+        values = *read;
+    }
+    const Expected<int> variable = VariableStore(connection).create(
+        id, parser.value(QStringLiteral("name")), parser.value(QStringLiteral("code")), values);
+    if (!variable) {
+        io.err << "template var: " << variable.error() << '\n';
+        return 1;
+    }
+    io.out << "variable ID=" << *variable << '\n';
+    return 0;
+}
+
+int listTemplates(const QCommandLineParser &, AdoConnection &connection, CliStreams io)
+{
+    const QList<TemplateRecord> records = TemplateStore(connection).all();
+    for (const TemplateRecord &record : records)
+        io.out << record.id << '\t' << record.title << '\t' << record.fileName << '\n';
+    return 0;
+}
+
+int exportTemplate(const QCommandLineParser &parser, AdoConnection &connection, CliStreams io)
+{
+    const int id = templateId(parser, io);
+    if (id == 0)
+        return 2;
+    TemplateStore store(connection);
+    if (!store.byId(id)) {
+        io.err << "template export: " << QStringLiteral("Шаблон с кодом %1 не найден.").arg(id) << '\n';
+        return 1;
+    }
+    const QString out = parser.value(QStringLiteral("out"));
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(store.document(id)) < 0 || !file.commit()) {
+        io.err << "template export: "
+               << QStringLiteral("Не удается записать файл \"%1\".").arg(QDir::toNativeSeparators(out)) << " ("
+               << file.errorString() << ")\n";
+        return 1;
+    }
+    return 0;
+}
+
+QList<Subcommand> subcommands()
+{
+    const QCommandLineOption templateOption(QStringLiteral("template"), QStringLiteral("The template's ID."),
+                                            QStringLiteral("ID"));
+    return {
+        {QStringLiteral("add"), QStringLiteral("Stores a document as a new template; prints template ID=N."),
+         {QCommandLineOption(QStringLiteral("title"), QStringLiteral("The template's title."), QStringLiteral("TITLE")),
+          QCommandLineOption(QStringLiteral("file"), QStringLiteral("The document to store."), QStringLiteral("DOC"))},
+         {QStringLiteral("title"), QStringLiteral("file")},
+         &addTemplate},
+        {QStringLiteral("var"),
+         QStringLiteral("Adds a variable to a template; prints variable ID=N. Names and codes are unique "
+                        "across all templates."),
+         {templateOption,
+          QCommandLineOption(QStringLiteral("name"), QStringLiteral("The name the wizard shows."), QStringLiteral("NAME")),
+          QCommandLineOption(QStringLiteral("code"), QStringLiteral("The placeholder, with its dollar signs."),
+                             QStringLiteral("CODE")),
+          QCommandLineOption(QStringLiteral("values-file"), QStringLiteral("Allowed values, one a line (UTF-8)."),
+                             QStringLiteral("FILE"))},
+         {QStringLiteral("template"), QStringLiteral("name"), QStringLiteral("code")},
+         &addVariable},
+        {QStringLiteral("list"), QStringLiteral("Prints ID<TAB>title<TAB>file name a line, in ID order."), {}, {},
+         &listTemplates},
+        {QStringLiteral("export"), QStringLiteral("Writes the stored document byte for byte."),
+         {templateOption,
+          QCommandLineOption(QStringLiteral("out"), QStringLiteral("The file to write."), QStringLiteral("FILE"))},
+         {QStringLiteral("template"), QStringLiteral("out")},
+         &exportTemplate},
+    };
+}
+
+} // namespace
+
+int runTemplate(const QStringList &args, CliStreams io)
+{
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        (args.isEmpty() ? io.err : io.out) << kUsage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QList<Subcommand> all = subcommands();
+    const auto found = std::find_if(all.cbegin(), all.cend(),
+                                    [&](const Subcommand &sub) { return sub.name == args.first(); });
+    if (found == all.cend()) {
+        io.err << "template: unknown subcommand \"" << args.first() << "\"\n" << kUsage;
+        return 2;
+    }
+    const Subcommand &sub = *found;
+    const QString label = QStringLiteral("template ") + sub.name;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(sub.description);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addOptions(sub.options);
+    parser.addOption(dbOption());
+    if (!parser.parse(QStringList{QStringLiteral("seprana-cli template ") + sub.name} + args.mid(1))) {
+        io.err << label << ": " << parser.errorText() << '\n';
+        return 2;
+    }
+    // The parser names the executable alone; the usage line names the
+    // subcommand too.
+    QString helpText = parser.helpText();
+    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: seprana-cli ") + label + QStringLiteral(" [options]"));
+    if (parser.isSet(help)) {
+        io.out << helpText;
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        io.err << label << ": unexpected argument \"" << parser.positionalArguments().first() << "\"\n";
+        return 2;
+    }
+    for (const QString &name : sub.required) {
+        if (!parser.isSet(name)) {
+            io.err << label << ": --" << name << " is required\n" << helpText;
+            return 2;
+        }
+    }
+
+    const QString dbPath = parser.isSet(QStringLiteral("db"))
+                               ? parser.value(QStringLiteral("db"))
+                               : DatabaseLocator::resolveForProgram(QCoreApplication::applicationDirPath());
+    try {
+        AdoConnection connection(QStringLiteral("cli-template"));
+        connection.open(dbPath);
+        return sub.run(parser, connection, io);
+    } catch (const SepranaError &e) {
+        io.err << label << ": " << e.message() << '\n';
+        return 1;
+    }
+}
