@@ -3,6 +3,7 @@
 #include "common/database_locator.h"
 #include "app/delete_folder.h"
 #include "documents/document_generator.h"
+#include "documents/documents_folder.h"
 #include "info/about_form.h"
 #include "journal/journal_controller.h"
 #include "spelling/tinword.h"
@@ -42,7 +43,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     connectJournal();
     connectTemplateCommands();
 
-    FolderPath = QDir(QDir::tempPath()).filePath(QStringLiteral("QV")) + u'/';
+    FolderPath = DocumentsFolder::path() + u'/';
 }
 
 TMainForm::~TMainForm() = default;

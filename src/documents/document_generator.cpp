@@ -2,6 +2,7 @@
 
 #include "common/seprana_error.h"
 #include "documents/contract_loader.h"
+#include "documents/documents_folder.h"
 #include "documents/generation_values.h"
 #include "documents/word/my_word.h"
 #include "documents/working_copy.h"
@@ -52,10 +53,9 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
 {
     m_lastWorkingCopy.clear();
 
-    QDir folder(m_documentsFolder);
-    if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
-        throw FileError(QStringLiteral("Не удается создать папку \"%1\".")
-                                .arg(QDir::toNativeSeparators(m_documentsFolder)));
+    // Made when missing; one that is not this user's alone is refused.
+    if (const Outcome folder = DocumentsFolder::prepare(m_documentsFolder); !folder)
+        throw FileError(folder.error());
 
     const ContractLoader loader(m_connection);
     const std::optional<ContractHeader> header = loader.readContract(id);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 class TestDeleteFolder : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,8 @@ private slots:
     void removesFilesAndPlainSubfolders();
     void keepsDottedSubfoldersAndTheirParent();
     void missingFolderIsNotAnError();
+    void leavesFoldersThatAreNotOurOwn_data();
+    void leavesFoldersThatAreNotOurOwn();
 };
 
 namespace {
@@ -58,6 +62,30 @@ void TestDeleteFolder::missingFolderIsNotAnError()
     QTemporaryDir root;
     DeleteFolder(root.filePath(QStringLiteral("нет")));
     QVERIFY(QFileInfo::exists(root.path()));
+}
+
+void TestDeleteFolder::leavesFoldersThatAreNotOurOwn_data()
+{
+    QTest::addColumn<bool>("link"); // else a folder of another user
+    QTest::newRow("link to another folder") << true;
+    QTest::newRow("another user's folder") << false;
+}
+
+void TestDeleteFolder::leavesFoldersThatAreNotOurOwn()
+{
+    QFETCH(bool, link);
+    QTemporaryDir root;
+    const QString theirs = root.filePath(QStringLiteral("чужая"));
+    touch(theirs + QStringLiteral("/Договор.doc"));
+    QString qv = theirs;
+    if (link) {
+        qv = root.filePath(QStringLiteral("QV"));
+        QVERIFY(QFile::link(theirs, qv));
+    } else if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) != 0) {
+        QSKIP("giving a folder to another user needs root");
+    }
+    DeleteFolder(qv + u'/');
+    QVERIFY(QFileInfo::exists(theirs + QStringLiteral("/Договор.doc")));
 }
 
 QTEST_GUILESS_MAIN(TestDeleteFolder)

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "documents/documents_folder.h"
 #include "data/database_builder.h"
 #include "spelling/tinword.h"
 #include "support/fake_seams.h"
@@ -100,7 +101,7 @@ void TestMainWindow::opensTheDatabaseItFinds()
     QVERIFY(form.ADOConnection1.isConnected());
     QCOMPARE(form.MDB, path);
     QCOMPARE(form.windowTitle(), QStringLiteral("Сепрана"));
-    QVERIFY(form.FolderPath.endsWith(QStringLiteral("/QV/")));
+    QCOMPARE(form.FolderPath, DocumentsFolder::path() + u'/'); // this user's own
     QVERIFY(form.InWord);
     QCOMPARE(form.InWord->Target(), form.TextRes);
 }
