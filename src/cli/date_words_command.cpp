@@ -1,4 +1,5 @@
 #include "cli/cli_command.h"
+#include "cli/command_line.h"
 
 #include "spelling/date_in_words.h"
 #include "spelling/spelling_error.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: seprana-cli date-words [--lng FILE] YYYY-MM-DD\n"
+const char *const kSynopsis = "date-words [--lng FILE] YYYY-MM-DD";
+const char *const kDescription =
     "  prints the date as a contract gets it, the date in words, the month's\n"
     "  name in the genitive and in the nominative, and the weekday (with the\n"
     "  blank every word of the word list carries), one per line.\n";
@@ -18,36 +19,30 @@ const char *const kUsage =
 
 int runDateWords(const QStringList &args, CliStreams io)
 {
-    QString languageFile;
-    QStringList rest;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--lng") && i + 1 < args.size())
-            languageFile = args[++i];
-        else
-            rest.append(args[i]);
-    }
-    if (rest.size() != 1) {
-        io.err << kUsage;
-        return 2;
-    }
+    CommandLine line("date-words", kSynopsis, kDescription, io);
+    const QCommandLineOption lng = line.addValueOption(
+        QStringLiteral("lng"), QStringLiteral("The language file to take the words from."),
+        QStringLiteral("FILE"), QStringLiteral("a file name"));
+    if (const auto stop = line.parse(args))
+        return *stop;
+    const QStringList rest = line.positional();
+    if (rest.size() != 1)
+        return line.refuse(rest.isEmpty() ? QStringLiteral("no date given")
+                                          : QStringLiteral("one date only, not %1").arg(rest.size()));
     const QDate date = QDate::fromString(rest.first(), Qt::ISODate);
-    if (!date.isValid()) {
-        io.err << "date-words: not a date: " << rest.first() << '\n' << kUsage;
-        return 2;
-    }
+    if (!date.isValid())
+        return line.refuse(QStringLiteral("not a date: ") + rest.first());
 
     TInWord speller;
     try {
-        if (!languageFile.isEmpty())
-            speller.LoadFromFile(languageFile);
-        io.out << DateInWords(date) << '\n'
-               << speller.GetDate(date) << '\n'
-               << speller.GetMonth(date, false) << '\n'
-               << speller.GetMonth(date, true) << '\n'
-               << speller.GetDayOfWeek(date) << '\n';
+        if (line.isSet(lng))
+            speller.LoadFromFile(line.value(lng));
+        const QStringList lines{DateInWords(date), speller.GetDate(date), speller.GetMonth(date, false),
+                                speller.GetMonth(date, true), speller.GetDayOfWeek(date)};
+        for (const QString &text : lines)
+            io.out << text << '\n';
     } catch (const SpellingError &e) {
-        io.err << "date-words: " << e.message() << '\n';
-        return 1;
+        return line.fail(e.message());
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 #include "cli/cli_command.h"
-#include "cli/contract_options.h"
+#include "cli/command_line.h"
 
 #include "common/seprana_error.h"
 #include "data/ado_connection.h"
 #include "documents/document_generator.h"
+#include "documents/documents_folder.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_files.h"
 #include "documents/word/office_process.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: seprana-cli generate --contract ID --out FILE [--db PATH] [--print]\n"
+const char *const kSynopsis = "generate --contract ID --out FILE [--db PATH] [--print]";
+const char *const kDescription =
     "  fills the contract's template and saves it to FILE (.pdf .odt .doc\n"
     "  .docx .txt); with --print it also goes to the default printer.\n"
     "  Without --db the database is found as the program finds it.\n";
@@ -27,31 +28,26 @@ const char *const kUsage =
 
 int runGenerate(const QStringList &args, CliStreams io)
 {
-    ContractOptions options;
-    QString outPath;
-    bool print = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const ContractOptions::Take shared = options.take(args, i, "generate", io.err);
-        if (shared == ContractOptions::Take::Invalid)
-            return 2;
-        if (shared == ContractOptions::Take::Taken)
-            continue;
-        const QString &arg = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--out") && hasValue) {
-            outPath = args.at(++i);
-        } else if (arg == QLatin1String("--print")) {
-            print = true;
-        } else {
-            io.err << "generate: unexpected argument \"" << arg << "\"\n" << kUsage;
-            return 2;
-        }
-    }
-    const int contractId = options.contractId;
-    if (contractId == 0 || outPath.isEmpty()) {
-        io.err << "generate: --contract and --out are required\n" << kUsage;
-        return 2;
-    }
+    CommandLine line("generate", kSynopsis, kDescription, io);
+    line.addContractOption();
+    const QCommandLineOption outOption =
+        line.addValueOption(QStringLiteral("out"), QStringLiteral("The file to save the filled document to."),
+                            QStringLiteral("FILE"), QStringLiteral("a file name"));
+    line.addDatabaseOption();
+    const QCommandLineOption printOption =
+        line.addFlag(QStringLiteral("print"), QStringLiteral("Also print the document on the default printer."));
+    if (const auto stop = line.parse(args))
+        return *stop;
+    if (!line.positional().isEmpty())
+        return line.refuse(QStringLiteral("unexpected argument \"%1\"").arg(line.positional().first()));
+    const Expected<int> contract = line.contractId();
+    if (!contract)
+        return line.refuse(contract.error());
+    const int contractId = *contract;
+    const QString outPath = line.value(outOption);
+    const bool print = line.isSet(printOption);
+    if (contractId == 0 || outPath.isEmpty())
+        return line.refuse(QStringLiteral("--contract and --out are required"));
     const QFileInfo out(outPath);
     if (OfficeFiles::exportFilter(outPath).isEmpty()) {
         io.err << "generate: the file name must end in ." << OfficeFiles::exportExtensions().join(QStringLiteral(", ."))
@@ -64,7 +60,7 @@ int runGenerate(const QStringList &args, CliStreams io)
     }
 
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QString dbPath = options.database(programDir);
+    const QString dbPath = line.database();
 
     QString workingCopy;
     bool done = false;
@@ -74,8 +70,7 @@ int runGenerate(const QStringList &args, CliStreams io)
         OfficeProcess office;
         MyWord word(office);
         TInWord speller;
-        DocumentGenerator generator(connection, word, speller, QDir::tempPath() + QStringLiteral("/QV/"),
-                                    programDir);
+        DocumentGenerator generator(connection, word, speller, DocumentsFolder::path(), programDir);
         // Kept even when generation throws, so the copy can be removed.
         struct Remember
         {

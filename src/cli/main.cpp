@@ -25,12 +25,30 @@ const std::map<QString, Command> &commands()
     return table;
 }
 
-void usage(QTextStream &err)
+// One line each for the listing; a command without one is listed by name.
+QString summary(const QString &command)
 {
-    err << "usage: seprana-cli COMMAND [ARGS]\ncommands:";
-    for (const auto &entry : commands())
-        err << ' ' << entry.first;
-    err << '\n';
+    static const std::map<QString, const char *> summaries = {
+        {QStringLiteral("init-db"), "create the supplied database in a new file"},
+        {QStringLiteral("spell"), "amounts in words"},
+        {QStringLiteral("date-words"), "a date in words"},
+        {QStringLiteral("placeholders"), "the texts one contract's document is filled with"},
+        {QStringLiteral("generate"), "fill one contract's template and save it to a file"},
+        {QStringLiteral("check"), "check a database file"},
+    };
+    const auto found = summaries.find(command);
+    return found == summaries.end() ? QString() : QString::fromUtf8(found->second);
+}
+
+void usage(QTextStream &stream)
+{
+    stream << "usage: seprana-cli COMMAND [ARGS]\n"
+              "  seprana-cli COMMAND --help tells what a command takes.\n"
+              "commands:\n";
+    for (const auto &entry : commands()) {
+        const QString line = summary(entry.first);
+        stream << "  " << (line.isEmpty() ? entry.first : entry.first.leftJustified(14) + line) << '\n';
+    }
 }
 
 } // namespace
@@ -50,6 +68,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        usage(out);
+        return 0;
+    }
     const auto found = commands().find(name);
     if (found == commands().end()) {
         err << "unknown command: " << name << '\n';

@@ -1,5 +1,5 @@
 #include "cli/cli_command.h"
-#include "cli/contract_options.h"
+#include "cli/command_line.h"
 
 #include "data/ado_connection.h"
 #include "documents/contract_loader.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: seprana-cli placeholders --contract ID [--db PATH]\n"
+const char *const kSynopsis = "placeholders --contract ID [--db PATH]";
+const char *const kDescription =
     "  prints every text one generation of the contract searches, in order,\n"
     "  with its value: TEXT<TAB>VALUE, one per line; line breaks inside a\n"
     "  value are written as \\r and \\n. Without --db the database is found\n"
@@ -30,32 +30,27 @@ QString escaped(QString text)
 
 int runPlaceholders(const QStringList &args, CliStreams io)
 {
-    ContractOptions options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const ContractOptions::Take shared = options.take(args, i, "placeholders", io.err);
-        if (shared == ContractOptions::Take::Invalid)
-            return 2;
-        if (shared == ContractOptions::Take::NotOurs) {
-            io.err << "placeholders: unexpected argument \"" << args.at(i) << "\"\n" << kUsage;
-            return 2;
-        }
-    }
-    const int contractId = options.contractId;
-    if (contractId == 0) {
-        io.err << "placeholders: --contract is required\n" << kUsage;
-        return 2;
-    }
+    CommandLine line("placeholders", kSynopsis, kDescription, io);
+    line.addContractOption();
+    line.addDatabaseOption();
+    if (const auto stop = line.parse(args))
+        return *stop;
+    if (!line.positional().isEmpty())
+        return line.refuse(QStringLiteral("unexpected argument \"%1\"").arg(line.positional().first()));
+    const Expected<int> contractId = line.contractId();
+    if (!contractId)
+        return line.refuse(contractId.error());
+    if (*contractId == 0)
+        return line.refuse(QStringLiteral("--contract is required"));
 
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QString dbPath = options.database(programDir);
+    const QString dbPath = line.database();
     try {
         AdoConnection connection(QStringLiteral("cli-placeholders"));
         connection.open(dbPath);
-        const std::optional<ContractData> data = ContractLoader(connection).load(contractId);
-        if (!data) {
-            io.err << "placeholders: there is no contract " << contractId << " in " << dbPath << '\n';
-            return 1;
-        }
+        const std::optional<ContractData> data = ContractLoader(connection).load(*contractId);
+        if (!data)
+            return line.fail(QStringLiteral("there is no contract %1 in %2").arg(*contractId).arg(dbPath));
         TInWord speller;
         const QVector<Replacement> plan = GenerationValues::plan(
             *data, speller, programDir, GenerationValues::userDecimalSeparator());
@@ -64,11 +59,10 @@ int runPlaceholders(const QStringList &args, CliStreams io)
         QStringList lines;
         for (const Replacement &replacement : plan)
             lines.append(escaped(replacement.search) + u'\t' + escaped(replacement.value()));
-        for (const QString &line : lines)
-            io.out << line << '\n';
+        for (const QString &text : std::as_const(lines))
+            io.out << text << '\n';
     } catch (const SepranaError &e) {
-        io.err << "placeholders: " << e.message() << '\n';
-        return 1;
+        return line.fail(e.message());
     }
     return 0;
 }

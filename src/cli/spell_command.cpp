@@ -1,4 +1,5 @@
 #include "cli/cli_command.h"
+#include "cli/command_line.h"
 
 #include "spelling/document_amount.h"
 #include "spelling/spelling_error.h"
@@ -10,21 +11,16 @@
 
 namespace {
 
-const char *const kUsage =
-    "usage: seprana-cli spell [--lng FILE] [--male|--female] [--document] AMOUNT...\n"
+const char *const kSynopsis = "spell [--lng FILE] [--male|--female] [--document] AMOUNT...";
+const char *const kDescription =
     "  prints each AMOUNT in words, one line each: with the built-in word list\n"
     "  or FILE; with --document as a contract gets it, from FILE or the\n"
     "  installed Ruble.lng. --male/--female override the currency's gender.\n"
     "  AMOUNT: digits with '.' or ',' before the kopecks; blanks between digit\n"
     "  groups are allowed.\n";
 
-struct SpellOptions
-{
-    QString languageFile;
-    std::optional<bool> male;
-    bool document = false;
-    QList<double> amounts;
-};
+// A minus sign that the option parser takes for a minus, not a dash.
+constexpr char16_t kMinus = 0x2212;
 
 std::optional<double> parseAmount(const QString &text)
 {
@@ -32,6 +28,7 @@ std::optional<double> parseAmount(const QString &text)
     digits.remove(QLatin1Char(' '));
     digits.remove(QChar(0x00A0));
     digits.replace(QLatin1Char(','), QLatin1Char('.'));
+    digits.replace(QChar(kMinus), QLatin1Char('-'));
     bool ok = false;
     const double value = QLocale::c().toDouble(digits, &ok);
     if (!ok)
@@ -39,53 +36,57 @@ std::optional<double> parseAmount(const QString &text)
     return value;
 }
 
-// Returns the problem, empty when the arguments are fine.
-QString parse(const QStringList &args, SpellOptions &options)
+// A leading '-' is a negative amount, not an option: such arguments get a
+// real minus sign before the parser sees them. The value of --lng is left
+// as it is.
+QStringList negativeAmountsMarked(QStringList args)
 {
-    bool optionsDone = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (!optionsDone && arg.startsWith(QLatin1String("--"))) {
-            if (arg == QLatin1String("--")) {
-                optionsDone = true;
-            } else if (arg == QLatin1String("--lng")) {
-                if (i + 1 >= args.size())
-                    return QStringLiteral("--lng needs a file name");
-                options.languageFile = args[++i];
-            } else if (arg.startsWith(QLatin1String("--lng="))) {
-                options.languageFile = arg.mid(6);
-            } else if (arg == QLatin1String("--male")) {
-                options.male = true;
-            } else if (arg == QLatin1String("--female")) {
-                options.male = false;
-            } else if (arg == QLatin1String("--document")) {
-                options.document = true;
-            } else {
-                return QStringLiteral("unknown option ") + arg;
-            }
-            continue;
-        }
-        // A leading '-' is a negative amount, not an option.
-        const auto amount = parseAmount(arg);
-        if (!amount)
-            return QStringLiteral("not an amount: ") + arg;
-        options.amounts.append(*amount);
+        QString &arg = args[i];
+        if (arg == QLatin1String("--"))
+            break;
+        const bool isValue = i > 0 && args.at(i - 1) == QLatin1String("--lng");
+        if (!isValue && arg.size() > 1 && arg.startsWith(u'-') && !arg.startsWith(QLatin1String("--"))
+            && parseAmount(arg))
+            arg[0] = QChar(kMinus);
     }
-    if (options.amounts.isEmpty())
-        return QStringLiteral("no amount given");
-    return {};
+    return args;
 }
 
 } // namespace
 
 int runSpell(const QStringList &args, CliStreams io)
 {
-    SpellOptions options;
-    const QString problem = parse(args, options);
-    if (!problem.isEmpty()) {
-        io.err << "spell: " << problem << '\n' << kUsage;
-        return 2;
+    CommandLine line("spell", kSynopsis, kDescription, io);
+    const QCommandLineOption lng = line.addValueOption(
+        QStringLiteral("lng"), QStringLiteral("The language file to spell with."), QStringLiteral("FILE"),
+        QStringLiteral("a file name"));
+    const QCommandLineOption male = line.addFlag(QStringLiteral("male"), QStringLiteral("A masculine currency."));
+    const QCommandLineOption female =
+        line.addFlag(QStringLiteral("female"), QStringLiteral("A feminine currency."));
+    const QCommandLineOption document =
+        line.addFlag(QStringLiteral("document"), QStringLiteral("The amount as a contract gets it."));
+    if (const auto stop = line.parse(negativeAmountsMarked(args)))
+        return *stop;
+
+    QList<double> amounts;
+    for (const QString &arg : line.positional()) {
+        const auto amount = parseAmount(arg);
+        if (!amount)
+            return line.refuse(QStringLiteral("not an amount: ") + QString(arg).replace(QChar(kMinus), u'-'));
+        amounts.append(*amount);
     }
+    if (amounts.isEmpty())
+        return line.refuse(QStringLiteral("no amount given"));
+    // The later of --male and --female counts.
+    std::optional<bool> masculine;
+    for (const QString &name : line.parsed().optionNames()) {
+        if (name == male.names().constFirst())
+            masculine = true;
+        else if (name == female.names().constFirst())
+            masculine = false;
+    }
+    const QString languageFile = line.value(lng);
 
     TInWord speller;
     // Like the journal window's hidden label: setting a target spells the
@@ -94,30 +95,31 @@ int runSpell(const QStringList &args, CliStreams io)
     speller.setTarget(&textRes);
 
     try {
-        if (options.document) {
-            const QString file = options.languageFile.isEmpty() ? ProgramLanguageFile() : options.languageFile;
-            for (const double amount : std::as_const(options.amounts)) {
+        if (line.isSet(document)) {
+            const QString file = languageFile.isEmpty() ? ProgramLanguageFile() : languageFile;
+            QStringList lines;
+            for (const double amount : std::as_const(amounts)) {
                 // Generation loads the file for every document; so do we.
                 speller.LoadFromFile(file);
-                if (options.male)
-                    speller.setMale(*options.male);
-                io.out << DocumentAmountText(speller, amount) << '\n';
+                if (masculine)
+                    speller.setMale(*masculine);
+                lines.append(DocumentAmountText(speller, amount));
             }
+            for (const QString &text : std::as_const(lines))
+                io.out << text << '\n';
             return 0;
         }
 
-        if (!options.languageFile.isEmpty())
-            speller.LoadFromFile(options.languageFile);
-        if (options.male)
-            speller.setMale(*options.male);
-        for (const double amount : std::as_const(options.amounts)) {
+        if (!languageFile.isEmpty())
+            speller.LoadFromFile(languageFile);
+        if (masculine)
+            speller.setMale(*masculine);
+        for (const double amount : std::as_const(amounts)) {
             speller.setValue(amount);
             io.out << speller.Text() << '\n';
         }
     } catch (const SpellingError &e) {
-        io.out.flush();
-        io.err << "spell: " << e.message() << '\n';
-        return 1;
+        return line.fail(e.message());
     }
     return 0;
 }

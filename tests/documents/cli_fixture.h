@@ -41,8 +41,15 @@ inline QString makeProgramFolder(const QTemporaryDir &dir, bool withLanguageFile
     return folder;
 }
 
-// home: the folder that stands for the user's home (per-user data, temp);
-// locale: the user's number format.
+// This user's documents folder for a run with the given home.
+inline QString documentsFolder(const QString &home)
+{
+    return home + QStringLiteral("/runtime/QV");
+}
+
+// home: the folder that stands for the user's home (per-user data, temp,
+// runtime folder) and the working directory of the run; locale: the
+// user's number format.
 inline Result run(const QString &program, const QStringList &args, const QString &home,
                   const QString &locale = QStringLiteral("ru_RU.UTF-8"),
                   const QStringList &extraEnvironment = {}, int timeoutMs = 300000)
@@ -57,9 +64,15 @@ inline Result run(const QString &program, const QStringList &args, const QString
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/share"));
     env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     QDir().mkpath(home + QStringLiteral("/tmp"));
+    const QString runtime = home + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     for (const QString &assignment : extraEnvironment)
         env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
     process.setProcessEnvironment(env);
+    // A relative name a run might write goes to the test's own folder.
+    process.setWorkingDirectory(home);
     process.start(program, args);
     Result result;
     if (!process.waitForFinished(timeoutMs)) {

@@ -78,7 +78,8 @@ void TestGenerateCli::savesTheFilledDocument()
         QVERIFY(OfficeFixture::pdfText(out).contains(u"Договор № 17 от 05.03.2020"_s));
     }
     // The run cleans its working copy up.
-    QCOMPARE(QDir(m_home + u"/tmp/QV"_s).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(QFileInfo(documentsFolder(m_home)).isDir());
+    QCOMPARE(QDir(documentsFolder(m_home)).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestGenerateCli::failures_data()

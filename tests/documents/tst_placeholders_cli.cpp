@@ -158,9 +158,14 @@ void TestPlaceholdersCli::failures_data()
     QTest::newRow("--contract abc") << QStringList{u"placeholders"_s, u"--contract"_s, u"abc"_s} << true << 2
                                     << u"positive whole number"_s;
     QTest::newRow("--contract without a value") << QStringList{u"placeholders"_s, u"--contract"_s} << true << 2
-                                                << u"unexpected argument"_s;
+                                                << u"--contract needs a contract ID"_s;
     QTest::newRow("unknown option") << QStringList{u"placeholders"_s, u"--contract"_s, u"%ID"_s, u"--fast"_s}
-                                    << true << 2 << u"unexpected argument \"--fast\""_s;
+                                    << true << 2 << u"unknown option --fast"_s;
+    QTest::newRow("an argument of no option")
+        << QStringList{u"placeholders"_s, u"--contract"_s, u"%ID"_s, u"--db"_s, db, u"17"_s} << true << 2
+        << u"unexpected argument \"17\""_s;
+    QTest::newRow("--contract 0") << QStringList{u"placeholders"_s, u"--contract"_s, u"0"_s, u"--db"_s, db} << true
+                                  << 2 << u"positive whole number, not \"0\""_s;
     QTest::newRow("contract that does not exist")
         << QStringList{u"placeholders"_s, u"--contract"_s, u"999"_s, u"--db"_s, db} << true << 1
         << u"there is no contract 999"_s;
