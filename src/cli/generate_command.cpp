@@ -50,8 +50,8 @@ int runGenerate(const QStringList &args, CliStreams io)
         return line.refuse(QStringLiteral("--contract and --out are required"));
     const QFileInfo out(outPath);
     if (OfficeFiles::exportFilter(outPath).isEmpty()) {
-        io.err << "generate: the file name must end in ." << OfficeFiles::exportExtensions().join(QStringLiteral(", ."))
-               << ": " << outPath << '\n';
+        io.err << "generate: the file name must end in "
+               << OfficeFiles::describeExportExtensions(QStringLiteral(" or ")) << ": " << outPath << '\n';
         return 2;
     }
     if (!out.absoluteDir().exists()) {

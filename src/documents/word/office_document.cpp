@@ -6,7 +6,9 @@
 #include "documents/word/print_job_watcher.h"
 #include "documents/word/uno_support.h"
 
+#include <com/sun/star/awt/PosSize.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -76,6 +78,10 @@ bool hasLineBreak(const QString &text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
 }
+
+// The size a viewed document's window gets when it comes up too small.
+constexpr sal_Int32 kViewWidth = 1024;
+constexpr sal_Int32 kViewHeight = 768;
 
 // The text filter starts UTF-8 with a byte-order mark; plain UTF-8 is what
 // every tool here expects.
@@ -258,12 +264,9 @@ void OfficeDocument::exportTo(const QString &filePath)
     const QFileInfo info(filePath);
     const QString extension = info.suffix().toLower();
     const QString filter = OfficeFiles::exportFilter(filePath);
-    if (filter.isEmpty()) {
-        QStringList expected = OfficeFiles::exportExtensions();
-        const QString last = u'.' + expected.takeLast();
-        throw OfficeError{QStringLiteral("неизвестный формат: ожидается .%1 или %2.")
-                              .arg(expected.join(QStringLiteral(", .")), last)};
-    }
+    if (filter.isEmpty())
+        throw OfficeError{QStringLiteral("неизвестный формат: ожидается %1.")
+                              .arg(OfficeFiles::describeExportExtensions(QStringLiteral(" или ")))};
     if (!info.absoluteDir().exists())
         throw OfficeError{QStringLiteral("папка «%1» не существует.").arg(nativePath(info.absolutePath()))};
 
@@ -339,7 +342,15 @@ void OfficeDocument::bringToFront()
     const uno::Reference<frame::XFrame> frame = controller->getFrame();
     if (!frame.is())
         return;
-    const uno::Reference<awt::XTopWindow> top(frame->getContainerWindow(), uno::UNO_QUERY);
+    const uno::Reference<awt::XWindow> window = frame->getContainerWindow();
+    if (window.is()) {
+        // Without a window manager to place it, the new window now and then
+        // keeps the sliver it was created as: give it room for a page.
+        const awt::Rectangle bounds = window->getPosSize();
+        if (bounds.Width < kViewWidth / 2 || bounds.Height < kViewHeight / 2)
+            window->setPosSize(0, 0, kViewWidth, kViewHeight, awt::PosSize::SIZE);
+    }
+    const uno::Reference<awt::XTopWindow> top(window, uno::UNO_QUERY);
     if (top.is())
         top->toFront();
     frame->activate();

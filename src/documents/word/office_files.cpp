@@ -37,6 +37,13 @@ QStringList exportExtensions()
     return extensions;
 }
 
+QString describeExportExtensions(const QString &lastSeparator)
+{
+    QStringList extensions = exportExtensions();
+    const QString last = extensions.takeLast();
+    return u'.' + extensions.join(QStringLiteral(", .")) + lastSeparator + u'.' + last;
+}
+
 QString exportFilter(const QString &filePath)
 {
     const QString extension = QFileInfo(filePath).suffix().toLower();

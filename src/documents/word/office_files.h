@@ -15,6 +15,10 @@ QString lockFilePath(const QString &documentPath);
 // offered: pdf, odt, doc, docx, txt.
 QStringList exportExtensions();
 
+// The extensions as a message lists them: ".pdf, .odt, .doc, .docx" +
+// lastSeparator + ".txt".
+QString describeExportExtensions(const QString &lastSeparator);
+
 // The office's export filter for a file name by its extension (any case);
 // empty when the format is not one of exportExtensions().
 QString exportFilter(const QString &filePath);

@@ -234,6 +234,15 @@ void OfficeProcess::Private::removeStaleProfiles()
         const QString dir = root.filePath(name);
         const QByteArray profile = QUrl::fromLocalFile(dir).toEncoded();
         const qint64 orphan = OfficeProcesses::officeWithMarker(profile);
+        if (orphan == 0) {
+            // Killed while its office was still on its way up: what started
+            // shows nothing yet, so it goes, with its whole group.
+            for (const qint64 pid : OfficeProcesses::withMarker(profile)) {
+                if (const qint64 group = ownGroupOf(pid))
+                    ::kill(-static_cast<pid_t>(group), SIGKILL);
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            }
+        }
         const QString orphanPipe = orphan != 0 ? OfficeProcesses::pipeNameOf(orphan) : QString();
         if (!orphanPipe.isEmpty()) {
             // Its program ended without ending it (crashed, was killed) or
