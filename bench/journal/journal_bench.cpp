@@ -83,7 +83,6 @@ int measure(const QString &path, int pageCacheMb)
 {
     AdoConnection connection(u"ADOConnection1"_s);
     connection.open(path);
-    AdoQuery query1(connection);
     if (pageCacheMb > 0) {
         // Not what the program does: shows what a larger page cache on the
         // connection would give.
@@ -109,8 +108,8 @@ int measure(const QString &path, int pageCacheMb)
     layout->addWidget(filterIcon);
     window.resize(946, 674);
 
-    JournalController controller({grid, firm, docType, total, filterText, filterIcon, popup}, query1, Seams{},
-                                 &window);
+    JournalController controller({grid, firm, docType, total, filterText, filterIcon, popup}, connection,
+                                 Seams{}, &window);
     controller.UpdateFirms();
     controller.UpdateDocTypes();
     firm->setCurrentIndex(0);   // every firm, not only the default one

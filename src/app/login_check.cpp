@@ -5,10 +5,10 @@
 
 namespace LoginCheck {
 
-std::optional<CurrentUser> authenticate(AdoQuery &query, const QString &login, const QString &password)
+std::optional<CurrentUser> authenticate(AdoConnection &connection, const QString &login,
+                                        const QString &password)
 {
-    query.close();
-    query.clear();
+    AdoQuery query(connection);
     query.add(QStringLiteral("SELECT * FROM Пользователи WHERE Логин=:Логин ORDER BY ID"));
     query.paramByName(QStringLiteral("Логин")).setValue(login);
     query.open();

@@ -29,9 +29,9 @@ QPixmap picture(const QString &resource, int size)
 
 } // namespace
 
-TLoginForm::TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassword, QWidget *parent)
+TLoginForm::TLoginForm(AdoConnection &connection, Seams seams, const QString &defaultPassword, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_query(query)
+    , m_connection(connection)
     , m_seams(seams)
 {
     setObjectName(QStringLiteral("TLoginForm"));
@@ -151,7 +151,7 @@ void TLoginForm::OKBtnClick()
                                 QStringLiteral("Для входа в программу необходимо ввести логин и пароль."));
         return;
     }
-    const std::optional<CurrentUser> user = LoginCheck::authenticate(m_query, login, password);
+    const std::optional<CurrentUser> user = LoginCheck::authenticate(m_connection, login, password);
     if (!user) {
         m_seams.messages->error(this, QStringLiteral("Ошибка"), QStringLiteral("Нет доступа!"));
         return;

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class AdoQuery;
+class AdoConnection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,7 @@ class TLoginForm : public QWidget
     Q_OBJECT
 
 public:
-    TLoginForm(AdoQuery &query, Seams seams, const QString &defaultPassword, QWidget *parent = nullptr);
+    TLoginForm(AdoConnection &connection, Seams seams, const QString &defaultPassword, QWidget *parent = nullptr);
 
     QLineEdit *Login = nullptr;
     QLineEdit *Password = nullptr;
@@ -40,6 +40,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    AdoQuery &m_query;
+    AdoConnection &m_connection;
     Seams m_seams;
 };

@@ -108,7 +108,7 @@ void TMainForm::connectJournal()
     // it connects the selectors and the grid's mouse and keys itself.
     m_journal = new JournalController(
         JournalWidgets{Grid, Firm, DocType, StatusTotal, StatusFilter, StatusFilterIcon, GridPopup},
-        ADOQuery1, m_context.seams, this);
+        ADOConnection1, m_context.seams, this);
     for (QAction *action : {RefreshBtn, ShowALL, FilterBtn, DeleteFilterBtn, PropertiesBtn, DeleteContractBtn})
         action->setEnabled(true);
     connect(RefreshBtn, &QAction::triggered, m_journal, &JournalController::RefreshBtnClick);

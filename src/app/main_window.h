@@ -3,7 +3,6 @@
 #include "app/app_context.h"
 #include "app/current_user.h"
 #include "data/ado_connection.h"
-#include "data/ado_query.h"
 #include "info/help_links.h"
 
 #include <QMainWindow>
@@ -22,8 +21,8 @@ class QToolBar;
 class TInfoManagerForm;
 class TStandardVariablesForm;
 
-// The journal window: owns the database connection and the three shared
-// queries, carries every command of the program and the journal grid.
+// The journal window: owns the database connection, carries every command
+// of the program and the journal grid.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -58,10 +57,9 @@ public:
     TInfoManagerForm *templatesForm() const { return m_templates; }
     TStandardVariablesForm *standardVariablesForm() const { return m_standardVariables; }
 
+    // The program's one connection. No query object is shared: each
+    // operation of a window or a store makes its own on this connection.
     AdoConnection ADOConnection1;
-    AdoQuery ADOQuery1{ADOConnection1};
-    AdoQuery ADOQuery2{ADOConnection1};
-    AdoQuery ADOQuery3{ADOConnection1};
 
     TInWord *InWord = nullptr; // the spelling component, created with the database
 

@@ -24,6 +24,9 @@ QAction *makeCommand(QObject *owner, const QString &objectName, const QString &c
 {
     auto *action = new QAction(caption, owner);
     action->setObjectName(objectName);
+    // Toolbar buttons show the caption as it is: left to itself, the
+    // button would drop the "..." of "Фильтр...".
+    action->setIconText(caption);
     action->setToolTip(hint);
     action->setStatusTip(hint);
     if (!shortcut.isEmpty())
@@ -50,6 +53,8 @@ void TMainForm::createCommands()
     OpenContractBtn = makeCommand(this, QStringLiteral("OpenContractBtn"), QStringLiteral("Просмотр"),
                                   QStringLiteral("Просмотр контракта"), QKeySequence(Qt::Key_Return),
                                   QStyle::SP_FileDialogContentsView);
+    // The keypad's Enter is Enter too.
+    OpenContractBtn->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     PrintContractBtn = makeCommand(this, QStringLiteral("PrintContractBtn"), QStringLiteral("Печать"),
                                    QStringLiteral("Печать контракта"), QKeySequence(Qt::CTRL | Qt::Key_P),
                                    QStyle::SP_DialogSaveButton);

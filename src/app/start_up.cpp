@@ -49,7 +49,7 @@ int runProgram(SepranaApplication &app)
     QCoreApplication::processEvents();
 
     TMainForm mainForm(context);
-    TLoginForm login(mainForm.ADOQuery1, context.seams, AppSettings(context.programDir).defaultPassword());
+    TLoginForm login(mainForm.ADOConnection1, context.seams, AppSettings(context.programDir).defaultPassword());
     HelpLinks links(context.seams, context.programDir);
 
     bool databaseFound = true;

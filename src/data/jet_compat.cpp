@@ -1,6 +1,7 @@
 #include "data/jet_compat.h"
 
 #include "data/database_error.h"
+#include "data/stored_date.h"
 
 #include <QLocale>
 #include <QSqlDatabase>
@@ -113,46 +114,8 @@ bool likeMatches(const QString &pattern, const QString &text, QChar escape)
 
 QDate dateValue(const QString &raw)
 {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return {};
-    // Stored form first: "yyyy-MM-dd", optionally followed by a time. Read
-    // by hand: this runs once per row in date filters.
-    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-') {
-        auto digits = [&text](int from, int count) {
-            int value = 0;
-            for (int i = from; i < from + count; ++i) {
-                const QChar c = text.at(i);
-                if (c < u'0' || c > u'9')
-                    return -1;
-                value = value * 10 + (c.unicode() - u'0');
-            }
-            return value;
-        };
-        const int year = digits(0, 4);
-        const int month = digits(5, 2);
-        const int day = digits(8, 2);
-        if (year >= 0 && month >= 0 && day >= 0) {
-            const QDate d(year, month, day);
-            if (d.isValid())
-                return d;
-        }
-    }
-    const QString datePart = text.section(u' ', 0, 0);
-    const QStringList formats = {
-        QLocale().dateFormat(QLocale::ShortFormat),
-        QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"),
-        QStringLiteral("dd.MM.yy"), QStringLiteral("d.M.yy"),
-    };
-    for (const QString &format : formats) {
-        QDate d = QDate::fromString(datePart, format);
-        if (d.isValid()) {
-            if (format.count(u'y') == 2 && d.year() < 1930)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return {};
+    // The same reading as the journal's and the documents'.
+    return StoredDate::day(raw);
 }
 
 void registerOn(const QSqlDatabase &db)

@@ -2,6 +2,30 @@
 
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "data/database_error.h"
+#include "data/stored_date.h"
+
+namespace {
+
+// A paper is signed with its date: a contract whose date is missing or
+// cannot be read gets no document rather than a blank where the date goes.
+QDateTime contractDate(int contractId, const QString &stored)
+{
+    if (stored.trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("У контракта с кодом %1 в базе данных нет даты, документ не сформирован.\n"
+                                           "Укажите дату контракта и сформируйте документ снова.")
+                                .arg(contractId));
+    const QDateTime moment = StoredDate::moment(stored);
+    if (!moment.isValid())
+        throw DatabaseError(QStringLiteral("Дата контракта с кодом %1 записана в базе данных в виде, который "
+                                           "программа не понимает: «%2». Документ не сформирован.\n"
+                                           "Исправьте дату контракта.")
+                                .arg(contractId)
+                                .arg(stored));
+    return moment;
+}
+
+} // namespace
 
 std::optional<ContractHeader> ContractLoader::readContract(int contractId) const
 {
@@ -25,7 +49,7 @@ std::optional<ContractHeader> ContractLoader::readContract(int contractId) const
     const AdoField number = query.fieldByName(QStringLiteral("НомерДок"));
     if (!number.isNull())
         header.number = QString::number(number.asLargeInt());
-    header.date = query.fieldByName(QStringLiteral("ДатаДок")).asDateTime();
+    header.date = contractDate(contractId, query.fieldByName(QStringLiteral("ДатаДок")).asString());
     header.amount = query.fieldByName(QStringLiteral("СуммаДок")).asFloat();
     return header;
 }

@@ -7,8 +7,9 @@
 class AdoConnection;
 
 // Reads one contract with its firm, client and template variables. Every
-// value that identifies a row is bound as a parameter. Database failures
-// throw DatabaseError.
+// value that identifies a row is bound as a parameter. Database failures,
+// and a contract date that is missing or cannot be read (StoredDate), throw
+// DatabaseError naming the contract.
 class ContractLoader
 {
 public:

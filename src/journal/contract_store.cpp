@@ -2,6 +2,7 @@
 
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "data/stored_date.h"
 #include "journal/journal_statement.h"
 
 #include <QLocale>
@@ -14,22 +15,21 @@ ContractProperties ContractStore::properties(int contractId)
     result.id = contractId;
     // The author may have been removed; the creation time is still worth
     // showing then, so the user is joined from the side.
-    m_query.clear();
-    m_query.add(u"SELECT Создан, ФИО FROM Контракты LEFT JOIN Пользователи"_s);
-    m_query.add(u"ON Пользователи.ID=Контракты.Автор_ID WHERE Контракты.ID=:ID"_s);
-    m_query.paramByName(u"ID"_s).setValue(contractId);
-    m_query.open();
-    if (m_query.recordCount() > 0) {
-        result.created = createdText(m_query.fieldByName(u"Создан"_s).asString());
-        result.author = m_query.fieldByName(u"ФИО"_s).asString();
+    AdoQuery query(m_connection);
+    query.add(u"SELECT Создан, ФИО FROM Контракты LEFT JOIN Пользователи"_s);
+    query.add(u"ON Пользователи.ID=Контракты.Автор_ID WHERE Контракты.ID=:ID"_s);
+    query.paramByName(u"ID"_s).setValue(contractId);
+    query.open();
+    if (query.recordCount() > 0) {
+        result.created = createdText(query.fieldByName(u"Создан"_s).asString());
+        result.author = query.fieldByName(u"ФИО"_s).asString();
     }
-    m_query.close();
     return result;
 }
 
 QString ContractStore::createdText(const QString &stored)
 {
-    const QDateTime moment = AdoField(stored).asDateTime();
+    const QDateTime moment = StoredDate::moment(stored);
     if (!moment.isValid())
         return stored;
     const QLocale locale = QLocale::system();
@@ -39,24 +39,22 @@ QString ContractStore::createdText(const QString &stored)
 
 void ContractStore::deleteContract(int contractId)
 {
-    TransactionGuard transaction(m_query.connection());
-    m_query.clear();
-    m_query.add(u"DELETE FROM Контракты WHERE ID=:ID"_s);
-    m_query.paramByName(u"ID"_s).setValue(contractId);
-    m_query.execSql();
-    m_query.clear();
-    m_query.add(u"DELETE FROM Значения WHERE Контракт_ID=:ID"_s);
-    m_query.paramByName(u"ID"_s).setValue(contractId);
-    m_query.execSql();
+    TransactionGuard transaction(m_connection);
+    AdoQuery contract(m_connection);
+    contract.add(u"DELETE FROM Контракты WHERE ID=:ID"_s);
+    contract.paramByName(u"ID"_s).setValue(contractId);
+    contract.execSql();
+    AdoQuery values(m_connection);
+    values.add(u"DELETE FROM Значения WHERE Контракт_ID=:ID"_s);
+    values.paramByName(u"ID"_s).setValue(contractId);
+    values.execSql();
     transaction.commit();
 }
 
 int ContractStore::totalCount()
 {
-    m_query.clear();
-    m_query.add(JournalSql::totalCount());
-    m_query.open();
-    const int count = m_query.fieldByName(u"cnt"_s).asInteger();
-    m_query.close();
-    return count;
+    AdoQuery query(m_connection);
+    query.add(JournalSql::totalCount());
+    query.open();
+    return query.fieldByName(u"cnt"_s).asInteger();
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class AdoQuery;
+class AdoConnection;
 
 // What the properties window shows of a contract.
 struct ContractProperties
@@ -12,12 +12,13 @@ struct ContractProperties
     QString author;    // the author's ФИО; empty when the user was removed
 };
 
-// The journal's reading and deleting of single contracts, on the journal
-// window's query. Every failure throws DatabaseError.
+// The journal's reading and deleting of single contracts; each operation
+// runs its own queries on the connection. Every failure throws
+// DatabaseError.
 class ContractStore
 {
 public:
-    explicit ContractStore(AdoQuery &query) : m_query(query) {}
+    explicit ContractStore(AdoConnection &connection) : m_connection(connection) {}
 
     ContractProperties properties(int contractId);
     // Removes the contract and its variable values together, or neither.
@@ -29,5 +30,5 @@ public:
     static QString createdText(const QString &stored);
 
 private:
-    AdoQuery &m_query;
+    AdoConnection &m_connection;
 };

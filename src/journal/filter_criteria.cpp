@@ -27,14 +27,12 @@ JournalStatement statement(const FilterCriteria &criteria)
         st.bind(u"EndID"_s).setValue(criteria.numberTo);
     }
     if (criteria.byDate) {
-        // By calendar day, whatever time of day is stored: from the first
-        // day's start up to, not including, the day after the last. The
-        // stored text ("yyyy-MM-dd HH:mm:ss") orders as the moments do, so
-        // the column is compared as it stands, with no function per row.
-        st.add(u"AND ДатаДок>=:BeginRegDate"_s);
-        st.add(u"AND ДатаДок<:AfterEndRegDate"_s);
+        // By calendar day, whatever time of day is stored and in whichever
+        // form the row's date was written: DateValue() reads it as the
+        // journal and the documents do.
+        st.add(u"AND DateValue(ДатаДок) BETWEEN :BeginRegDate AND :EndRegDate"_s);
         st.bind(u"BeginRegDate"_s).setValue(criteria.dateFrom.toString(Qt::ISODate));
-        st.bind(u"AfterEndRegDate"_s).setValue(criteria.dateTo.addDays(1).toString(Qt::ISODate));
+        st.bind(u"EndRegDate"_s).setValue(criteria.dateTo.toString(Qt::ISODate));
     }
     if (criteria.byAmount) {
         st.add(u"AND СуммаДок>=:BeginSumm AND СуммаДок<=:EndSumm"_s);

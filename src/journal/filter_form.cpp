@@ -61,9 +61,9 @@ QDateEdit *dateBox(QWidget *parent)
 
 } // namespace
 
-TFilterForm::TFilterForm(AdoQuery &query1, QWidget *parent)
+TFilterForm::TFilterForm(AdoConnection &connection, QWidget *parent)
     : QDialog(parent)
-    , m_query(query1)
+    , m_connection(connection)
 {
     buildWindow();
     connectTicking();
@@ -207,16 +207,13 @@ void TFilterForm::ResetValues()
 
 void TFilterForm::fillList(QComboBox *list, const QString &sql, const QString &field)
 {
-    m_query.clear();
-    m_query.add(sql);
-    m_query.open();
+    AdoQuery query(m_connection);
+    query.add(sql);
+    query.open();
     QStringList names;
-    names.reserve(m_query.recordCount());
-    for (int i = 0; i < m_query.recordCount(); ++i) {
-        names.append(m_query.fieldByName(field).asString());
-        m_query.next();
-    }
-    m_query.close();
+    names.reserve(query.recordCount());
+    for (; !query.eof(); query.next())
+        names.append(query.fieldByName(field).asString());
     // The lists sort themselves, case-blind as the database compares names.
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return JetCompat::compareText(a, b) < 0;

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class AdoQuery;
+class AdoConnection;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -23,7 +23,7 @@ class TFilterForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFilterForm(AdoQuery &query1, QWidget *parent = nullptr);
+    explicit TFilterForm(AdoConnection &connection, QWidget *parent = nullptr);
 
     // Refills the author, category and client lists from the database.
     void LoadData();
@@ -74,7 +74,7 @@ private:
     void connectTicking();
     void fillList(QComboBox *list, const QString &sql, const QString &field);
 
-    AdoQuery &m_query;
+    AdoConnection &m_connection;
     int m_applied = 0;
     bool m_quiet = false;   // the program, not the user, is changing inputs
 };

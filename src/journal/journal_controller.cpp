@@ -66,16 +66,16 @@ int widestText(const QFontMetrics &metrics, const QStringList &texts)
 
 } // namespace
 
-JournalController::JournalController(const JournalWidgets &widgets, AdoQuery &query1,
+JournalController::JournalController(const JournalWidgets &widgets, AdoConnection &connection,
                                      const Seams &seams, QWidget *window)
     : QObject(window)
     , m_w(widgets)
-    , m_query(query1)
+    , m_connection(connection)
     , m_seams(seams)
     , m_window(window)
-    , m_store(query1)
+    , m_store(connection)
     , m_model(new JournalModel(this))
-    , m_filterForm(new TFilterForm(query1, window))
+    , m_filterForm(new TFilterForm(connection, window))
     , m_propertiesForm(new TPropertiesForm(window))
     , m_runModal([](QDialog &dialog) { dialog.exec(); })
 {
@@ -195,7 +195,7 @@ void JournalController::LoadJournal(bool filtered)
         if (m_w.docType->currentIndex() > 0)
             JournalSql::addDocType(statement, m_w.docType->currentText());
         JournalSql::addOrder(statement);
-        m_model->setRows(JournalLoader::load(m_query, statement));
+        m_model->setRows(JournalLoader::load(m_connection, statement));
 
         const int rows = m_model->rowCount();
         // No row: not even the header row shows.
@@ -207,38 +207,46 @@ void JournalController::LoadJournal(bool filtered)
             m_w.filterPanel->setText(filtered ? u"Отобрано документов: "_s + QString::number(rows)
                                               : u"Фильтр не задан"_s);
         }
-        if (m_firstRun)
+        // An empty grid has no texts to size by: the sizing waits for the
+        // first load that shows rows, so a journal that starts empty still
+        // fits the contracts made afterwards.
+        if (m_firstRun && rows > 0) {
             sizeColumnsToContents();
+            m_firstRun = false;
+        }
+        // The fixed columns are never narrower than their texts: an amount
+        // cut short cannot be read.
         for (const int column : {int(JournalModel::NumberColumn), int(JournalModel::DateColumn),
                                  int(JournalModel::AmountColumn)})
-            header->resizeSection(column, kFixedColumnWidth);
-        m_firstRun = false;
+            header->resizeSection(column, std::max(kFixedColumnWidth, contentWidth(column)));
         m_stretcher->update();
     }
     if (m_w.totalPanel)
         m_w.totalPanel->setText(u"Всего активных документов: "_s + QString::number(m_store.totalCount()));
 }
 
-void JournalController::sizeColumnsToContents()
+int JournalController::contentWidth(int column) const
 {
-    QTableView *grid = m_w.grid;
-    QHeaderView *header = grid->horizontalHeader();
-    const QFont plain = grid->font();
-    QFont bold = plain;
-    bold.setBold(true);
-    const QFontMetrics plainMetrics(plain);
-    const QFontMetrics boldMetrics(bold);
+    const QTableView *grid = m_w.grid;
+    QFont font = grid->font();
+    if (JournalModel::isEmphasised(column))
+        font.setBold(true);
+    const QFontMetrics metrics(font);
     // What the cell itself takes around its text: the delegate's margins
     // and the grid line.
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
                        + (grid->showGrid() ? 1 : 0);
+    const QStringList texts = m_model->widestCandidates(column);
+    return texts.isEmpty() ? 0 : widestText(metrics, texts) + margin;
+}
+
+void JournalController::sizeColumnsToContents()
+{
+    QHeaderView *header = m_w.grid->horizontalHeader();
     for (int column = 0; column < JournalModel::ColumnCount; ++column) {
-        if (grid->isColumnHidden(column))
+        if (m_w.grid->isColumnHidden(column))
             continue;
-        const QFontMetrics &metrics = JournalModel::isEmphasised(column) ? boldMetrics : plainMetrics;
-        const QStringList texts = m_model->widestCandidates(column);
-        const int width = texts.isEmpty() ? 0 : widestText(metrics, texts) + margin;
-        header->resizeSection(column, std::max(header->sectionSizeHint(column), width));
+        header->resizeSection(column, std::max(header->sectionSizeHint(column), contentWidth(column)));
     }
 }
 
@@ -280,20 +288,18 @@ void JournalController::UpdateFirms()
         m_w.firm->clear();
         m_firmList.clear();
         m_w.firm->addItem(kAll);
-        m_query.clear();
-        m_query.add(u"select Firm, MainFirm from Фирмы where Active=True order by Firm"_s);
-        m_query.open();
+        AdoQuery query(m_connection);
+        query.add(u"select Firm, MainFirm from Фирмы where Active=True order by Firm"_s);
+        query.open();
         int mainIndex = 0;
-        for (int i = 0; i < m_query.recordCount(); ++i) {
-            const QString name = m_query.fieldByName(u"Firm"_s).asString();
+        for (; !query.eof(); query.next()) {
+            const QString name = query.fieldByName(u"Firm"_s).asString();
             m_w.firm->addItem(name);
             m_firmList.append(name);
             // Several defaults: the last in name order wins.
-            if (m_query.fieldByName(u"MainFirm"_s).asBoolean())
+            if (query.fieldByName(u"MainFirm"_s).asBoolean())
                 mainIndex = m_w.firm->count() - 1;
-            m_query.next();
         }
-        m_query.close();
         m_w.firm->setCurrentIndex(mainIndex);
     }
     // Choosing from the program is a change like the user's.
@@ -311,17 +317,15 @@ void JournalController::UpdateDocTypes()
         m_w.docType->clear();
         m_docTypeList.clear();
         m_w.docType->addItem(kAll);
-        m_query.clear();
-        m_query.add(u"SELECT Шаблон FROM Шаблоны"_s);
-        m_query.add(u"order by Шаблон"_s);
-        m_query.open();
-        for (int i = 0; i < m_query.recordCount(); ++i) {
-            const QString name = m_query.fieldByName(u"Шаблон"_s).asString();
+        AdoQuery query(m_connection);
+        query.add(u"SELECT Шаблон FROM Шаблоны"_s);
+        query.add(u"order by Шаблон"_s);
+        query.open();
+        for (; !query.eof(); query.next()) {
+            const QString name = query.fieldByName(u"Шаблон"_s).asString();
             m_w.docType->addItem(name);
             m_docTypeList.append(name);
-            m_query.next();
         }
-        m_query.close();
         m_w.docType->setCurrentIndex(0);
     }
     if (m_w.docType->currentText() != before)

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class AdoQuery;
+class AdoConnection;
 class ColumnStretcher;
 class JournalModel;
 class QComboBox;
@@ -43,7 +43,8 @@ public:
     // How a window is shown modally; tests replace it so nothing blocks.
     using ModalRunner = std::function<void(QDialog &)>;
 
-    JournalController(const JournalWidgets &widgets, AdoQuery &query1, const Seams &seams,
+    // Every load, list and deletion runs its own queries on the connection.
+    JournalController(const JournalWidgets &widgets, AdoConnection &connection, const Seams &seams,
                       QWidget *window);
     ~JournalController() override;
 
@@ -95,10 +96,12 @@ protected:
 private:
     void setUpGrid();
     void sizeColumnsToContents();
+    // What a column needs to show its longest text whole; 0 without rows.
+    int contentWidth(int column) const;
     void makeRowCurrent(int row);
 
     JournalWidgets m_w;
-    AdoQuery &m_query;
+    AdoConnection &m_connection;
     Seams m_seams;
     QWidget *m_window;
     ContractStore m_store;

@@ -1,6 +1,6 @@
 #include "journal/journal_format.h"
 
-#include "data/jet_compat.h"
+#include "data/stored_date.h"
 
 #include <QDate>
 #include <QLocale>
@@ -19,18 +19,6 @@ void appendDigits(QString &out, int value, int width)
         value /= 10;
     }
     out.append(digits, width);
-}
-
-int digitsAt(const QString &text, qsizetype from, int count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
 }
 
 } // namespace
@@ -72,19 +60,7 @@ QChar systemDecimalSeparator()
 
 qint32 dayNumber(const QString &stored)
 {
-    // The stored form first, read digit by digit: a million rows go
-    // through here on a full load.
-    if (stored.size() >= 10 && stored.at(4) == u'-' && stored.at(7) == u'-') {
-        const int year = digitsAt(stored, 0, 4);
-        const int month = digitsAt(stored, 5, 2);
-        const int day = digitsAt(stored, 8, 2);
-        if (year >= 0 && month >= 0 && day >= 0) {
-            const QDate d(year, month, day);
-            if (d.isValid())
-                return qint32(d.toJulianDay());
-        }
-    }
-    const QDate d = JetCompat::dateValue(stored);
+    const QDate d = StoredDate::day(stored);
     return d.isValid() ? qint32(d.toJulianDay()) : 0;
 }
 

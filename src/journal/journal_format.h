@@ -17,9 +17,8 @@ QString amount(double value, QChar decimalSeparator);
 // The decimal separator of the system's number format.
 QChar systemDecimalSeparator();
 
-// The calendar day of a stored date-time ("yyyy-MM-dd HH:mm:ss", or any
-// form the database's DateValue() accepts) as a Julian day; 0 when there
-// is none.
+// The calendar day of a stored date (any form StoredDate reads) as a
+// Julian day; 0 when there is none or it cannot be read.
 qint32 dayNumber(const QString &stored);
 
 } // namespace JournalFormat

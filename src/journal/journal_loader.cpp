@@ -1,12 +1,14 @@
 #include "journal/journal_loader.h"
 
 #include "data/ado_query.h"
+#include "data/database_error.h"
 #include "journal/journal_format.h"
 #include "journal/journal_statement.h"
 
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -20,45 +22,45 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+qint32 contractId(const QVariant &value)
+{
+    const qint64 id = value.toLongLong();
+    // Cut to the program's width, such an ID would name another contract.
+    if (id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+        throw DatabaseError(u"Журнал не загружен: код контракта %1 больше, чем допускает программа (%2)."_s
+                                .arg(id)
+                                .arg(std::numeric_limits<qint32>::max()));
+    return qint32(id);
+}
+
 } // namespace
 
-JournalRows load(AdoQuery &query, const JournalStatement &statement)
+JournalRows load(AdoConnection &connection, const JournalStatement &statement)
 {
     JournalRows rows;
-    // No more rows than the largest ID: reserving that much up front saves
-    // growing (and copying) a large journal several times over. Memory the
-    // load does not fill is never touched, so a short result costs nothing.
-    query.clear();
-    query.add(u"SELECT max(ID) AS top FROM Контракты"_s);
+    AdoQuery query(connection);
+    // A journal statement returns each contract once at most, so room for
+    // every contract is enough and saves growing (and copying) a large
+    // journal several times over. Memory a narrower load does not fill is
+    // never touched.
+    query.add(JournalSql::totalCount());
     query.open();
-    rows.reserve(std::size_t(std::max(0, query.fieldByName(u"top"_s).asInteger())));
+    rows.reserve(std::size_t(std::max(0, query.fieldByName(u"cnt"_s).asInteger())));
     query.close();
 
     statement.applyTo(query);
     NamePool &firms = rows.firms();
     NamePool &documents = rows.documents();
     NamePool &clients = rows.clients();
-    // Contracts in creation order come in runs of the same day.
-    QString lastDayText;
-    qint32 lastDay = 0;
     query.forEachRow([&](const QSqlQuery &row) {
         JournalRecord r;
-        r.id = qint32(row.value(0).toLongLong());
+        r.id = contractId(row.value(0));
         r.firm = firms.intern(textOf(row.value(1)));
         r.document = documents.intern(textOf(row.value(2)));
         r.client = clients.intern(textOf(row.value(3)));
         r.number = qint32(row.value(4).toLongLong());
         const QVariant day = row.value(5);
-        if (day.isNull()) {
-            r.day = 0;
-        } else {
-            const QString text = day.toString();
-            if (text.size() < 10 || QStringView(text).left(10) != QStringView(lastDayText)) {
-                lastDay = JournalFormat::dayNumber(text);
-                lastDayText = text.left(10);
-            }
-            r.day = lastDay;
-        }
+        r.day = day.isNull() ? 0 : JournalFormat::dayNumber(day.toString());
         r.amount = row.value(6).toDouble();
         rows.append(r);
     });

@@ -2,14 +2,15 @@
 
 #include "journal/journal_rows.h"
 
-class AdoQuery;
+class AdoConnection;
 class JournalStatement;
 
 // Runs a journal statement (columns: ID, Firm, Шаблон, Организация,
-// НомерДок, ДатаДок, СуммаДок) and keeps its rows compactly. The result is
-// streamed, never buffered as values. Throws DatabaseError.
+// НомерДок, ДатаДок, СуммаДок) on a query of its own and keeps its rows
+// compactly. The result is streamed, never buffered as values. Throws
+// DatabaseError.
 namespace JournalLoader {
 
-JournalRows load(AdoQuery &query, const JournalStatement &statement);
+JournalRows load(AdoConnection &connection, const JournalStatement &statement);
 
 } // namespace JournalLoader

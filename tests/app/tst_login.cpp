@@ -46,8 +46,7 @@ void TestLogin::authenticate()
     QFETCH(QString, fullName);
     TestDatabase db;
     const int id = db.addUser(QStringLiteral("Иванов И.И."), QStringLiteral("иванов"), QStringLiteral("пароль1"), 2);
-    AdoQuery query(db.connection());
-    const std::optional<CurrentUser> user = LoginCheck::authenticate(query, login, password);
+    const std::optional<CurrentUser> user = LoginCheck::authenticate(db.connection(), login, password);
     QCOMPARE(user.has_value(), !fullName.isEmpty());
     if (user) {
         QCOMPARE(user->fullName, fullName);
@@ -73,27 +72,27 @@ void TestLogin::emptyFieldsAskForBoth()
     QFETCH(QString, login);
     QFETCH(QString, password);
     TestDatabase db;
-    AdoQuery query(db.connection());
     FakeSeams fakes;
-    TLoginForm form(query, fakes.seams(), QStringLiteral("sepadmin"));
+    TLoginForm form(db.connection(), fakes.seams(), QStringLiteral("sepadmin"));
     QSignalSpy spy(&form, &TLoginForm::loggedIn);
     form.Login->setText(login);
     form.Password->setText(password);
+    // No statement runs for empty fields: one would fail on a closed
+    // connection.
+    db.connection().close();
     form.OKBtn->click();
     QCOMPARE(spy.count(), 0);
     QCOMPARE(fakes.messages.shown.size(), 1);
     QCOMPARE(fakes.messages.shown.first().caption, QStringLiteral("Ошибка"));
     QCOMPARE(fakes.messages.shown.first().text,
              QStringLiteral("Для входа в программу необходимо ввести логин и пароль."));
-    QVERIFY2(query.text().isEmpty(), "no statement runs for empty fields");
 }
 
 void TestLogin::wrongPasswordKeepsTheWindow()
 {
     TestDatabase db;
-    AdoQuery query(db.connection());
     FakeSeams fakes;
-    TLoginForm form(query, fakes.seams(), QStringLiteral("sepadmin"));
+    TLoginForm form(db.connection(), fakes.seams(), QStringLiteral("sepadmin"));
     form.show();
     QSignalSpy spy(&form, &TLoginForm::loggedIn);
     form.Password->setText(QStringLiteral("неверный"));
@@ -109,9 +108,8 @@ void TestLogin::wrongPasswordKeepsTheWindow()
 void TestLogin::successHidesAndHandsOverTheUser()
 {
     TestDatabase db;
-    AdoQuery query(db.connection());
     FakeSeams fakes;
-    TLoginForm form(query, fakes.seams(), QStringLiteral("sepadmin"));
+    TLoginForm form(db.connection(), fakes.seams(), QStringLiteral("sepadmin"));
     form.show();
     QSignalSpy spy(&form, &TLoginForm::loggedIn);
     form.OKBtn->click();
@@ -126,9 +124,8 @@ void TestLogin::successHidesAndHandsOverTheUser()
 void TestLogin::defaultPasswordIsPrefilled()
 {
     TestDatabase db;
-    AdoQuery query(db.connection());
     FakeSeams fakes;
-    TLoginForm form(query, fakes.seams(), QStringLiteral("abcdefgh"));
+    TLoginForm form(db.connection(), fakes.seams(), QStringLiteral("abcdefgh"));
     QCOMPARE(form.Login->text(), QStringLiteral("admin"));
     QCOMPARE(form.Password->text(), QStringLiteral("abcdefgh"));
     QCOMPARE(form.Password->echoMode(), QLineEdit::Password);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "documents/documents_folder.h"
+#include "data/ado_query.h"
 #include "data/database_builder.h"
 #include "spelling/tinword.h"
 #include "support/fake_seams.h"
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 // The journal window frame on a program folder of its own: config.ini and
@@ -31,7 +35,11 @@ private slots:
     void restrictedStatusLosesAdministration();
     void closingRemovesTheDocumentsFolder();
     void helpCommandsOpenFilesOfTheProgramFolder();
+    void enterInTheGridViewsTheContract_data();
     void enterInTheGridViewsTheContract();
+    void toolbarShowsTheCommandsCaptions();
+    void journalColumnsShowWholeTexts_data();
+    void journalColumnsShowWholeTexts();
 
 private:
     static QStringList visibleCaptions(QWidget *holder);
@@ -203,8 +211,18 @@ void TestMainWindow::helpCommandsOpenFilesOfTheProgramFolder()
     }
 }
 
+void TestMainWindow::enterInTheGridViewsTheContract_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 void TestMainWindow::enterInTheGridViewsTheContract()
 {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     ProgramFolder folder;
     folder.withDatabase();
     TMainForm form(folder.context());
@@ -214,8 +232,107 @@ void TestMainWindow::enterInTheGridViewsTheContract()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Grid->setFocus();
-    QTest::keyClick(form.Grid, Qt::Key_Return);
+    QTest::keyClick(form.Grid, Qt::Key(key), modifiers);
     QCOMPARE(views.count(), 1);
+}
+
+void TestMainWindow::toolbarShowsTheCommandsCaptions()
+{
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList shown;
+    for (QAction *action : form.MainToolBar->actions()) {
+        auto *button = qobject_cast<QToolButton *>(form.MainToolBar->widgetForAction(action));
+        if (!button)
+            continue;
+        if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+            // Glyph only, the caption as the hint.
+            QCOMPARE(button->toolTip(), action->text());
+            continue;
+        }
+        QCOMPARE(button->text(), action->text());
+        shown.append(button->text());
+    }
+    QCOMPARE(shown, (QStringList{QStringLiteral("Новый Контракт..."), QStringLiteral("Просмотр"),
+                                 QStringLiteral("Печать"), QStringLiteral("База Клиентов"),
+                                 QStringLiteral("Шаблоны документов"), QStringLiteral("Обновить"),
+                                 QStringLiteral("Фильтр...")}));
+}
+
+void TestMainWindow::journalColumnsShowWholeTexts_data()
+{
+    QTest::addColumn<bool>("madeAfterStart");
+    QTest::newRow("contract there at start") << false;
+    QTest::newRow("first contract made after start") << true;
+}
+
+void TestMainWindow::journalColumnsShowWholeTexts()
+{
+    // A new user's first contract: the supplied template's name and an
+    // amount in the millions must be readable in full, whether the journal
+    // started with rows or empty, and after later loads.
+    QFETCH(bool, madeAfterStart);
+    ProgramFolder folder;
+    folder.withDatabase();
+    TMainForm form(folder.context());
+    QVERIFY(form.FormCreate());
+    auto addContract = [&form] {
+        for (const QString &sql :
+             {QStringLiteral("INSERT INTO Фирмы (Firm, FirmFullName) VALUES ('Альфа', 'ООО Альфа')"),
+              QStringLiteral("INSERT INTO Клиенты (Организация, ПолноеНаим) VALUES ('Ромашка', 'ООО Ромашка')"),
+              QStringLiteral("INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, "
+                             "Автор_ID) SELECT (SELECT min(ID) FROM Фирмы), (SELECT min(ID) FROM Клиенты), "
+                             "min(ID), 1, '2024-03-10 10:00:00', 1234567.89, 1 FROM Шаблоны")}) {
+            AdoQuery q(form.ADOConnection1);
+            q.add(sql);
+            q.execSql();
+        }
+    };
+    if (!madeAfterStart)
+        addContract();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (madeAfterStart) {
+        QCOMPARE(form.Grid->model()->rowCount(), 0);
+        addContract();
+        form.RefreshBtn->trigger();
+    }
+    QAbstractItemModel *model = form.Grid->model();
+    QCOMPARE(model->rowCount(), 1);
+
+    auto checkWidths = [&form, model](const char *when) {
+        for (int column = 1; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(0, column);
+            const QString text = cell.data().toString();
+            QFont font = form.Grid->font();
+            if (const QVariant f = cell.data(Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            const int needed = QFontMetrics(font).horizontalAdvance(text);
+            // What the cell really offers its text: the style's own rect.
+            QStyleOptionViewItem option;
+            option.initFrom(form.Grid->viewport());
+            option.rect = form.Grid->visualRect(cell);
+            option.font = font;
+            option.features |= QStyleOptionViewItem::HasDisplay;
+            option.text = text;
+            const QRect textRect =
+                form.Grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, form.Grid);
+            QVERIFY2(textRect.width() >= needed,
+                     qPrintable(QStringLiteral("%1: column %2 \"%3\" has %4 of %5 pixels")
+                                    .arg(QString::fromLatin1(when)).arg(column).arg(text)
+                                    .arg(textRect.width()).arg(needed)));
+        }
+    };
+    checkWidths("shown");
+    form.RefreshBtn->trigger();
+    checkWidths("reloaded");
+    // The fixed columns keep at least their 80 pixels.
+    for (int column : {3, 4, 5})
+        QVERIFY(form.Grid->columnWidth(column) >= 80);
 }
 
 QTEST_MAIN(TestMainWindow)

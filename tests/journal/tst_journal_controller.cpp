@@ -34,7 +34,6 @@ namespace {
 struct JournalUi
 {
     explicit JournalUi(TestDatabase &db)
-        : query1(db.connection())
     {
         auto *layout = new QVBoxLayout(&window);
         grid = new QTableView(&window);
@@ -53,7 +52,7 @@ struct JournalUi
         layout->addWidget(filterText);
         window.resize(900, 600);
         controller = std::make_unique<JournalController>(
-            JournalWidgets{grid, firm, docType, total, filterText, filterIcon, popup}, query1,
+            JournalWidgets{grid, firm, docType, total, filterText, filterIcon, popup}, db.connection(),
             fakes.seams(), &window);
         controller->setModalRunner([this](QDialog &dialog) {
             ++modalShown;
@@ -102,7 +101,6 @@ struct JournalUi
     QLabel *filterIcon = nullptr;
     QMenu *popup = nullptr;
     FakeSeams fakes;
-    AdoQuery query1;
     std::unique_ptr<JournalController> controller;
     std::function<void(QDialog &)> script;
     int modalShown = 0;

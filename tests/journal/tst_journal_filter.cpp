@@ -51,10 +51,9 @@ struct Fixture
 
     QStringList shown(const JournalStatement &statement)
     {
-        AdoQuery query(db.connection());
         JournalStatement ordered = statement;
         JournalSql::addOrder(ordered);
-        const JournalRows rows = JournalLoader::load(query, ordered);
+        const JournalRows rows = JournalLoader::load(db.connection(), ordered);
         QStringList names;
         for (int i = 0; i < rows.size(); ++i)
             names.append(ids.key(rows.at(i).id));
@@ -78,6 +77,9 @@ private slots:
     void criteria();
     void criteriaCombine();
     void dateCriterionReadsEveryStoredForm();
+    void loaderTakesAnyIdTheColumnHolds_data();
+    void loaderTakesAnyIdTheColumnHolds();
+    void loaderRefusesIdsBeyondTheColumn();
     void containsPattern_data();
     void containsPattern();
     void statementKeepsItsValues();
@@ -197,15 +199,19 @@ void TestJournalFilter::criteriaCombine()
     c.numberFrom = 500;
     c.numberTo = 400;
     QCOMPARE(fixture.shown(JournalFilter::statement(c)), QStringList{u"midnight"_s});
-    QCOMPARE(JournalFilter::statement(c).lines().size(), 3 + 2 + 1 + 1);
+    // The base three lines, then one line each for date, client and author.
+    QCOMPARE(JournalFilter::statement(c).lines().size(), 3 + 1 + 1 + 1);
 }
 
 void TestJournalFilter::dateCriterionReadsEveryStoredForm()
 {
     Fixture fixture;
     AdoQuery q(fixture.db.connection());
+    // Dates written by other tools or imported from files come in the
+    // Russian form as well.
     const QStringList stored = {u"2024-03-10"_s, u"2024-03-10 07:00:00"_s, u"2024-03-10T08:00:00"_s,
-                                u"2024-03-11"_s, u"2024-03-09 23:59:59"_s};
+                                u"10.03.2024"_s, u"10.03.2024 09:00"_s, u"2024-03-11"_s,
+                                u"11.03.2024 10:00:00"_s, u"2024-03-09 23:59:59"_s, u"09.03.2024"_s};
     for (const QString &when : stored) {
         const int id = fixture.db.addContract(1, 1, 1, 1, QDateTime::currentDateTime(), 1);
         q.clear();
@@ -221,9 +227,60 @@ void TestJournalFilter::dateCriterionReadsEveryStoredForm()
     c.byClient = true;   // only the contracts made here
     c.clientText = u"ООО Ромашка"_s;
     QCOMPARE(fixture.shown(JournalFilter::statement(c)),
-             (QStringList{u"2024-03-10"_s, u"2024-03-10 07:00:00"_s, u"2024-03-10T08:00:00"_s}));
+             (QStringList{u"2024-03-10"_s, u"2024-03-10 07:00:00"_s, u"2024-03-10T08:00:00"_s,
+                          u"10.03.2024"_s, u"10.03.2024 09:00"_s}));
     c.dateTo = QDate(2024, 3, 11);
-    QCOMPARE(fixture.shown(JournalFilter::statement(c)).size(), 4);
+    QCOMPARE(fixture.shown(JournalFilter::statement(c)).size(), 7);
+    c.dateFrom = QDate(2024, 3, 9);
+    c.dateTo = QDate(2024, 3, 9);
+    QCOMPARE(fixture.shown(JournalFilter::statement(c)),
+             (QStringList{u"late evening before"_s, u"2024-03-09 23:59:59"_s, u"09.03.2024"_s}));
+}
+
+void TestJournalFilter::loaderTakesAnyIdTheColumnHolds_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("two billion") << qint64(2000000000);
+    QTest::newRow("largest") << qint64(2147483647);
+}
+
+void TestJournalFilter::loaderTakesAnyIdTheColumnHolds()
+{
+    // Memory follows the rows, not the IDs: one contract of a huge ID is
+    // one row.
+    QFETCH(qint64, id);
+    Fixture fixture;
+    AdoQuery q(fixture.db.connection());
+    q.add(u"INSERT INTO Контракты (ID, Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID)"_s);
+    q.add(u"VALUES (:ID, 1, 1, 1, 77, '05.03.2020', 12.5, 1)"_s);
+    q.paramByName(u"ID"_s).setValue(id);
+    q.execSql();
+
+    JournalStatement st = JournalSql::base();
+    JournalSql::addOrder(st);
+    const JournalRows rows = JournalLoader::load(fixture.db.connection(), st);
+    QCOMPARE(rows.size(), 7);
+    const JournalRecord &r = rows.at(6);
+    QCOMPARE(qint64(r.id), id);
+    QCOMPARE(r.number, 77);
+    QCOMPARE(r.day, qint32(QDate(2020, 3, 5).toJulianDay()));
+}
+
+void TestJournalFilter::loaderRefusesIdsBeyondTheColumn()
+{
+    // Cut to 32 bits, such an ID would name another contract.
+    Fixture fixture;
+    AdoQuery q(fixture.db.connection());
+    q.add(u"INSERT INTO Контракты (ID, Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID)"_s);
+    q.add(u"VALUES (4294967297, 1, 1, 1, 1, '2020-03-05', 1, 1)"_s);
+    q.execSql();
+    QString message;
+    try {
+        (void)JournalLoader::load(fixture.db.connection(), JournalSql::base());
+    } catch (const DatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(u"4294967297"_s), qPrintable(message));
 }
 
 void TestJournalFilter::containsPattern_data()
@@ -296,10 +353,9 @@ void TestJournalFilter::baseQueryAndSelectors()
 void TestJournalFilter::loaderReadsEveryColumn()
 {
     Fixture &fixture = *m_shared;
-    AdoQuery query(fixture.db.connection());
     JournalStatement st = JournalSql::base();
     JournalSql::addOrder(st);
-    const JournalRows rows = JournalLoader::load(query, st);
+    const JournalRows rows = JournalLoader::load(fixture.db.connection(), st);
     QCOMPARE(rows.size(), 6);
     const JournalRecord &r = rows.at(1);
     QCOMPARE(r.id, fixture.ids.value(u"midnight"_s));
@@ -316,10 +372,9 @@ void TestJournalFilter::loaderReadsEveryColumn()
 
 void TestJournalFilter::loaderReportsEngineErrors()
 {
-    AdoQuery query(m_shared->db.connection());
     JournalStatement st = JournalSql::base();
     st.add(u"AND НетТакогоСтолбца=1"_s);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, JournalLoader::load(query, st));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, JournalLoader::load(m_shared->db.connection(), st));
 }
 
 QTEST_MAIN(TestJournalFilter)

@@ -58,8 +58,7 @@ private slots:
 void TestJournalForms::filterWindowLook()
 {
     TestDatabase db;
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     QCOMPARE(form.windowTitle(), u"Фильтр"_s);
     QCOMPARE(form.size(), QSize(593, 401));
     QCOMPARE(form.TitleLabel->text(), u"Задайте условия отбора контрактов:"_s);
@@ -121,8 +120,7 @@ void TestJournalForms::changeTicksItsBox()
     db.addGroup(u"Розница"_s);
     db.addClient(u"Ромашка"_s);
     db.addClient(u"Лютик"_s);
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     form.refreshLists();
     form.show();
     QCOMPARE(ticks(form), (QList<bool>{false, false, false, false, false, false}));
@@ -140,8 +138,7 @@ void TestJournalForms::resetValues()
     TestDatabase db;
     db.addGroup(u"Оптовые"_s);
     db.addClient(u"Ромашка"_s);
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     form.refreshLists();
     form.Begin_ID->setValue(3);
     form.End_ID->setValue(9);
@@ -177,8 +174,7 @@ void TestJournalForms::loadDataFillsSortedLists()
     db.addClient(u"Ромашка"_s);
     db.addClient(u"астра"_s);
     db.addClient(u"Закрытый"_s, 0, false);
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     form.LoadData();
     QCOMPARE(items(form.Username), (QStringList{u"Администратор"_s, u"борисов"_s, u"Яковлев"_s}));
     QCOMPARE(items(form.Group), (QStringList{u"опт"_s, u"Розница"_s}));
@@ -192,8 +188,7 @@ void TestJournalForms::loadDataFillsSortedLists()
 void TestJournalForms::buttonsSetTheFlag()
 {
     TestDatabase db;
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     form.show();
     form.ApplyBtn->click();
     QCOMPARE(form.applied(), 1);
@@ -219,8 +214,7 @@ void TestJournalForms::buttonsSetTheFlag()
 void TestJournalForms::boundsAlwaysHoldNumbers()
 {
     TestDatabase db;
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     form.show();
     for (QAbstractSpinBox *box : std::initializer_list<QAbstractSpinBox *>{form.Begin_ID, form.End_ID,
                                                                           form.BeginSumm, form.EndSumm}) {
@@ -254,8 +248,7 @@ void TestJournalForms::criteriaReadTheInputs()
     TestDatabase db;
     db.addUser(u"Иванов"_s, u"i"_s, u"p"_s, 2);
     db.addGroup(u"Розница"_s);
-    AdoQuery query(db.connection());
-    TFilterForm form(query);
+    TFilterForm form(db.connection());
     form.refreshLists();
     form.Begin_ID->setValue(1);
     form.End_ID->setValue(100);
