@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
-    libsqlite3-dev libsodium-dev
+    libsqlite3-dev libsodium-dev sqlite3
     libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
     cups printer-driver-cups-pdf poppler-utils
     xvfb xauth fonts-dejavu-core

@@ -5,6 +5,7 @@
 #include "app/login_form.h"
 #include "app/main_window.h"
 #include "app/seprana_application.h"
+#include "common/seprana_error.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "info/about_form.h"
@@ -32,6 +33,30 @@ void showAboutModally(QWidget *owner, Seams seams)
 
 } // namespace
 
+bool openDatabaseAtStart(TMainForm &mainForm, Seams seams)
+{
+    try {
+        return mainForm.FormCreate();
+    } catch (const SepranaError &e) {
+        // Opened, then a later step failed: reported, and the program goes
+        // on as far as it can.
+        if (mainForm.ADOConnection1.isConnected()) {
+            GeneralErrorHandler(seams).report(std::current_exception());
+            return true;
+        }
+        // A file that is there but is not a database we can use ends the
+        // program like a missing one: no login could succeed on it.
+        QString text = e.summary() + QStringLiteral("\nПрограмма будет закрыта.");
+        if (!e.detail().isEmpty())
+            text += u'\n' + e.detail();
+        seams.messages->error(nullptr, QStringLiteral("Ошибка"), text);
+        return false;
+    } catch (...) {
+        GeneralErrorHandler(seams).report(std::current_exception());
+        return mainForm.ADOConnection1.isConnected();
+    }
+}
+
 int runProgram(SepranaApplication &app)
 {
     // One office serves every document of the run; it starts on first use.
@@ -52,14 +77,7 @@ int runProgram(SepranaApplication &app)
     TLoginForm login(mainForm.ADOConnection1, context.seams, AppSettings(context.programDir).defaultPassword());
     HelpLinks links(context.seams, context.programDir);
 
-    bool databaseFound = true;
-    try {
-        databaseFound = mainForm.FormCreate();
-    } catch (...) {
-        // A file that is there but cannot be opened: reported, and the
-        // program goes on as far as it can.
-        GeneralErrorHandler(context.seams).report(std::current_exception());
-    }
+    const bool databaseFound = openDatabaseAtStart(mainForm, context.seams);
 
     pause(1000);
     if (splash)

@@ -21,6 +21,7 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("placeholders"), &runPlaceholders},
         {QStringLiteral("generate"), &runGenerate},
         {QStringLiteral("template"), &runTemplate},
+        {QStringLiteral("check"), &runCheck},
     };
     return table;
 }

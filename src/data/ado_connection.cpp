@@ -1,11 +1,18 @@
 #include "data/ado_connection.h"
 
+#include "data/database_check.h"
 #include "data/database_error.h"
+#include "data/database_failure.h"
 #include "data/jet_compat.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 AdoConnection::AdoConnection(QString connectionName)
     : m_name(std::move(connectionName))
@@ -27,29 +34,58 @@ void AdoConnection::create(const QString &filePath)
     openFile(filePath, true);
 }
 
+namespace {
+
+// An existing file is opened through a URI with mode=rw: the engine would
+// otherwise make a new empty file when this one vanished in between.
+QString existingFileUri(const QString &filePath)
+{
+    const QByteArray encoded = QUrl::toPercentEncoding(QFileInfo(filePath).absoluteFilePath(), "/");
+    return QStringLiteral("file:") + QString::fromLatin1(encoded) + QStringLiteral("?mode=rw");
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+} // namespace
+
 void AdoConnection::openFile(const QString &filePath, bool mayCreate)
 {
     close();
-    if (!mayCreate && !QFileInfo(filePath).isFile())
-        throw DatabaseError(QStringLiteral("Не удается найти файл базы данных \"%1\".").arg(filePath));
+    if (!mayCreate) {
+        if (!QFileInfo(filePath).isFile())
+            throw DatabaseError(QStringLiteral("Не удается найти файл базы данных \"%1\".").arg(filePath));
+        // Before the engine sees it: a file that is not SQLite is refused
+        // without being touched.
+        DatabaseCheck::checkFormat(filePath);
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(filePath);
-    if (!mayCreate)
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (mayCreate) {
+        db.setDatabaseName(filePath);
+    } else {
+        db.setDatabaseName(existingFileUri(filePath));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    }
     if (!db.open()) {
-        const QString message = db.lastError().text();
+        const DatabaseError error = DatabaseFailure::fromSql(db.lastError(), filePath);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DatabaseError(message);
+        throw error;
     }
     m_filePath = filePath;
     try {
-        JetCompat::registerOn(db);
-        QSqlQuery check(db);
-        // Reading the schema proves the file is a database at all.
-        if (!check.exec(QStringLiteral("PRAGMA schema_version")))
-            throw DatabaseError(check.lastError().text());
+        JetCompat::registerOn(db, filePath);
+        // Only reads: a file that is not ours stays as it was.
+        if (!mayCreate)
+            DatabaseCheck::checkSchema(db, filePath);
         // A page cache big enough for the journal's joins over a million
         // contracts (the default 2 MB sends every client lookup to the
         // file), and reads straight from a mapped file.
@@ -57,9 +93,23 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
         pragmas.exec(QStringLiteral("PRAGMA cache_size = -65536"));
         pragmas.exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     } catch (...) {
+        // Let go of the handle first, or Qt warns that it is still in use.
+        db = QSqlDatabase();
         close();
         throw;
     }
+}
+
+DatabaseError AdoConnection::failure(const QSqlError &error) const
+{
+    // Qt passes no result code on for a failed BEGIN or COMMIT; the
+    // engine still holds the last one.
+    int lastCode = 0;
+    if (QSqlDatabase::contains(m_name)) {
+        if (sqlite3 *raw = handleOf(QSqlDatabase::database(m_name, false)))
+            lastCode = sqlite3_extended_errcode(raw);
+    }
+    return DatabaseFailure::fromSql(error, m_filePath, lastCode);
 }
 
 void AdoConnection::close()
@@ -91,21 +141,21 @@ void AdoConnection::beginTransaction()
 {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw DatabaseError(db.lastError().text());
+        throw failure(db.lastError());
 }
 
 void AdoConnection::commit()
 {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw DatabaseError(db.lastError().text());
+        throw failure(db.lastError());
 }
 
 void AdoConnection::rollback()
 {
     QSqlDatabase db = database();
     if (!db.rollback())
-        throw DatabaseError(db.lastError().text());
+        throw failure(db.lastError());
 }
 
 TransactionGuard::TransactionGuard(AdoConnection &connection)

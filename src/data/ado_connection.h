@@ -1,11 +1,16 @@
 #pragma once
 
+#include "data/database_error.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
-// The program's one database connection. Opening it registers the text
-// rules the statements rely on (see jet_compat.h). Failures throw
-// DatabaseError with the engine's message.
+class QSqlError;
+
+// The program's one database connection. Opening it checks that the file is
+// our database and registers the text rules the statements rely on (see
+// jet_compat.h). Failures throw DatabaseError: a Russian sentence naming
+// the file, the engine's words as the detail line.
 class AdoConnection
 {
 public:
@@ -17,7 +22,8 @@ public:
     AdoConnection &operator=(const AdoConnection &) = delete;
 
     // Opens an existing database file; a missing file is an error, never
-    // silently created.
+    // silently created, and a file that is not our database (see
+    // database_check.h) is refused untouched.
     void open(const QString &filePath);
     // Opens (creating if needed) a database file; used to build a new one.
     void create(const QString &filePath);
@@ -32,6 +38,9 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
+
+    // A failure the engine reported on this connection, as the user reads it.
+    DatabaseError failure(const QSqlError &error) const;
 
 private:
     void openFile(const QString &filePath, bool mayCreate);

@@ -217,7 +217,7 @@ QSqlQuery AdoQuery::prepared() const
     QStringList names;
     const QString sql = toPositional(text(), names);
     if (!query.prepare(sql))
-        throw DatabaseError(query.lastError().text());
+        throw m_connection.failure(query.lastError());
     for (const QString &name : std::as_const(names)) {
         const auto found = m_params.constFind(name);
         if (found == m_params.constEnd())
@@ -233,7 +233,7 @@ void AdoQuery::open()
     close();
     QSqlQuery query = prepared();
     if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+        throw m_connection.failure(query.lastError());
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
         m_fieldNames.append(record.fieldName(i));
@@ -245,7 +245,7 @@ void AdoQuery::open()
         m_rows.append(std::move(row));
     }
     if (query.lastError().isValid())
-        throw DatabaseError(query.lastError().text());
+        throw m_connection.failure(query.lastError());
     m_current = 0;
 }
 
@@ -254,7 +254,7 @@ int AdoQuery::execSql()
     close();
     QSqlQuery query = prepared();
     if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+        throw m_connection.failure(query.lastError());
     m_lastInsertId = query.lastInsertId().toLongLong();
     return query.numRowsAffected();
 }
@@ -264,14 +264,14 @@ int AdoQuery::forEachRow(const std::function<void(const QSqlQuery &)> &visitor)
     close();
     QSqlQuery query = prepared();
     if (!query.exec())
-        throw DatabaseError(query.lastError().text());
+        throw m_connection.failure(query.lastError());
     int count = 0;
     while (query.next()) {
         visitor(query);
         ++count;
     }
     if (query.lastError().isValid())
-        throw DatabaseError(query.lastError().text());
+        throw m_connection.failure(query.lastError());
     return count;
 }
 

@@ -22,7 +22,7 @@ void applySchema(AdoConnection &connection)
 {
     QFile schema(QStringLiteral(":/schema.sql"));
     if (!schema.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("The schema resource is missing."));
+        throw DatabaseError(QStringLiteral("В программе нет описания базы данных (schema.sql): программа собрана неправильно."));
     const QString text = QString::fromUtf8(schema.readAll());
     const QStringList statements = text.split(QRegularExpression(QStringLiteral("\\n;\\s*\\n")));
     AdoQuery query(connection);

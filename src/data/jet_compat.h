@@ -4,6 +4,7 @@
 #include <QString>
 
 class QSqlDatabase;
+struct sqlite3;
 
 // What the statements of this program expect of the database engine beyond
 // plain SQLite: text compared without regard to letter case (Cyrillic too),
@@ -17,7 +18,13 @@ inline constexpr const char *kTextCollation = "JETTEXT";
 // Storage form of a date-time value.
 inline constexpr const char *kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
-void registerOn(const QSqlDatabase &db);
+// Installs the rules on the connection to filePath; throws DatabaseError.
+void registerOn(const QSqlDatabase &db, const QString &filePath);
+
+// The same on a bare engine handle; returns the engine's result code. The
+// connection and the loadable module seprana_sqlite both come here, so the
+// sqlite3 shell reads the file as the program does.
+int installOn(sqlite3 *db);
 
 // Case-blind comparison used by the collation (exposed for tests and for
 // sorting in models the same way the database does).

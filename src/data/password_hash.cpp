@@ -11,7 +11,7 @@ namespace {
 void ensureSodium()
 {
     if (sodium_init() < 0)
-        throw DatabaseError(QStringLiteral("libsodium could not be initialised."));
+        throw DatabaseError(QStringLiteral("Не удается подготовить защиту паролей (libsodium)."));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ QByteArray document()
 {
     QFile file(QStringLiteral(":/sample/sample_contract.doc"));
     if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("The sample template resource is missing."));
+        throw DatabaseError(QStringLiteral("В программе нет образца шаблона: программа собрана неправильно."));
     return file.readAll();
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+class QSqlDatabase;
+
+// Is a file our database? A file picked by mistake (empty, a document, some
+// other program's SQLite file, one written by a newer program) must be
+// refused with a sentence that names it, before any query fails on it, and
+// must not be changed by the refusal. Each check throws DatabaseError.
+namespace DatabaseCheck {
+
+// The schema version this program writes and understands; schema.sql sets
+// the same number. An older file of ours reads 0 and opens.
+inline constexpr int kSchemaVersion = 1;
+
+// The tables every file of ours holds.
+QStringList requiredTables();
+
+// Reads the first bytes from the disk, without the engine (which takes an
+// empty file for a new database): an SQLite header or a refusal.
+void checkFormat(const QString &filePath);
+
+// On the open connection: our tables, and a version no newer than ours.
+// Reads only.
+void checkSchema(const QSqlDatabase &db, const QString &filePath);
+
+} // namespace DatabaseCheck
