@@ -5,6 +5,7 @@
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "support/fake_seams.h"
+#include "support/office_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,11 +20,14 @@ class TestJournalDocuments : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void emptyJournalDoesNothing();
-    void viewProducesTheCurrentContract();
+    void viewShowsTheCurrentContract();
+    void cleanupTestCase();
 
 private:
-    OfficeProcess m_office;
+    OfficeFixture::OwnFolders m_folders; // before the office: it goes after it
+    std::unique_ptr<OfficeProcess> m_office;
 };
 
 namespace {
@@ -64,10 +68,25 @@ void addContractOnSample(AdoConnection &connection)
 
 } // namespace
 
+void TestJournalDocuments::initTestCase()
+{
+    QVERIFY(m_folders.apply());
+    m_office = std::make_unique<OfficeProcess>();
+}
+
+void TestJournalDocuments::cleanupTestCase()
+{
+    m_office.reset();
+    // Headless, it ends with its owner even though it shows a contract.
+    const QList<qint64> left = OfficeFixture::officesUnder(m_folders.cacheHome());
+    OfficeFixture::killAndWait(left);
+    QVERIFY2(left.isEmpty(), "the office outlived its OfficeProcess");
+}
+
 void TestJournalDocuments::emptyJournalDoesNothing()
 {
     Program program;
-    MyWord word(m_office);
+    MyWord word(*m_office);
     TMainForm form(program.context(&word));
     QVERIFY(form.FormCreate());
     QCOMPARE(QFileInfo(form.ADOConnection1.filePath()).canonicalFilePath(),
@@ -83,10 +102,10 @@ void TestJournalDocuments::emptyJournalDoesNothing()
     QVERIFY(!QFileInfo::exists(form.FolderPath));
 }
 
-void TestJournalDocuments::viewProducesTheCurrentContract()
+void TestJournalDocuments::viewShowsTheCurrentContract()
 {
     Program program;
-    MyWord word(m_office);
+    MyWord word(*m_office);
     TMainForm form(program.context(&word));
     QVERIFY(form.FormCreate());
     QCOMPARE(QFileInfo(form.ADOConnection1.filePath()).canonicalFilePath(),
@@ -99,14 +118,20 @@ void TestJournalDocuments::viewProducesTheCurrentContract()
     form.OpenContractBtn->trigger();
     if (!program.fakes.messages.shown.isEmpty()) {
         const QString text = program.fakes.messages.shown.first().text;
-        if (qgetenv("CI") != "true" && text.contains(QStringLiteral("office"), Qt::CaseInsensitive))
-            QSKIP(qPrintable(QStringLiteral("no usable LibreOffice here: ") + text));
+        OFFICE_REQUIRE(!text.contains(QStringLiteral("LibreOffice")), text);
         QFAIL(qPrintable(text));
     }
     QVERIFY(form.generator());
     const QFileInfo copy(form.generator()->lastWorkingCopy());
     QVERIFY2(copy.exists(), qPrintable(copy.filePath()));
     QCOMPARE(copy.absolutePath() + u'/', QFileInfo(form.FolderPath).absolutePath() + u'/');
+    // What the office shows is the filled contract of the current row.
+    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QVERIFY(!open.first().hidden);
+    QVERIFY2(open.first().text.contains(QStringLiteral("ДОГОВОР № 7")), qPrintable(open.first().text));
+    QVERIFY2(!open.first().text.contains(QStringLiteral("$НОМЕР$")), qPrintable(open.first().text));
+    QVERIFY2(open.first().text.contains(QStringLiteral("Альфа")), qPrintable(open.first().text));
 }
 
 QTEST_MAIN(TestJournalDocuments)

@@ -78,18 +78,20 @@ private slots:
     void laterPlaceholdersInValuesAreReplacedEarlierOnesNot();
     void protectedPartDoesNotStopGeneration();
     void secondWorkingCopyWhileFirstIsHeld();
-    void viewLeavesNoHiddenDocument();
+    void viewShowsTheContractAndEndsWithItsOffice();
     void printGoesToThePrinter();
     void killedOfficeIsReplaced();
     void missingLanguageFileClosesTheDocument_data();
     void missingLanguageFileClosesTheDocument();
 
 private:
+    OwnFolders m_folders; // before the office: it goes after it
     OfficeProcess m_office;
 };
 
 void TestDocumentGeneration::initTestCase()
 {
+    QVERIFY(m_folders.apply());
     MyWord probe(m_office);
     const bool started = probe.WordStart();
     OFFICE_REQUIRE(started, probe.lastError());
@@ -181,7 +183,7 @@ void TestDocumentGeneration::everyPlaceholderReplacedExactly()
         body += paragraph(marked(QString::number(i), plan.at(i).search));
     AdoQuery store(g.db.connection());
     store.setText(u"UPDATE Шаблоны SET Бланк=:Бланк WHERE ID=:ID"_s);
-    store.paramByName(u"Бланк"_s).setBytes(flatOdt(body));
+    store.paramByName(u"Бланк"_s).setBytes(flatOdt({body}));
     store.paramByName(u"ID"_s).setValue(tpl);
     store.execSql();
 
@@ -209,16 +211,16 @@ void TestDocumentGeneration::occurrencesEverywhere()
     const QString number = u"#$НОМЕР$#"_s;
     const QString body =
         paragraph(number + u" и "_s + number + u" и "_s + number)
-        + paragraph(u"#$НО<text:span text:style-name=\"B\">МЕ</text:span>Р$# полужирное внутри"_s)
-        + paragraph(u"#$<text:span text:style-name=\"I\">НОМЕР</text:span>$# курсив внутри"_s)
+        + markupParagraph(u"#$НО<text:span text:style-name=\"B\">МЕ</text:span>Р$# полужирное внутри"_s)
+        + markupParagraph(u"#$<text:span text:style-name=\"I\">НОМЕР</text:span>$# курсив внутри"_s)
         + u"<table:table table:name=\"T\"><table:table-column/><table:table-row><table:table-cell>"_s
         + paragraph(u"ячейка "_s + number) + u"</table:table-cell></table:table-row></table:table>"_s
-        + paragraph(u"<draw:frame draw:name=\"Рамка\" text:anchor-type=\"paragraph\" svg:width=\"8cm\" "
+        + markupParagraph(u"<draw:frame draw:name=\"Рамка\" text:anchor-type=\"paragraph\" svg:width=\"8cm\" "
                     "svg:height=\"2cm\" svg:x=\"2cm\" svg:y=\"0.5cm\"><draw:text-box>"_s
                     + paragraph(u"рамка "_s + number) + u"</draw:text-box></draw:frame>после рамки"_s)
         + paragraph(u"нет такого: $НЕТ_ТАКОГО$"_s);
-    const int tpl = g.db.addTemplate(u"Везде"_s, flatOdt(body, paragraph(u"шапка "_s + number),
-                                                         paragraph(u"подвал "_s + number)),
+    const int tpl = g.db.addTemplate(u"Везде"_s, flatOdt({body, paragraph(u"шапка "_s + number),
+                                                          paragraph(u"подвал "_s + number)}),
                                      u"Везде.fodt"_s);
     const int id = g.contract(tpl, 10, 4711);
     const QString pdf = g.outPath(u"everywhere.pdf"_s);
@@ -252,7 +254,7 @@ void TestDocumentGeneration::amounts()
     QFETCH(QString, words);
     Generation g(m_office);
     const int tpl = g.db.addTemplate(u"Сумма"_s,
-                                     flatOdt(paragraph(marked(u"s"_s, u"$СУММА$"_s) + marked(u"w"_s, u"$СУММА_ПРОПИСЬЮ$"_s))),
+                                     flatOdt({paragraph(marked(u"s"_s, u"$СУММА$"_s) + marked(u"w"_s, u"$СУММА_ПРОПИСЬЮ$"_s))}),
                                      u"Сумма.fodt"_s);
     const int id = g.contract(tpl, amount);
     const QString txt = g.outPath(u"amount.txt"_s);
@@ -267,8 +269,8 @@ void TestDocumentGeneration::variablesEmptyAndSelfContaining()
     Generation g(m_office);
     const int tpl = g.db.addTemplate(
         u"Переменные"_s,
-        flatOdt(paragraph(marked(u"a"_s, u"$ПУСТО$"_s)) + paragraph(marked(u"b"_s, u"$САМ$ и $САМ$"_s))
-                + paragraph(marked(u"c"_s, u"$ВЫБОР$"_s))),
+        flatOdt({paragraph(marked(u"a"_s, u"$ПУСТО$"_s)) + paragraph(marked(u"b"_s, u"$САМ$ и $САМ$"_s))
+                 + paragraph(marked(u"c"_s, u"$ВЫБОР$"_s))}),
         u"Переменные.fodt"_s);
     g.db.addVariable(tpl, u"Пусто"_s, u"$ПУСТО$"_s);
     const int self = g.db.addVariable(tpl, u"Сам"_s, u"$САМ$"_s);
@@ -289,7 +291,7 @@ void TestDocumentGeneration::variablesEmptyAndSelfContaining()
 void TestDocumentGeneration::laterPlaceholdersInValuesAreReplacedEarlierOnesNot()
 {
     Generation g(m_office);
-    const int tpl = g.db.addTemplate(u"Порядок"_s, flatOdt(paragraph(marked(u"p"_s, u"$ПОСТАВЩИК$"_s))),
+    const int tpl = g.db.addTemplate(u"Порядок"_s, flatOdt({paragraph(marked(u"p"_s, u"$ПОСТАВЩИК$"_s))}),
                                      u"Порядок.fodt"_s);
     const int id = g.contract(tpl);
     GenerationFixture::updateRow(g.db, u"Фирмы"_s, g.firm,
@@ -309,7 +311,7 @@ void TestDocumentGeneration::protectedPartDoesNotStopGeneration()
         + u"<text:section text:name=\"Защищено\" text:protected=\"true\">"_s
         + paragraph(marked(u"locked"_s, u"$НОМЕР$"_s)) + u"</text:section>"_s
         + paragraph(marked(u"after"_s, u"$ГОРОД$"_s));
-    const int tpl = g.db.addTemplate(u"Защита"_s, flatOdt(body), u"Защита.fodt"_s);
+    const int tpl = g.db.addTemplate(u"Защита"_s, flatOdt({body}), u"Защита.fodt"_s);
     const int id = g.contract(tpl, 10, 55);
     const QString txt = g.outPath(u"protected.txt"_s);
     QVERIFY_DONE(g.generator.ExportContract(id, txt));
@@ -349,14 +351,28 @@ void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
     QCOMPARE(g.generator.lastWorkingCopy(), first);
 }
 
-void TestDocumentGeneration::viewLeavesNoHiddenDocument()
+void TestDocumentGeneration::viewShowsTheContractAndEndsWithItsOffice()
 {
-    Generation g(m_office);
-    const int id = g.contract(sampleTemplateId(g.db));
-    QVERIFY_DONE(g.generator.OpenContract(id, false));
-    // The user got an untitled copy; the working copy itself is closed.
-    QVERIFY(QFileInfo::exists(g.generator.lastWorkingCopy()));
-    QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
+    // An office of its own: what the view leaves in it reaches no other test.
+    qint64 pid = 0;
+    {
+        OfficeProcess office;
+        Generation g(office);
+        const int id = g.contract(sampleTemplateId(g.db), 100, 23);
+        QVERIFY_DONE(g.generator.OpenContract(id, false));
+        pid = office.processId();
+        // The user got an untitled copy; the working copy itself is closed.
+        QVERIFY(QFileInfo::exists(g.generator.lastWorkingCopy()));
+        QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
+        const QList<OpenDocument> open = documentsIn(office);
+        QCOMPARE(open.size(), 1);
+        QVERIFY(!open.first().hidden);
+        QVERIFY(open.first().url.isEmpty());
+        QVERIFY2(open.first().text.contains(u"ДОГОВОР № 23"_s), qPrintable(open.first().text));
+    }
+    // Nobody can see what a headless office shows: it ended with its owner.
+    QVERIFY(pid > 0);
+    QVERIFY(!processAlive(pid));
 }
 
 void TestDocumentGeneration::printGoesToThePrinter()

@@ -5,9 +5,16 @@
 #include "office_fixture.h"
 
 #include "data/sample_template.h"
+#include "documents/word/office_processes.h"
+
+#include <QScopeGuard>
+#include <QUrl>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using namespace CliFixture;
+using OfficeFixture::OwnFolders;
 
 class TestGenerateCli : public QObject
 {
@@ -20,8 +27,11 @@ private slots:
     void failures_data();
     void failures();
     void failedPrintExitsNonZero();
+    void officeOfAKilledRunIsEndedByTheNextRun();
+    void cleanupTestCase();
 
 private:
+    OwnFolders m_folders;
     QTemporaryDir m_dir;
     QString m_program;
     QString m_home;
@@ -31,6 +41,7 @@ private:
 
 void TestGenerateCli::initTestCase()
 {
+    QVERIFY(m_folders.apply()); // the runs' offices keep their profiles there
     m_program = makeProgramFolder(m_dir);
     QVERIFY(!m_program.isEmpty());
     m_home = m_dir.filePath(u"home"_s);
@@ -47,6 +58,14 @@ void TestGenerateCli::initTestCase()
     MyWord probe(office);
     const bool started = probe.WordStart();
     OFFICE_REQUIRE(started, probe.lastError());
+}
+
+void TestGenerateCli::cleanupTestCase()
+{
+    // Every run ended the office it started.
+    const QList<qint64> left = OfficeFixture::officesUnder(m_folders.cacheHome());
+    OfficeFixture::killAndWait(left);
+    QVERIFY2(left.isEmpty(), "an office outlived its seprana-cli run");
 }
 
 void TestGenerateCli::savesTheFilledDocument_data()
@@ -133,6 +152,42 @@ void TestGenerateCli::failedPrintExitsNonZero()
     QVERIFY(r.out.isEmpty());
     // Saving came first and did happen.
     QVERIFY(OfficeFixture::readText(out).contains(u"ДОГОВОР № 17"_s));
+}
+
+void TestGenerateCli::officeOfAKilledRunIsEndedByTheNextRun()
+{
+    const QByteArray profiles = QUrl::fromLocalFile(m_folders.cacheHome()).toEncoded();
+    QProcess killed;
+    const auto endAll = qScopeGuard([&killed, this] {
+        killed.kill();
+        killed.waitForFinished(10000);
+        OfficeFixture::killAndWait(OfficeFixture::officesUnder(m_folders.cacheHome()));
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LANG"_s, u"C.UTF-8"_s);
+    env.insert(u"XDG_DATA_HOME"_s, m_home + u"/share"_s);
+    env.insert(u"TMPDIR"_s, m_home + u"/tmp"_s);
+    killed.setProcessEnvironment(env);
+    killed.start(m_program + u"/seprana-cli"_s,
+                 {u"generate"_s, u"--contract"_s, QString::number(m_contract), u"--out"_s,
+                  m_dir.filePath(u"killed.pdf"_s), u"--db"_s, m_db->path()});
+    QVERIFY(killed.waitForStarted(10000));
+    // Killed once its office is up, with no chance to end it.
+    QTRY_VERIFY_WITH_TIMEOUT(OfficeProcesses::officeWithMarker(profiles) != 0, 120000);
+    const qint64 orphan = OfficeProcesses::officeWithMarker(profiles);
+    QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
+    QVERIFY(killed.waitForFinished(10000));
+    QTest::qWait(500);
+    QVERIFY2(OfficeProcesses::alive(orphan, {}), "the office went with the killed run on its own");
+
+    const QString out = m_dir.filePath(u"next.txt"_s);
+    const Result r = run(m_program + u"/seprana-cli"_s,
+                         {u"generate"_s, u"--contract"_s, QString::number(m_contract), u"--out"_s, out,
+                          u"--db"_s, m_db->path()},
+                         m_home);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(!OfficeProcesses::alive(orphan, {}));
+    QVERIFY(OfficeFixture::officesUnder(m_folders.cacheHome()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGenerateCli)

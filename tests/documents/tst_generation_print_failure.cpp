@@ -21,11 +21,13 @@ private slots:
     void cleanupTestCase();
 
 private:
+    OwnFolders m_folders;
     std::unique_ptr<OfficeProcess> m_office;
 };
 
 void TestGenerationPrintFailure::initTestCase()
 {
+    QVERIFY(m_folders.apply());
     // Read by the office when it starts; nothing answers on that socket.
     qputenv("CUPS_SERVER", QDir::temp().filePath(u"seprana-no-print-server.sock"_s).toLocal8Bit());
     m_office = std::make_unique<OfficeProcess>();

@@ -23,6 +23,10 @@ QByteArray registryModifications()
         + item(u"/org.openoffice.Setup/L10N", u"ooLocale")
         + item(u"/org.openoffice.Office.Linguistic/General", u"UILocale")
         + item(u"/org.openoffice.Office.Linguistic/General", u"DefaultLocale")
+        // Every run starts on a fresh profile: no first-start tip each time
+        // a contract is viewed.
+        + QStringLiteral("<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\""
+                         " oor:op=\"fuse\"><value>false</value></prop></item>\n")
         + QStringLiteral("</oor:items>\n");
     return xml.toUtf8();
 }

@@ -4,7 +4,7 @@
 // operation refusing without a connection.
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
-#include "office_test_support.h"
+#include "support/office_fixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using namespace OfficeTest;
+using namespace OfficeFixture;
 
 namespace {
 
@@ -120,8 +120,10 @@ private:
     QString document(const QString &name, const DocumentParts &parts);
     QString exportedText(MyWord &word);
     QString exportedPdfText(MyWord &word);
-    void startAndOpen(MyWord &word, const QString &path);
+    // Fails the test (and answers false) when the office cannot do it.
+    bool startAndOpen(MyWord &word, const QString &path);
 
+    OwnFolders m_folders;
     std::unique_ptr<OfficeProcess> m_office;
     QTemporaryDir m_dir;
     int m_exports = 0;
@@ -129,13 +131,14 @@ private:
 
 void TestMyWord::initTestCase()
 {
+    QVERIFY(m_folders.apply());
     QVERIFY(m_dir.isValid());
     m_office = std::make_unique<OfficeProcess>();
     MyWord word(*m_office);
     QElapsedTimer timer;
     timer.start();
-    if (!word.WordStart())
-        OFFICE_TEST_UNAVAILABLE(QStringLiteral("LibreOffice cannot start: ") + word.lastError());
+    const bool started = word.WordStart();
+    OFFICE_REQUIRE(started, QStringLiteral("LibreOffice cannot start: ") + word.lastError());
     qInfo("timing: office start %lld ms (headless: %d)", timer.elapsed(), m_office->isHeadless());
     QVERIFY(m_office->isRunning());
     QVERIFY(m_office->processId() > 0);
@@ -144,6 +147,9 @@ void TestMyWord::initTestCase()
 void TestMyWord::cleanupTestCase()
 {
     m_office.reset();
+    const QList<qint64> left = officesUnder(m_folders.cacheHome());
+    killAndWait(left);
+    QVERIFY2(left.isEmpty(), "the office outlived its OfficeProcess");
 }
 
 QString TestMyWord::document(const QString &name, const DocumentParts &parts)
@@ -158,7 +164,7 @@ QString TestMyWord::exportedText(MyWord &word)
         QTest::qFail(qPrintable(word.lastError()), __FILE__, __LINE__);
         return {};
     }
-    QString text = readUtf8(path);
+    QString text = readText(path);
     while (text.endsWith(u'\n'))
         text.chop(1);
     return text;
@@ -178,13 +184,20 @@ QString TestMyWord::exportedPdfText(MyWord &word)
     return text;
 }
 
-void TestMyWord::startAndOpen(MyWord &word, const QString &path)
+bool TestMyWord::startAndOpen(MyWord &word, const QString &path)
 {
-    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    if (!word.WordStart()) {
+        qWarning("WordStart: %s", qPrintable(word.lastError()));
+        return false;
+    }
     QElapsedTimer timer;
     timer.start();
-    QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
+    if (!word.WordOpen(path)) {
+        qWarning("WordOpen: %s", qPrintable(word.lastError()));
+        return false;
+    }
     qInfo("timing: open %s %lld ms", qPrintable(QFileInfo(path).fileName()), timer.elapsed());
+    return true;
 }
 
 void TestMyWord::operationsFailBeforeStart()
@@ -204,7 +217,7 @@ void TestMyWord::operationsFailAfterQuit()
     const QString path = document(QStringLiteral("after.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}});
     const QString output = m_dir.filePath(QStringLiteral("after-quit.pdf"));
     MyWord word(*m_office);
-    startAndOpen(word, path);
+    QVERIFY(startAndOpen(word, path));
     QVERIFY2(word.WordQuit(), qPrintable(word.lastError()));
     QVERIFY(!callOperation(word, operation, path, output));
     QVERIFY(!word.lastError().isEmpty());
@@ -241,8 +254,8 @@ void TestMyWord::warmOfficeIsReused()
 void TestMyWord::findMissingLeavesSelectionAtStart()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("missing.fodt"),
-                                {paragraph(QStringLiteral("Первый $A$ абзац")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("missing.fodt"),
+                                {paragraph(QStringLiteral("Первый $A$ абзац")), {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
     QVERIFY(!word.WordFind(QStringLiteral("$НЕТ$")));
     QVERIFY(word.lastError().contains(QStringLiteral("$НЕТ$")));
@@ -253,9 +266,9 @@ void TestMyWord::findMissingLeavesSelectionAtStart()
 void TestMyWord::findTwiceFindsTheSameFirstOccurrence()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("twice.fodt"),
+    QVERIFY(startAndOpen(word, document(QStringLiteral("twice.fodt"),
                                 {paragraph(QStringLiteral("Первый $A$ абзац")) + paragraph(QStringLiteral("Второй $A$ абзац")),
-                                 {}, {}}));
+                                 {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
     QVERIFY(word.WordType(QStringLiteral("1")));
@@ -265,8 +278,8 @@ void TestMyWord::findTwiceFindsTheSameFirstOccurrence()
 void TestMyWord::findAfterLastReplacedFails()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("last.fodt"),
-                                {paragraph(QStringLiteral("$A$ и $A$")) + paragraph(QStringLiteral("$A$")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("last.fodt"),
+                                {paragraph(QStringLiteral("$A$ и $A$")) + paragraph(QStringLiteral("$A$")), {}, {}})));
     for (const QString &value : {QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")}) {
         QVERIFY(word.WordFind(QStringLiteral("$A$")));
         QVERIFY(word.WordType(value));
@@ -297,7 +310,7 @@ void TestMyWord::findAndTypeEverywhere()
     QFETCH(DocumentParts, parts);
     QFETCH(QString, placeholder);
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("everywhere.fodt"), parts));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("everywhere.fodt"), parts)));
     QVERIFY2(word.WordFind(placeholder), qPrintable(word.lastError()));
     QVERIFY(word.WordType(QStringLiteral("Значение-42")));
     QVERIFY(!word.WordFind(placeholder));
@@ -309,7 +322,7 @@ void TestMyWord::findAndTypeEverywhere()
 void TestMyWord::findTypeLoopReplacesEveryOccurrence()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("loop.fodt"), everywhere(QStringLiteral("$ПОЛЕ$"))));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("loop.fodt"), everywhere(QStringLiteral("$ПОЛЕ$")))));
     int replaced = 0;
     QVERIFY(word.WordGoToStart());
     while (replaced < 50 && word.WordFind(QStringLiteral("$ПОЛЕ$"))) {
@@ -328,8 +341,8 @@ void TestMyWord::findTypeLoopReplacesEveryOccurrence()
 void TestMyWord::typeLineBreaksStartParagraphs()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("lines.fodt"),
-                                {paragraph(QStringLiteral("Реквизиты: $R$ конец")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("lines.fodt"),
+                                {paragraph(QStringLiteral("Реквизиты: $R$ конец")), {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$R$")));
     QVERIFY(word.WordType(QStringLiteral("ИНН 1\r\nКПП 2\rБанк\nСчет\r\n")));
     QCOMPARE(exportedText(word), QStringLiteral("Реквизиты: ИНН 1\nКПП 2\nБанк\nСчет\n конец"));
@@ -338,8 +351,8 @@ void TestMyWord::typeLineBreaksStartParagraphs()
 void TestMyWord::typeEmptyRemovesSelection()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("empty-value.fodt"),
-                                {paragraph(QStringLiteral("Факс: $ФАКС$.")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("empty-value.fodt"),
+                                {paragraph(QStringLiteral("Факс: $ФАКС$.")), {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$ФАКС$")));
     QVERIFY(word.WordType(QString()));
     QCOMPARE(exportedText(word), QStringLiteral("Факс: ."));
@@ -364,7 +377,7 @@ void TestMyWord::touchStartKeepsText()
     QFETCH(DocumentParts, parts);
     QFETCH(QString, text);
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("touch.fodt"), parts));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("touch.fodt"), parts)));
     QCOMPARE(exportedText(word), text);
     QVERIFY2(word.WordTouchStart(), qPrintable(word.lastError()));
     QCOMPARE(exportedText(word), text);
@@ -377,7 +390,7 @@ void TestMyWord::touchStartKeepsText()
 void TestMyWord::replaceAllEverywhere()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("replace.fodt"), everywhere(QStringLiteral("$ПОЛЕ$"))));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("replace.fodt"), everywhere(QStringLiteral("$ПОЛЕ$")))));
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$ПОЛЕ$"), QStringLiteral("Знач")), 7);
@@ -394,7 +407,7 @@ void TestMyWord::replaceAllEverywhere()
 void TestMyWord::replaceAllIsOnePass()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("self.fodt"), {paragraph(QStringLiteral("$A$ и $A$")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("self.fodt"), {paragraph(QStringLiteral("$A$ и $A$")), {}, {}})));
     // A value that holds its own placeholder is put in once, not forever.
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("<$A$>")), 2);
     QCOMPARE(exportedText(word), QStringLiteral("<$A$> и <$A$>"));
@@ -405,8 +418,8 @@ void TestMyWord::replaceAllIsOnePass()
 void TestMyWord::replaceAllWithLineBreaks()
 {
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("replace-lines.fodt"),
-                                {paragraph(QStringLiteral("[$R$] и [$R$]")), {}, paragraph(QStringLiteral("Подвал $R$"))}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("replace-lines.fodt"),
+                                {paragraph(QStringLiteral("[$R$] и [$R$]")), {}, paragraph(QStringLiteral("Подвал $R$"))})));
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$R$"), QStringLiteral("ИНН 1\r\nКПП 2")), 3);
     QCOMPARE(exportedText(word), QStringLiteral("[ИНН 1\nКПП 2] и [ИНН 1\nКПП 2]"));
     const QString pdf = exportedPdfText(word);
@@ -418,7 +431,7 @@ void TestMyWord::replaceAllFailures()
 {
     MyWord word(*m_office);
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("x")), -1);
-    startAndOpen(word, document(QStringLiteral("replace-empty.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("replace-empty.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}})));
     QCOMPARE(word.WordReplaceAll(QString(), QStringLiteral("x")), -1);
     QVERIFY(!word.lastError().isEmpty());
     QCOMPARE(exportedText(word), QStringLiteral("$A$"));
@@ -442,9 +455,9 @@ void TestMyWord::exportFormats()
     QFETCH(QByteArray, magic);
     const QString expected = QStringLiteral("Привет, ёж №5\nВторая строка «в кавычках»");
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("export.fodt"),
+    QVERIFY(startAndOpen(word, document(QStringLiteral("export.fodt"),
                                 {paragraph(QStringLiteral("Привет, ёж №5")) + paragraph(QStringLiteral("Вторая строка «в кавычках»")),
-                                 {}, {}}));
+                                 {}, {}})));
     const QString path = m_dir.filePath(QStringLiteral("Экспорт.") + extension);
     QElapsedTimer timer;
     timer.start();
@@ -483,7 +496,7 @@ void TestMyWord::exportFailures()
     QFETCH(QString, path);
     QFETCH(QString, message);
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("export-fail.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("export-fail.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}})));
     const QString target = m_dir.filePath(path);
     QVERIFY(!word.WordExport(target));
     QVERIFY2(word.lastError().contains(message), qPrintable(word.lastError()));
@@ -513,7 +526,7 @@ void TestMyWord::openHoldsTheFileUntilClosed()
     const QString path = document(QStringLiteral("held.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}});
     const QString lock = m_dir.filePath(QStringLiteral(".~lock.held.fodt#"));
     MyWord word(*m_office);
-    startAndOpen(word, path);
+    QVERIFY(startAndOpen(word, path));
     QVERIFY(QFile::exists(lock));
     QVERIFY(word.WordCloseDocument());
     QVERIFY(!QFile::exists(lock));
@@ -528,15 +541,15 @@ void TestMyWord::docTemplate()
     const QString doc = m_dir.filePath(QStringLiteral("Шаблон.doc"));
     {
         MyWord maker(*m_office);
-        startAndOpen(maker, document(QStringLiteral("template.fodt"),
+        QVERIFY(startAndOpen(maker, document(QStringLiteral("template.fodt"),
                                      {paragraph(QStringLiteral("Договор № $НОМЕР$ от $ДАТА$"))
                                           + table({QStringLiteral("ИНН $ИНН$"), QStringLiteral("КПП $КПП$")}),
-                                      paragraph(QStringLiteral("Договор № $НОМЕР$")), {}}));
+                                      paragraph(QStringLiteral("Договор № $НОМЕР$")), {}})));
         QVERIFY2(maker.WordExport(doc), qPrintable(maker.lastError()));
         QVERIFY(maker.WordCloseDocument());
     }
     MyWord word(*m_office);
-    startAndOpen(word, doc);
+    QVERIFY(startAndOpen(word, doc));
     const QList<std::pair<QString, QString>> values = {
         {QStringLiteral("$НОМЕР$"), QStringLiteral("17")},
         {QStringLiteral("$ДАТА$"), QStringLiteral("05.03.2020")},
@@ -564,12 +577,12 @@ void TestMyWord::printsToDefaultPrinter()
     const bool ran = lpstat.waitForFinished(10000);
     const QString destination = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
     if (!ran || destination.isEmpty())
-        OFFICE_TEST_UNAVAILABLE(QStringLiteral("no default printer (run scripts/office-test-env.sh)"));
+        OFFICE_REQUIRE(false, QStringLiteral("no default printer (run scripts/office-test-env.sh)"));
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v"), destination});
     lpstat.waitForFinished(10000);
     const QString device = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
     if (!device.startsWith(QLatin1String("cups-pdf:")))
-        OFFICE_TEST_UNAVAILABLE(QStringLiteral("the default printer %1 is not a cups-pdf queue (%2); not printing")
+        OFFICE_REQUIRE(false, QStringLiteral("the default printer %1 is not a cups-pdf queue (%2); not printing")
                                     .arg(destination, device));
 
     const QDir outbox(QDir::homePath() + QStringLiteral("/PDF"));
@@ -582,8 +595,8 @@ void TestMyWord::printsToDefaultPrinter()
         marker += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
 
     MyWord word(*m_office);
-    startAndOpen(word, document(QStringLiteral("print.fodt"),
-                                {paragraph(QStringLiteral("Документ $М$")), paragraph(QStringLiteral("Шапка $М$")), {}}));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("print.fodt"),
+                                {paragraph(QStringLiteral("Документ $М$")), paragraph(QStringLiteral("Шапка $М$")), {}})));
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$М$"), marker), 2);
     QElapsedTimer timer;
     timer.start();

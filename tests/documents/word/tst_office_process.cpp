@@ -5,10 +5,14 @@
 #include "documents/word/office_connection.h"
 #include "documents/word/office_process.h"
 #include "documents/word/office_processes.h"
+#include "documents/word/office_profile.h"
 #include "documents/word/uno_support.h"
-#include "office_test_support.h"
+#include "support/office_fixture.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -25,6 +29,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -34,67 +40,11 @@
 #include <unistd.h>
 #include <memory>
 
-using namespace OfficeTest;
+using namespace OfficeFixture;
 using namespace std::chrono_literals;
 using namespace css;
 
 namespace {
-
-struct OpenDocument
-{
-    bool hidden = false;
-    QString url;
-    QString text;
-};
-
-// What the office has open, seen through a connection of the test's own.
-QList<OpenDocument> documentsIn(OfficeProcess &office)
-{
-    QList<OpenDocument> documents;
-    if (!office.isRunning())
-        return documents;
-    const std::unique_ptr<OfficeConnection> connection = office.connect();
-    if (!connection)
-        return documents;
-    const uno::Reference<container::XEnumeration> components =
-        connection->desktop()->getComponents()->createEnumeration();
-    while (components->hasMoreElements()) {
-        try {
-            const uno::Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
-            if (!model.is())
-                continue;
-            OpenDocument document;
-            for (const beans::PropertyValue &arg : model->getArgs()) {
-                if (arg.Name == "Hidden")
-                    arg.Value >>= document.hidden;
-            }
-            document.url = UnoSupport::toQString(model->getURL());
-            const uno::Reference<text::XTextDocument> text(model, uno::UNO_QUERY);
-            if (text.is())
-                document.text = UnoSupport::toQString(text->getText()->getString());
-            documents.append(document);
-        } catch (const lang::DisposedException &) {
-            // Closed while we looked.
-        }
-    }
-    return documents;
-}
-
-void closeAllDocuments(OfficeProcess &office)
-{
-    if (!office.isRunning())
-        return;
-    const std::unique_ptr<OfficeConnection> connection = office.connect();
-    if (!connection)
-        return;
-    const uno::Reference<container::XEnumeration> components =
-        connection->desktop()->getComponents()->createEnumeration();
-    while (components->hasMoreElements()) {
-        const uno::Reference<util::XCloseable> closeable(components->nextElement(), uno::UNO_QUERY);
-        if (closeable.is())
-            closeable->close(true);
-    }
-}
 
 bool waitUntilGone(qint64 pid, int ms)
 {
@@ -136,16 +86,18 @@ qint64 deadProcessId()
     return process.processId() > 0 ? process.processId() : 999999;
 }
 
-void startOrphan(Orphan &orphan)
+void startOrphan(Orphan &orphan, bool headless)
 {
     const QString id = QStringLiteral("%1-orphan%2").arg(deadProcessId()).arg(QRandomGenerator::global()->generate(), 0, 16);
     orphan.profile = OfficeProcesses::profileRoot() + u'/' + id;
     QVERIFY(QDir().mkpath(orphan.profile));
+    QVERIFY(OfficeProfile::prepare(orphan.profile).has_value());
     const QString pipe = QStringLiteral("seprana-") + id;
     QVERIFY(QProcess::startDetached(QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice"),
                                     {QStringLiteral("-env:UserInstallation=")
                                          + QString::fromLatin1(QUrl::fromLocalFile(orphan.profile).toEncoded()),
-                                     QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                     headless ? QStringLiteral("--headless") : QStringLiteral("--invisible"),
+                                     QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                                      QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
                                      QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)}));
     orphan.local = std::make_shared<LocalUno>();
@@ -166,7 +118,9 @@ void loadInto(Orphan &orphan, const QString &path, bool hidden)
 {
     const uno::Reference<lang::XComponent> document = orphan.connection->desktop()->loadComponentFromURL(
         UnoSupport::fileUrl(path), rtl::OUString::createFromAscii("_blank"), 0,
-        UnoSupport::properties({UnoSupport::property("Hidden", uno::Any(hidden))}));
+        UnoSupport::properties({UnoSupport::property("Hidden", uno::Any(hidden)),
+                                // shown as the program shows: untitled, from a template
+                                UnoSupport::property("AsTemplate", uno::Any(!hidden))}));
     QVERIFY(document.is());
 }
 
@@ -191,31 +145,41 @@ private slots:
     void showFalseKeepsDocumentHidden();
     void changedViewedDocumentIsNotClosed();
     void hiddenDocumentsDoNotPileUp();
-    void programEndLeavesOnlyViewedDocuments();
+    void programEndLeavesOnlyVisibleViewedDocuments_data();
+    void programEndLeavesOnlyVisibleViewedDocuments();
+    void officeRunsInAGroupOfItsOwn();
+    void officeStartedAheadEndsWithAnEarlyExit_data();
+    void officeStartedAheadEndsWithAnEarlyExit();
     void orphanedOfficesAreEnded_data();
     void orphanedOfficesAreEnded();
     void viewedDocumentGetsARealWindow();
+    void officeSpeaksRussian();
 
 private:
     QString document(const QString &name, const QString &text);
     QString script(const QString &name, const QByteArray &text);
 
+    OwnFolders m_folders; // before the offices: it goes after them
     std::unique_ptr<OfficeProcess> m_office;
     QTemporaryDir m_dir;
 };
 
 void TestOfficeProcess::initTestCase()
 {
+    QVERIFY(m_folders.apply());
     QVERIFY(m_dir.isValid());
     m_office = std::make_unique<OfficeProcess>();
     MyWord word(*m_office);
-    if (!word.WordStart())
-        OFFICE_TEST_UNAVAILABLE(QStringLiteral("LibreOffice cannot start: ") + word.lastError());
+    const bool started = word.WordStart();
+    OFFICE_REQUIRE(started, QStringLiteral("LibreOffice cannot start: ") + word.lastError());
 }
 
 void TestOfficeProcess::cleanupTestCase()
 {
     m_office.reset();
+    const QList<qint64> left = officesUnder(m_folders.cacheHome());
+    killAndWait(left);
+    QVERIFY2(left.isEmpty(), "an office outlived its OfficeProcess");
 }
 
 QString TestOfficeProcess::document(const QString &name, const QString &text)
@@ -402,7 +366,7 @@ void TestOfficeProcess::viewedDocumentIsUntiedAndSurvivesQuit()
     QVERIFY(QFile::remove(path));
     const QString text = m_dir.filePath(QStringLiteral("shown.txt"));
     QVERIFY2(word.WordExport(text), qPrintable(word.lastError()));
-    QVERIFY(readUtf8(text).startsWith(QStringLiteral("Договор № 42 на просмотр")));
+    QVERIFY(readText(text).startsWith(QStringLiteral("Договор № 42 на просмотр")));
 
     QVERIFY(word.WordQuit());
     QList<OpenDocument> open = documentsIn(*m_office);
@@ -482,54 +446,134 @@ void TestOfficeProcess::hiddenDocumentsDoNotPileUp()
     QVERIFY(documentsIn(*m_office).isEmpty());
 }
 
-void TestOfficeProcess::programEndLeavesOnlyViewedDocuments()
+void TestOfficeProcess::programEndLeavesOnlyVisibleViewedDocuments_data()
 {
-    qint64 onlyHidden = 0;
-    {
-        OfficeProcess office;
-        MyWord word(office);
-        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
-        QVERIFY(word.WordOpen(document(QStringLiteral("end1.fodt"), QStringLiteral("скрытый"))));
-        onlyHidden = office.processId();
-        QVERIFY(onlyHidden > 0);
-    }
-    QVERIFY(!OfficeProcesses::alive(onlyHidden, {}));
+    QTest::addColumn<bool>("onDisplay");
+    QTest::addColumn<bool>("showsDocument");
+    QTest::addColumn<bool>("survives");
+    QTest::newRow("headless, hidden document") << false << false << false;
+    // Nobody can see what a headless office shows.
+    QTest::newRow("headless, shown document") << false << true << false;
+    QTest::newRow("on a display, hidden document") << true << false << false;
+    QTest::newRow("on a display, shown document") << true << true << true;
+}
 
-    qint64 showing = 0;
-    {
-        OfficeProcess office;
-        MyWord word(office);
-        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
-        QVERIFY(word.WordOpen(document(QStringLiteral("end2.fodt"), QStringLiteral("на экране"))));
-        QVERIFY(word.WordShow(true));
-        QVERIFY(word.WordOpen(document(QStringLiteral("end3.fodt"), QStringLiteral("скрытый"))));
-        showing = office.processId();
-        QVERIFY(showing > 0);
+void TestOfficeProcess::programEndLeavesOnlyVisibleViewedDocuments()
+{
+    QFETCH(bool, onDisplay);
+    QFETCH(bool, showsDocument);
+    QFETCH(bool, survives);
+    std::unique_ptr<VirtualDisplay> display;
+    if (onDisplay) {
+        display = std::make_unique<VirtualDisplay>();
+        OFFICE_REQUIRE(display->error().isEmpty(), display->error());
     }
-    const bool stillThere = OfficeProcesses::alive(showing, {});
-    const QString profile = stillThere ? profileOf(showing) : QString();
-    if (stillThere) {
-        ::kill(pid_t(showing), SIGKILL);
-        waitUntilGone(showing, 10000);
+    qint64 pid = 0;
+    QString profile;
+    const auto endSurvivor = qScopeGuard([&pid, &profile] {
+        if (pid > 0 && OfficeProcesses::alive(pid, {}))
+            killAndWait({pid});
         if (!profile.isEmpty())
             QDir(profile).removeRecursively();
+    });
+    {
+        OfficeProcess office;
+        office.setHeadless(!onDisplay);
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        if (showsDocument) {
+            QVERIFY(word.WordOpen(document(QStringLiteral("end-shown.fodt"), QStringLiteral("на экране"))));
+            QVERIFY2(word.WordShow(true), qPrintable(word.lastError()));
+        }
+        QVERIFY(word.WordOpen(document(QStringLiteral("end-hidden.fodt"), QStringLiteral("скрытый"))));
+        pid = office.processId();
+        QVERIFY(pid > 0);
+        profile = profileOf(pid);
+        QVERIFY(!profile.isEmpty());
     }
-    QVERIFY2(stillThere, "the office showing a document was ended with the program");
-    QVERIFY(!profile.isEmpty());
+    QCOMPARE(OfficeProcesses::alive(pid, {}), survives);
+    // An office that ended took its profile along; one left to the user
+    // keeps it until a later run finds it ended.
+    QCOMPARE(QFileInfo::exists(profile), survives);
+}
+
+void TestOfficeProcess::officeRunsInAGroupOfItsOwn()
+{
+    qint64 group = 0;
+    {
+        OfficeProcess office;
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        group = OfficeProcesses::groupOf(office.processId());
+        QVERIFY(group > 1);
+        QVERIFY(group != ::getpgrp());
+        QVERIFY(OfficeProcesses::inGroup(group).contains(office.processId()));
+    }
+    // Ended as a whole: nothing of the group is left.
+    QVERIFY(OfficeProcesses::inGroup(group).isEmpty());
+}
+
+void TestOfficeProcess::officeStartedAheadEndsWithAnEarlyExit_data()
+{
+    // The program ends at some moment of the office's start: launcher,
+    // splash, office proper, office answering.
+    QTest::addColumn<int>("lifetimeMs");
+    for (const int ms : {0, 50, 300, 1500, 5000})
+        QTest::addRow("after %d ms", ms) << ms;
+}
+
+void TestOfficeProcess::officeStartedAheadEndsWithAnEarlyExit()
+{
+    QFETCH(int, lifetimeMs);
+    const QList<qint64> before = officesUnder(m_folders.cacheHome()); // the shared office
+    const auto newOffices = [&before, this] {
+        QList<qint64> now = officesUnder(m_folders.cacheHome());
+        now.removeIf([&before](qint64 pid) { return before.contains(pid); });
+        return now;
+    };
+    const auto endLeftovers = qScopeGuard([&newOffices] { killAndWait(newOffices()); });
+    {
+        OfficeProcess office;
+        office.startInBackground();
+        QVERIFY2(office.lastError().isEmpty(), qPrintable(office.lastError()));
+        QTest::qWait(lifetimeMs);
+    }
+    QVERIFY(newOffices().isEmpty());
+    // Nothing comes up later either (a process forked just before the end).
+    QTest::qWait(1500);
+    QVERIFY(newOffices().isEmpty());
 }
 
 void TestOfficeProcess::orphanedOfficesAreEnded_data()
 {
+    QTest::addColumn<bool>("onDisplay");
     QTest::addColumn<bool>("showsDocument");
-    QTest::newRow("only hidden documents") << false;
-    QTest::newRow("showing a document") << true;
+    QTest::addColumn<bool>("spared");
+    QTest::newRow("headless, only hidden documents") << false << false << false;
+    QTest::newRow("headless, showing a document") << false << true << false;
+    QTest::newRow("on a display, only hidden documents") << true << false << false;
+    QTest::newRow("on a display, showing a document") << true << true << true;
 }
 
 void TestOfficeProcess::orphanedOfficesAreEnded()
 {
+    QFETCH(bool, onDisplay);
     QFETCH(bool, showsDocument);
+    QFETCH(bool, spared);
+    std::unique_ptr<VirtualDisplay> display;
+    if (onDisplay) {
+        display = std::make_unique<VirtualDisplay>();
+        OFFICE_REQUIRE(display->error().isEmpty(), display->error());
+    }
     Orphan orphan;
-    startOrphan(orphan);
+    const auto endOrphan = qScopeGuard([&orphan] {
+        orphan.connection.reset();
+        if (orphan.pid > 0)
+            killAndWait({orphan.pid});
+        if (!orphan.profile.isEmpty())
+            QDir(orphan.profile).removeRecursively();
+    });
+    startOrphan(orphan, !onDisplay);
     if (QTest::currentTestFailed())
         return;
     loadInto(orphan, document(QStringLiteral("orphan-hidden.fodt"), QStringLiteral("скрытый")), true);
@@ -549,87 +593,73 @@ void TestOfficeProcess::orphanedOfficesAreEnded()
         QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     }
     QVERIFY(!QFile::exists(stalePipe));
-    const bool stillThere = OfficeProcesses::alive(orphan.pid, {});
-    if (stillThere) {
-        ::kill(pid_t(orphan.pid), SIGKILL);
-        waitUntilGone(orphan.pid, 10000);
-    }
-    QDir(orphan.profile).removeRecursively();
-    QCOMPARE(stillThere, showsDocument);
+    QCOMPARE(OfficeProcesses::alive(orphan.pid, {}), spared);
+    QCOMPARE(QFileInfo::exists(orphan.profile), spared);
 }
 
 void TestOfficeProcess::viewedDocumentGetsARealWindow()
 {
     // Viewing on a display: a proper window (not the sliver a hidden document
     // gets when made visible later), active, in front.
-    int display = 90;
-    while (display < 100 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-        ++display;
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(10000))
-        OFFICE_TEST_UNAVAILABLE(QStringLiteral("Xvfb cannot run (Debian package xvfb): ") + xvfb.errorString());
-    QDeadlineTimer up(10000);
-    while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) && !up.hasExpired())
-        QThread::msleep(50);
-    const QByteArray previousDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+    VirtualDisplay display;
+    OFFICE_REQUIRE(display.error().isEmpty(), display.error());
 
-    int width = 0;
-    int height = 0;
-    bool visible = false;
-    bool active = false;
-    QString failure;
-    {
-        OfficeProcess office;
-        office.setHeadless(false);
-        MyWord word(office);
-        if (!word.WordStart() || !word.WordOpen(document(QStringLiteral("window.fodt"), QStringLiteral("Окно"))))
-            failure = word.lastError();
-        else if (!word.WordShow(true))
-            failure = word.lastError();
-        else {
-            const std::unique_ptr<OfficeConnection> connection = office.connect();
-            const uno::Reference<frame::XFrame> frame = connection->desktop()->getActiveFrame();
-            if (frame.is()) {
-                const uno::Reference<awt::XWindow2> window(frame->getContainerWindow(), uno::UNO_QUERY);
-                // The office lays the new window out on its own time; on a
-                // busy machine its first size can still be the initial sliver.
-                QDeadlineTimer laidOut(15000);
-                while (window.is()) {
-                    const awt::Rectangle bounds = window->getPosSize();
-                    width = bounds.Width;
-                    height = bounds.Height;
-                    visible = window->isVisible();
-                    if ((width > 200 && height > 200) || laidOut.hasExpired())
-                        break;
-                    QThread::msleep(200);
-                }
-                const uno::Reference<frame::XController> controller = frame->getController();
-                active = controller.is() && controller->getModel().is()
-                    && UnoSupport::toQString(uno::Reference<text::XTextDocument>(controller->getModel(), uno::UNO_QUERY)
-                                                 ->getText()->getString()) == QStringLiteral("Окно");
-            }
-        }
-        closeAllDocuments(office);
-    }
-    if (previousDisplay.isEmpty())
-        qunsetenv("DISPLAY");
-    else
-        qputenv("DISPLAY", previousDisplay);
-    xvfb.kill();
-    xvfb.waitForFinished(10000);
+    OfficeProcess office;
+    office.setHeadless(false);
+    const auto closeAll = qScopeGuard([&office] { closeAllDocuments(office); });
+    MyWord word(office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY2(word.WordOpen(document(QStringLiteral("window.fodt"), QStringLiteral("Окно"))), qPrintable(word.lastError()));
+    QVERIFY2(word.WordShow(true), qPrintable(word.lastError()));
 
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY2(active, "the shown document is not the active frame");
-    QVERIFY(visible);
-    // On a bare Xvfb without a window manager the office now and then gives
-    // the new window a sliver of a size that never grows (seen in about half
-    // of the runs with a freshly started office; never on a desktop). The
-    // size is reported, not asserted, until that is understood.
-    if (width <= 200 || height <= 200)
-        qWarning("shown window is only %dx%d on this bare display", width, height);
+    const std::unique_ptr<OfficeConnection> connection = office.connect();
+    QVERIFY2(connection, qPrintable(office.lastError()));
+    const uno::Reference<frame::XFrame> frame = connection->desktop()->getActiveFrame();
+    QVERIFY2(frame.is(), "no active frame");
+    const uno::Reference<frame::XController> controller = frame->getController();
+    QVERIFY(controller.is());
+    const uno::Reference<text::XTextDocument> model(controller->getModel(), uno::UNO_QUERY);
+    QVERIFY(model.is());
+    QCOMPARE(UnoSupport::toQString(model->getText()->getString()), QStringLiteral("Окно"));
+
+    const uno::Reference<awt::XWindow2> window(frame->getContainerWindow(), uno::UNO_QUERY);
+    QVERIFY(window.is());
+    QVERIFY(window->isVisible());
+    // The office lays the new window out on its own time.
+    const auto size = [&window] {
+        const awt::Rectangle bounds = window->getPosSize();
+        return QSize(bounds.Width, bounds.Height);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(size().width() > 400 && size().height() > 300,
+                              qPrintable(QStringLiteral("the shown window is %1x%2").arg(size().width()).arg(size().height())),
+                              15000);
+}
+
+void TestOfficeProcess::officeSpeaksRussian()
+{
+    // Whatever the locale of the program: the test runs under C.UTF-8.
+    QVERIFY2(QFileInfo::exists(QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/resource/ru")),
+             "the office's Russian interface is not installed (Debian package libreoffice-l10n-ru)");
+    const std::unique_ptr<OfficeConnection> connection = m_office->connect();
+    QVERIFY2(connection, qPrintable(m_office->lastError()));
+    const uno::Reference<lang::XMultiServiceFactory> provider(
+        connection->context()->getServiceManager()->createInstanceWithContext(
+            rtl::OUString::createFromAscii("com.sun.star.configuration.ConfigurationProvider"), connection->context()),
+        uno::UNO_QUERY_THROW);
+    const auto setting = [&provider](const char *node, const char *name) {
+        uno::Sequence<uno::Any> arguments(1);
+        arguments.getArray()[0] <<= UnoSupport::property("nodepath", uno::Any(rtl::OUString::createFromAscii(node)));
+        const uno::Reference<container::XNameAccess> access(
+            provider->createInstanceWithArguments(rtl::OUString::createFromAscii("com.sun.star.configuration.ConfigurationAccess"),
+                                                  arguments),
+            uno::UNO_QUERY_THROW);
+        rtl::OUString value;
+        access->getByName(rtl::OUString::createFromAscii(name)) >>= value;
+        return UnoSupport::toQString(value);
+    };
+    QCOMPARE(setting("/org.openoffice.Setup/L10N", "ooLocale"), QStringLiteral("ru-RU"));
+    QCOMPARE(setting("/org.openoffice.Office.Linguistic/General", "UILocale"), QStringLiteral("ru-RU"));
+    QCOMPARE(setting("/org.openoffice.Office.Linguistic/General", "DefaultLocale"), QStringLiteral("ru-RU"));
 }
 
 QTEST_MAIN(TestOfficeProcess)

@@ -3,8 +3,11 @@
 #include "documents/word/office_processes.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +20,23 @@ private slots:
     void launcherAlive_data();
     void launcherAlive();
     void endedLauncherIsNotAlive();
+    void detachedProcessHasAGroupOfItsOwn();
 };
 
 namespace {
 
 const QByteArray kMarker = QByteArrayLiteral("seprana-test-marker-4711");
+
+// The state letter of /proc/PID/stat ('R', 'S', 'Z' …); 0 when gone.
+char processState(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = file.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close >= 0 && close + 2 < stat.size() ? stat.at(close + 2) : 0;
+}
 
 } // namespace
 
@@ -69,10 +84,40 @@ void TestOfficeProcesses::endedLauncherIsNotAlive()
         ::execl("/bin/sh", "/bin/sh", "-c", "exit 0", kMarker.constData(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
-    QTest::qWait(300);
+    auto reap = qScopeGuard([child] {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    });
+    QTRY_COMPARE(processState(child), 'Z');
     QVERIFY(!OfficeProcesses::launcherAlive(child, kMarker));
+    QVERIFY(!OfficeProcesses::alive(child, {}));
+    reap.dismiss();
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
+}
+
+void TestOfficeProcesses::detachedProcessHasAGroupOfItsOwn()
+{
+    // How an office is launched: detached, so its group can be ended as a
+    // whole without touching ours.
+    qint64 pid = 0;
+    QVERIFY(QProcess::startDetached(u"/bin/sh"_qs, {u"-c"_qs, u"sleep 30 & wait"_qs, QString::fromLatin1(kMarker)},
+                                    {}, &pid));
+    const auto end = qScopeGuard([pid] {
+        const qint64 group = OfficeProcesses::groupOf(pid);
+        if (group > 1 && group != ::getpgrp())
+            ::kill(-pid_t(group), SIGKILL);
+    });
+    QTRY_COMPARE(OfficeProcesses::inGroup(OfficeProcesses::groupOf(pid)).size(), 2); // the shell and its sleep
+    const qint64 group = OfficeProcesses::groupOf(pid);
+    QVERIFY(group > 1);
+    QVERIFY(group != ::getpgrp());
+    QVERIFY(OfficeProcesses::inGroup(group).contains(pid));
+    QVERIFY(!OfficeProcesses::inGroup(group).contains(::getpid()));
+    QCOMPARE(::kill(-pid_t(group), SIGKILL), 0);
+    QTRY_VERIFY(OfficeProcesses::inGroup(group).isEmpty());
+    QCOMPARE(OfficeProcesses::groupOf(0), qint64(0));
+    QVERIFY(OfficeProcesses::inGroup(0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestOfficeProcesses)

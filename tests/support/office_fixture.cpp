@@ -1,0 +1,273 @@
+#include "support/office_fixture.h"
+
+#include "documents/word/office_connection.h"
+#include "documents/word/office_process.h"
+#include "documents/word/office_processes.h"
+#include "documents/word/uno_support.h"
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <QUrl>
+
+#include <csignal>
+
+using namespace css;
+
+namespace OfficeFixture {
+
+bool onCi()
+{
+    return qgetenv("CI") == "true";
+}
+
+bool OwnFolders::apply()
+{
+    if (!m_root.isValid())
+        return false;
+    const QList<std::pair<const char *, QString>> folders = {
+        {"XDG_CACHE_HOME", cacheHome()},
+        {"XDG_DATA_HOME", m_root.filePath(QStringLiteral("data"))},
+        {"TMPDIR", m_root.filePath(QStringLiteral("tmp"))},
+    };
+    for (const auto &[variable, folder] : folders) {
+        if (!QDir().mkpath(folder))
+            return false;
+        qputenv(variable, QFile::encodeName(folder));
+    }
+    return true;
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    int display = 90;
+    while (display < 100 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+        ++display;
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(10000)) {
+        m_error = QStringLiteral("Xvfb cannot run (Debian package xvfb): ") + m_xvfb.errorString();
+        return;
+    }
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    QDeadlineTimer up(10000);
+    while (!QFile::exists(socket) && !up.hasExpired() && m_xvfb.state() == QProcess::Running)
+        QThread::msleep(50);
+    if (!QFile::exists(socket)) {
+        m_error = QStringLiteral("Xvfb did not open display :%1").arg(display);
+        return;
+    }
+    m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    m_previousDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_hadDisplay)
+        qputenv("DISPLAY", m_previousDisplay);
+    else
+        qunsetenv("DISPLAY");
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.kill();
+        m_xvfb.waitForFinished(10000);
+    }
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString paragraph(const QString &text)
+{
+    return markupParagraph(escaped(text));
+}
+
+QString markupParagraph(const QString &xml)
+{
+    return QStringLiteral("<text:p>") + xml + QStringLiteral("</text:p>");
+}
+
+QString mixedParagraph(const QString &before, const QString &bold, const QString &after)
+{
+    return markupParagraph(escaped(before) + QStringLiteral("<text:span text:style-name=\"Bold\">") + escaped(bold)
+                           + QStringLiteral("</text:span>") + escaped(after));
+}
+
+QString table(const QStringList &cells)
+{
+    QString xml = QStringLiteral("<table:table table:name=\"Cells\"><table:table-column "
+                                 "table:number-columns-repeated=\"%1\"/><table:table-row>")
+                      .arg(cells.size());
+    for (const QString &cell : cells)
+        xml += QStringLiteral("<table:table-cell office:value-type=\"string\">") + paragraph(cell)
+            + QStringLiteral("</table:table-cell>");
+    return xml + QStringLiteral("</table:table-row></table:table>");
+}
+
+QString frame(const QString &text)
+{
+    return markupParagraph(QStringLiteral("<draw:frame draw:name=\"Box\" text:anchor-type=\"paragraph\" svg:width=\"6cm\">"
+                                          "<draw:text-box fo:min-height=\"1cm\">")
+                           + paragraph(text) + QStringLiteral("</draw:text-box></draw:frame>"));
+}
+
+QByteArray flatOdt(const DocumentParts &parts)
+{
+    QString masterContent;
+    if (!parts.header.isEmpty())
+        masterContent += QStringLiteral("<style:header>") + parts.header + QStringLiteral("</style:header>");
+    if (!parts.footer.isEmpty())
+        masterContent += QStringLiteral("<style:footer>") + parts.footer + QStringLiteral("</style:footer>");
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+        " office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+        "<office:automatic-styles>"
+        "<style:style style:name=\"B\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"Bold\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"I\" style:family=\"text\"><style:text-properties fo:font-style=\"italic\"/></style:style>"
+        "<style:style style:name=\"Italic\" style:family=\"text\"><style:text-properties fo:font-style=\"italic\"/></style:style>"
+        "<style:page-layout style:name=\"pm\"><style:page-layout-properties fo:page-width=\"21cm\" fo:page-height=\"29.7cm\""
+        " fo:margin-top=\"1cm\" fo:margin-bottom=\"1cm\" fo:margin-left=\"1.5cm\" fo:margin-right=\"1.5cm\"/></style:page-layout>"
+        "</office:automatic-styles>"
+        "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm\">%1"
+        "</style:master-page></office:master-styles>"
+        "<office:body><office:text>%2</office:text></office:body></office:document>\n")
+        .arg(masterContent, parts.body);
+    return xml.toUtf8();
+}
+
+QString writeFodt(const QString &path, const DocumentParts &parts)
+{
+    QFile file(path);
+    const QByteArray bytes = flatOdt(parts);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot write %1: %2").arg(path, file.errorString())), __FILE__, __LINE__);
+        return {};
+    }
+    return path;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool havePdfToText()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit;
+}
+
+QString pdfText(const QString &pdfPath, QString *error)
+{
+    QString ignored;
+    QString &failure = error != nullptr ? *error : ignored;
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
+                                                QStringLiteral("-")});
+    if (!process.waitForStarted(10000)) {
+        failure = QStringLiteral("pdftotext cannot run (Debian package poppler-utils): ") + process.errorString();
+        return {};
+    }
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(10000);
+        failure = QStringLiteral("pdftotext failed on %1: %2")
+                      .arg(pdfPath, QString::fromLocal8Bit(process.readAllStandardError()));
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<OpenDocument> documentsIn(OfficeProcess &office)
+{
+    QList<OpenDocument> documents;
+    if (!office.isRunning())
+        return documents;
+    const std::unique_ptr<OfficeConnection> connection = office.connect();
+    if (!connection)
+        return documents;
+    const uno::Reference<container::XEnumeration> components =
+        connection->desktop()->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        try {
+            const uno::Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
+            if (!model.is())
+                continue;
+            OpenDocument document;
+            for (const beans::PropertyValue &arg : model->getArgs()) {
+                if (arg.Name == "Hidden")
+                    arg.Value >>= document.hidden;
+            }
+            document.url = UnoSupport::toQString(model->getURL());
+            const uno::Reference<text::XTextDocument> text(model, uno::UNO_QUERY);
+            if (text.is())
+                document.text = UnoSupport::toQString(text->getText()->getString());
+            documents.append(document);
+        } catch (const lang::DisposedException &) {
+            // Closed while we looked.
+        }
+    }
+    return documents;
+}
+
+void closeAllDocuments(OfficeProcess &office)
+{
+    if (!office.isRunning())
+        return;
+    const std::unique_ptr<OfficeConnection> connection = office.connect();
+    if (!connection)
+        return;
+    const uno::Reference<container::XEnumeration> components =
+        connection->desktop()->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const uno::Reference<util::XCloseable> closeable(components->nextElement(), uno::UNO_QUERY);
+        if (closeable.is())
+            closeable->close(true);
+    }
+}
+
+QList<qint64> officesUnder(const QString &folder)
+{
+    return OfficeProcesses::withMarker(QUrl::fromLocalFile(folder).toEncoded());
+}
+
+bool killAndWait(const QList<qint64> &pids, int ms)
+{
+    for (const qint64 pid : pids)
+        ::kill(pid_t(pid), SIGKILL);
+    QDeadlineTimer deadline(ms);
+    const auto anyAlive = [&pids] {
+        return std::any_of(pids.begin(), pids.end(), [](qint64 pid) { return OfficeProcesses::alive(pid, {}); });
+    };
+    while (anyAlive() && !deadline.hasExpired())
+        QThread::msleep(50);
+    return !anyAlive();
+}
+
+} // namespace OfficeFixture
