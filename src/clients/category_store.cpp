@@ -1,0 +1,86 @@
+#include "clients/category_store.h"
+
+#include "clients/client_messages.h"
+
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+
+CategoryStore::CategoryStore(AdoConnection &connection)
+    : m_connection(connection)
+{
+}
+
+QStringList CategoryStore::names() const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT Наименование FROM Группы"));
+    query.open();
+    QStringList names;
+    for (; !query.eof(); query.next())
+        names.append(query.fieldByName(QStringLiteral("Наименование")).asString());
+    return names;
+}
+
+bool CategoryStore::exists(const QString &name) const
+{
+    return idOf(name).has_value();
+}
+
+std::optional<int> CategoryStore::idOf(const QString &name) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID FROM Группы WHERE Наименование=:Наименование ORDER BY ID"));
+    query.paramByName(QStringLiteral("Наименование")).setValue(name);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return query.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+QString CategoryStore::nameOf(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT Наименование FROM Группы WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    return query.fieldByName(QStringLiteral("Наименование")).asString();
+}
+
+Expected<int> CategoryStore::create(const QString &name)
+{
+    if (name.isEmpty())
+        return Failure{ClientMessages::emptyGroupName()};
+    if (exists(name))
+        return Failure{ClientMessages::duplicateGroup()};
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("INSERT INTO Группы (Наименование) VALUES (:Наименование)"));
+    query.paramByName(QStringLiteral("Наименование")).setValue(name);
+    query.execSql();
+    return int(query.lastInsertId());
+}
+
+Outcome CategoryStore::rename(const QString &oldName, const QString &newName)
+{
+    if (newName.isEmpty())
+        return Failure{ClientMessages::emptyGroupName()};
+    if (newName == oldName)
+        return {};
+    // Compared as the database compares: a change of letter case alone
+    // finds the category itself and is refused.
+    if (exists(newName))
+        return Failure{ClientMessages::duplicateGroup()};
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("UPDATE Группы SET Наименование=:Новое WHERE Наименование=:Наименование"));
+    query.paramByName(QStringLiteral("Новое")).setValue(newName);
+    query.paramByName(QStringLiteral("Наименование")).setValue(oldName);
+    query.execSql();
+    return {};
+}
+
+void CategoryStore::remove(const QString &name)
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("DELETE FROM Группы WHERE Наименование=:Наименование"));
+    query.paramByName(QStringLiteral("Наименование")).setValue(name);
+    query.execSql();
+}

@@ -1,0 +1,196 @@
+#include "clients/client_store.h"
+
+#include "clients/category_store.h"
+#include "clients/client_messages.h"
+
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+#include "data/database_error.h"
+
+namespace {
+
+// The text columns of Клиенты and where the record keeps them, in the
+// order the statements name them.
+struct ClientColumn
+{
+    QString ClientRecord::*field;
+    const char16_t *column;
+};
+
+constexpr ClientColumn kClientColumns[] = {
+    {&ClientRecord::organization, u"Организация"},
+    {&ClientRecord::fullName, u"ПолноеНаим"},
+    {&ClientRecord::phone, u"КлтТел"},
+    {&ClientRecord::fax, u"КлтФакс"},
+    {&ClientRecord::email, u"EMAIL"},
+    {&ClientRecord::contacts, u"Контакты"},
+    {&ClientRecord::innKpp, u"ИННКПП"},
+    {&ClientRecord::ogrn, u"ОГРН"},
+    {&ClientRecord::okato, u"ОКАТО"},
+    {&ClientRecord::okpo, u"ОКПО"},
+    {&ClientRecord::address, u"Адрес"},
+    {&ClientRecord::faktAddress, u"ФактАдрес"},
+    {&ClientRecord::postAddress, u"ПочтАдрес"},
+    {&ClientRecord::bankAccount, u"РС"},
+    {&ClientRecord::bankName, u"Банк"},
+    {&ClientRecord::corAccount, u"КС"},
+    {&ClientRecord::bik, u"БИК"},
+    {&ClientRecord::director, u"ВЛице"},
+    {&ClientRecord::basis, u"НаОсновании"},
+    {&ClientRecord::dirMark, u"Подпись"},
+};
+
+ClientRecord readRecord(const AdoQuery &query)
+{
+    ClientRecord record;
+    record.id = query.fieldByName(QStringLiteral("ID")).asInteger();
+    record.groupId = query.fieldByName(QStringLiteral("Группа_ID")).asInteger();
+    for (const ClientColumn &column : kClientColumns)
+        record.*column.field = query.fieldByName(QString::fromUtf16(column.column)).asString();
+    return record;
+}
+
+void bindRecord(AdoQuery &query, const ClientRecord &record, int groupId)
+{
+    for (const ClientColumn &column : kClientColumns)
+        query.paramByName(QString::fromUtf16(column.column)).setValue(record.*column.field);
+    query.paramByName(QStringLiteral("Группа_ID")).setValue(groupId);
+}
+
+} // namespace
+
+PartyRequisites ClientRecord::requisites() const
+{
+    PartyRequisites party;
+    party.fullName = fullName;
+    party.director = director;
+    party.basis = basis;
+    party.signature = dirMark;
+    party.legalAddress = address;
+    party.actualAddress = faktAddress;
+    party.postalAddress = postAddress;
+    const InnKpp codes = InnKpp::split(innKpp);
+    party.inn = codes.inn;
+    party.kpp = codes.kpp;
+    party.ogrn = ogrn;
+    party.okato = okato;
+    party.okpo = okpo;
+    party.phone = phone;
+    party.fax = fax;
+    party.email = email;
+    party.account = bankAccount;
+    party.bank = bankName;
+    party.corAccount = corAccount;
+    party.bik = bik;
+    return party;
+}
+
+ClientStore::ClientStore(AdoConnection &connection)
+    : m_connection(connection)
+{
+}
+
+QStringList ClientStore::activeNames() const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT Организация FROM Клиенты where Активно=True"));
+    query.open();
+    QStringList names;
+    for (; !query.eof(); query.next())
+        names.append(query.fieldByName(QStringLiteral("Организация")).asString());
+    return names;
+}
+
+std::optional<ClientRecord> ClientStore::byName(const QString &name) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT * FROM Клиенты WHERE Организация=:Организация  and Активно=True ORDER BY ID"));
+    query.paramByName(QStringLiteral("Организация")).setValue(name);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return readRecord(query);
+}
+
+std::optional<ClientRecord> ClientStore::byId(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT * FROM Клиенты WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return readRecord(query);
+}
+
+bool ClientStore::activeNameTaken(const QString &name) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("select Организация from Клиенты where Организация=:Организация and Активно=True"));
+    query.paramByName(QStringLiteral("Организация")).setValue(name);
+    query.open();
+    return !query.eof();
+}
+
+Expected<int> ClientStore::groupIdOf(const ClientRecord &record, const QString &groupName) const
+{
+    if (record.organization.isEmpty() || groupName.isEmpty())
+        return Failure{ClientMessages::incomplete()};
+    // A category deleted while the card was open is no category at all.
+    const std::optional<int> groupId = CategoryStore(m_connection).idOf(groupName);
+    if (!groupId)
+        return Failure{ClientMessages::incomplete()};
+    return *groupId;
+}
+
+Expected<int> ClientStore::create(ClientRecord record, const QString &groupName)
+{
+    if (record.organization.isEmpty() || groupName.isEmpty())
+        return Failure{ClientMessages::incomplete()};
+    if (record.fullName.isEmpty())
+        record.fullName = record.organization;
+    if (activeNameTaken(record.organization))
+        return Failure{ClientMessages::duplicateClient()};
+    const Expected<int> groupId = groupIdOf(record, groupName);
+    if (!groupId)
+        return Failure{groupId.error()};
+
+    AdoQuery query(m_connection);
+    query.add(QStringLiteral("INSERT INTO Клиенты (Организация, ПолноеНаим, Группа_ID, КлтТел, КлтФакс, EMAIL, Контакты,"));
+    query.add(QStringLiteral("ИННКПП, ОГРН, ОКАТО, ОКПО, Адрес, ФактАдрес, ПочтАдрес, РС, Банк, КС, БИК, ВЛице, НаОсновании, Подпись)"));
+    query.add(QStringLiteral("VALUES (:Организация, :ПолноеНаим, :Группа_ID, :КлтТел, :КлтФакс, :EMAIL, :Контакты,"));
+    query.add(QStringLiteral(":ИННКПП, :ОГРН, :ОКАТО, :ОКПО, :Адрес, :ФактАдрес, :ПочтАдрес, :РС, :Банк, :КС, :БИК, :ВЛице, :НаОсновании, :Подпись)"));
+    bindRecord(query, record, *groupId);
+    query.execSql();
+    return int(query.lastInsertId());
+}
+
+Outcome ClientStore::update(ClientRecord record, const QString &groupName)
+{
+    if (record.organization.isEmpty() || groupName.isEmpty())
+        return Failure{ClientMessages::incomplete()};
+    if (record.fullName.isEmpty())
+        record.fullName = record.organization;
+    const Expected<int> groupId = groupIdOf(record, groupName);
+    if (!groupId)
+        return Failure{groupId.error()};
+
+    AdoQuery query(m_connection);
+    query.add(QStringLiteral("UPDATE Клиенты SET Организация=:Организация, ПолноеНаим=:ПолноеНаим, Группа_ID=:Группа_ID, КлтТел=:КлтТел, КлтФакс=:КлтФакс,"));
+    query.add(QStringLiteral("EMAIL=:EMAIL, Контакты=:Контакты, ИННКПП=:ИННКПП, ОГРН=:ОГРН, ОКАТО=:ОКАТО, ОКПО=:ОКПО, Адрес=:Адрес, ФактАдрес=:ФактАдрес,"));
+    query.add(QStringLiteral("ПочтАдрес=:ПочтАдрес, РС=:РС, Банк=:Банк, КС=:КС, БИК=:БИК, ВЛице=:ВЛице, НаОсновании=:НаОсновании, Подпись=:Подпись"));
+    query.add(QStringLiteral("WHERE ID=:ID"));
+    bindRecord(query, record, *groupId);
+    query.paramByName(QStringLiteral("ID")).setValue(record.id);
+    if (query.execSql() == 0)
+        throw DatabaseError(QStringLiteral("Клиент с кодом %1 не найден: возможно, его уже удалили.").arg(record.id));
+    return {};
+}
+
+int ClientStore::deactivate(const QString &name)
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("update Клиенты set Активно=False WHERE Организация=:Организация and Активно=True"));
+    query.paramByName(QStringLiteral("Организация")).setValue(name);
+    return query.execSql();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Clipboard;
+
+// Splits requisites given as free text (as companies send them to each
+// other) into eighteen values. Every value has its table of labels: the
+// first line carrying one of them gives the value, cut after the label and
+// cleaned by that value's own rule. Never shown: the client card calls it
+// and reads the fields; it shows nothing itself and accepts any text.
+class TExtractDataForm
+{
+public:
+    // Empties the buffer and all the results.
+    void ClearFields();
+
+    // ClearFields, then the clipboard's text becomes the buffer. When it
+    // holds fewer than two lines the sample requisites take its place, on
+    // the clipboard too (the caller then tells the user, see
+    // demonstrationMessage()); the buffer is parsed. Returns true when the
+    // sample was used.
+    bool ExtractClipboard(Clipboard &clipboard);
+
+    // Parses the buffer into the results; a value whose label is on no
+    // line keeps what it had.
+    void ExtractBtnClick();
+
+    // Replaces the buffer with a text, split at its line breaks.
+    void setText(const QString &text);
+    QString text() const;
+    const QStringList &lines() const { return MEMO; }
+
+    // The eighteen results by their names, in the order of the tables:
+    // Firm, INN, KPP, OGRN, OKPO, OKATO, Address, FaktAddress, PostAddress,
+    // Phone, Fax, BankAccount, CorAccount, Bank, BIK, EMail, Boss, Buh.
+    QList<std::pair<QString, QString>> results() const;
+
+    // The sample shown when the clipboard holds no requisites.
+    static QString Example();
+    // What the card tells the user before showing the sample.
+    static QString demonstrationMessage();
+
+    // Splits at CR LF, CR or LF; a final empty line is not a line.
+    static QStringList splitLines(const QString &text);
+
+    QStringList MEMO;
+
+    QString Firm;
+    QString INN;
+    QString KPP;
+    QString OGRN;
+    QString OKPO;
+    QString OKATO;
+    QString Address;
+    QString FaktAddress;
+    QString PostAddress;
+    QString Phone;
+    QString Fax;
+    QString BankAccount;
+    QString CorAccount;
+    QString Bank;
+    QString BIK;
+    QString EMail;
+    QString Boss;
+    QString Buh;
+};

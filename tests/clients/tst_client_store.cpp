@@ -1,0 +1,304 @@
+// The client and category registers on a real database file.
+#include "clients/category_store.h"
+#include "clients/client_messages.h"
+#include "clients/client_store.h"
+
+#include "data/ado_query.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestClientStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createStoresEveryField();
+    void createRefuses_data();
+    void createRefuses();
+    void deactivatedNameCanBeUsedAgain();
+    void editKeepsTheNotes();
+    void editIsNotCheckedForDuplicates();
+    void deactivateTakesBothNamesakes();
+    void categoryGoneRefusesSave();
+    void apostrophesAreData();
+    void innKppSplit_data();
+    void innKppSplit();
+
+    void categoriesCreateRenameDelete();
+    void categoryRefusals_data();
+    void categoryRefusals();
+
+private:
+    static ClientRecord sampleRecord(const QString &name)
+    {
+        ClientRecord record;
+        record.organization = name;
+        record.fullName = u"ООО «"_s + name + u'»';
+        record.phone = u"111"_s;
+        record.fax = u"222"_s;
+        record.email = u"a@b.ru"_s;
+        record.contacts = u"звонить после обеда\r\nвторая строка"_s;
+        record.innKpp = u"7707083893/773601001"_s;
+        record.ogrn = u"1027700132195"_s;
+        record.okato = u"45293554000"_s;
+        record.okpo = u"00032537"_s;
+        record.address = u"Москва, 1"_s;
+        record.faktAddress = u"Москва, 2"_s;
+        record.postAddress = u"Москва, 3"_s;
+        record.bankAccount = u"40702810200000012345"_s;
+        record.bankName = u"Лес"_s;
+        record.corAccount = u"30101810400000000225"_s;
+        record.bik = u"044525225"_s;
+        record.director = u"директора Иванова"_s;
+        record.basis = u"Устава"_s;
+        record.dirMark = u"Иванов И.И."_s;
+        return record;
+    }
+
+    static int activeCount(TestDatabase &db, const QString &name)
+    {
+        AdoQuery query(db.connection());
+        query.setText(u"SELECT ID FROM Клиенты WHERE Организация=:n AND Активно=True"_s);
+        query.paramByName(u"n"_s).setValue(name);
+        query.open();
+        return query.recordCount();
+    }
+};
+
+void TestClientStore::createStoresEveryField()
+{
+    TestDatabase db;
+    const int group = db.addGroup(u"Покупатели"_s);
+    ClientStore store(db.connection());
+    const ClientRecord record = sampleRecord(u"Ромашка"_s);
+    const Expected<int> id = store.create(record, u"Покупатели"_s);
+    QVERIFY2(id, qPrintable(id.error()));
+    const auto read = store.byId(*id);
+    QVERIFY(read);
+    QCOMPARE(read->groupId, group);
+    QCOMPARE(read->organization, record.organization);
+    QCOMPARE(read->fullName, record.fullName);
+    QCOMPARE(read->contacts, record.contacts);
+    QCOMPARE(read->innKpp, record.innKpp);
+    QCOMPARE(read->bik, record.bik);
+    QCOMPARE(read->dirMark, record.dirMark);
+    QCOMPARE(read->basis, record.basis);
+    QCOMPARE(store.activeNames(), QStringList{u"Ромашка"_s});
+
+    // An empty full name takes the short name.
+    ClientRecord bare;
+    bare.organization = u"Лютик"_s;
+    const Expected<int> bareId = store.create(bare, u"Покупатели"_s);
+    QVERIFY(bareId);
+    QCOMPARE(store.byId(*bareId)->fullName, u"Лютик"_s);
+
+    // A name longer than the typing limit of the card is stored whole.
+    ClientRecord longName;
+    longName.organization = QString(70, u'Я');
+    QVERIFY(store.create(longName, u"Покупатели"_s));
+    QVERIFY(store.byName(QString(70, u'Я')));
+}
+
+void TestClientStore::createRefuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << QString() << u"Покупатели"_s << ClientMessages::incomplete();
+    QTest::newRow("no category") << u"Новый"_s << QString() << ClientMessages::incomplete();
+    QTest::newRow("unknown category") << u"Новый"_s << u"Нет такой"_s << ClientMessages::incomplete();
+    QTest::newRow("duplicate") << u"Ромашка"_s << u"Покупатели"_s << ClientMessages::duplicateClient();
+    QTest::newRow("duplicate other case") << u"РОМАШКА"_s << u"Покупатели"_s << ClientMessages::duplicateClient();
+}
+
+void TestClientStore::createRefuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    db.addClient(u"Ромашка"_s);
+    ClientStore store(db.connection());
+    const Expected<int> id = store.create(sampleRecord(name), group);
+    QVERIFY(!id);
+    QCOMPARE(id.error(), message);
+    QCOMPARE(store.activeNames().size(), 1);
+}
+
+void TestClientStore::deactivatedNameCanBeUsedAgain()
+{
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    db.addClient(u"Ромашка"_s, 0, false);
+    ClientStore store(db.connection());
+    QVERIFY(!store.activeNameTaken(u"Ромашка"_s));
+    QVERIFY(store.create(sampleRecord(u"Ромашка"_s), u"Покупатели"_s));
+    QCOMPARE(store.activeNames(), QStringList{u"Ромашка"_s});
+    QCOMPARE(activeCount(db, u"Ромашка"_s), 1);
+}
+
+void TestClientStore::editKeepsTheNotes()
+{
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    db.addGroup(u"Поставщики"_s);
+    ClientStore store(db.connection());
+    const ClientRecord original = sampleRecord(u"Ромашка"_s);
+    const int id = *store.create(original, u"Покупатели"_s);
+    for (int round = 0; round < 3; ++round) {
+        ClientRecord record = *store.byName(u"Ромашка"_s);
+        QCOMPARE(record.id, id);
+        record.phone = u"33%1"_s.arg(round);
+        QVERIFY(store.update(record, u"Поставщики"_s));
+    }
+    const ClientRecord after = *store.byId(id);
+    QCOMPARE(after.contacts, original.contacts);
+    QCOMPARE(after.phone, u"332"_s);
+    QCOMPARE(CategoryStore(db.connection()).nameOf(after.groupId), u"Поставщики"_s);
+}
+
+void TestClientStore::editIsNotCheckedForDuplicates()
+{
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    ClientStore store(db.connection());
+    const int first = *store.create(sampleRecord(u"Ромашка"_s), u"Покупатели"_s);
+    const int second = *store.create(sampleRecord(u"Лютик"_s), u"Покупатели"_s);
+    ClientRecord renamed = *store.byId(second);
+    renamed.organization = u"Ромашка"_s;
+    QVERIFY(store.update(renamed, u"Покупатели"_s));
+    QCOMPARE(store.activeNames(), (QStringList{u"Ромашка"_s, u"Ромашка"_s}));
+    // The first record found stands for the name.
+    QCOMPARE(store.byName(u"Ромашка"_s)->id, first);
+}
+
+void TestClientStore::deactivateTakesBothNamesakes()
+{
+    TestDatabase db;
+    db.addClient(u"Ромашка"_s);
+    db.addClient(u"Ромашка"_s);
+    db.addClient(u"Лютик"_s);
+    const int inactive = db.addClient(u"Ромашка"_s, 0, false);
+    ClientStore store(db.connection());
+    QCOMPARE(store.deactivate(u"Ромашка"_s), 2);
+    QCOMPARE(store.activeNames(), QStringList{u"Лютик"_s});
+    // Nothing is deleted: generation still reads a deactivated client.
+    QVERIFY(store.byId(inactive));
+    QCOMPARE(store.deactivate(u"Ромашка"_s), 0);
+}
+
+void TestClientStore::categoryGoneRefusesSave()
+{
+    TestDatabase db;
+    const int group = db.addGroup(u"Покупатели"_s);
+    const int id = db.addClient(u"Ромашка"_s, group);
+    CategoryStore categories(db.connection());
+    categories.remove(u"Покупатели"_s);
+    ClientStore store(db.connection());
+    const ClientRecord record = *store.byId(id);
+    QCOMPARE(record.groupId, group);
+    QCOMPARE(categories.nameOf(record.groupId), QString());
+    const Outcome saved = store.update(record, QString());
+    QVERIFY(!saved);
+    QCOMPARE(saved.error(), ClientMessages::incomplete());
+}
+
+void TestClientStore::apostrophesAreData()
+{
+    TestDatabase db;
+    ClientStore store(db.connection());
+    CategoryStore categories(db.connection());
+    QVERIFY(categories.create(u"Д'Артаньян и Ко"_s));
+    QVERIFY(categories.exists(u"д'артаньян и ко"_s));
+    const QString name = u"О'Нил' OR '1'='1"_s;
+    QVERIFY(store.create(sampleRecord(name), u"Д'Артаньян и Ко"_s));
+    QVERIFY(store.activeNameTaken(name));
+    QVERIFY(!store.activeNameTaken(u"О'Нил"_s));
+    QCOMPARE(store.byName(name)->organization, name);
+    QCOMPARE(store.deactivate(name), 1);
+    QVERIFY(categories.rename(u"Д'Артаньян и Ко"_s, u"'; DROP TABLE Группы; --"_s));
+    QCOMPARE(categories.names(), QStringList{u"'; DROP TABLE Группы; --"_s});
+    categories.remove(u"'; DROP TABLE Группы; --"_s);
+    QVERIFY(categories.names().isEmpty());
+}
+
+void TestClientStore::innKppSplit_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("kpp");
+    QTest::newRow("slash") << u"7707083893/773601001"_s << u"7707083893"_s << u"773601001"_s;
+    QTest::newRow("no slash") << u"7707083893"_s << u"7707083893"_s << u"0"_s;
+    // An empty code prints nothing at all (the documents' rule).
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("two slashes") << u"1/2/3"_s << u"1"_s << u"2/3"_s;
+    QTest::newRow("trailing slash") << u"7707083893/"_s << u"7707083893"_s << QString();
+}
+
+void TestClientStore::innKppSplit()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, inn);
+    QFETCH(QString, kpp);
+    TestDatabase db;
+    const int id = db.addClient(u"Ромашка"_s);
+    AdoQuery query(db.connection());
+    query.setText(u"UPDATE Клиенты SET ИННКПП=:c WHERE ID=:ID"_s);
+    query.paramByName(u"c"_s).setValue(code);
+    query.paramByName(u"ID"_s).setValue(id);
+    query.execSql();
+    const PartyRequisites party = ClientStore(db.connection()).byId(id)->requisites();
+    QCOMPARE(party.inn, inn);
+    QCOMPARE(party.kpp, kpp);
+}
+
+void TestClientStore::categoriesCreateRenameDelete()
+{
+    TestDatabase db;
+    CategoryStore categories(db.connection());
+    QVERIFY(categories.create(u"Покупатели"_s));
+    QVERIFY(categories.create(u"   "_s)); // blanks are a name
+    QCOMPARE(categories.names().size(), 2);
+    QVERIFY(categories.exists(u"   "_s));
+    QVERIFY(categories.rename(u"Покупатели"_s, u"Оптовики"_s));
+    QVERIFY(!categories.exists(u"Покупатели"_s));
+    QVERIFY(categories.exists(u"оптовики"_s));
+    QVERIFY(categories.rename(u"Оптовики"_s, u"Оптовики"_s)); // nothing to do
+    categories.remove(u"   "_s);
+    QCOMPARE(categories.names(), QStringList{u"Оптовики"_s});
+}
+
+void TestClientStore::categoryRefusals_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("create duplicate") << QString() << u"Покупатели"_s << ClientMessages::duplicateGroup();
+    QTest::newRow("create other case") << QString() << u"ПОКУПАТЕЛИ"_s << ClientMessages::duplicateGroup();
+    QTest::newRow("create empty") << QString() << QString() << ClientMessages::emptyGroupName();
+    QTest::newRow("rename onto another") << u"Поставщики"_s << u"покупатели"_s << ClientMessages::duplicateGroup();
+    QTest::newRow("rename case only") << u"Поставщики"_s << u"ПОСТАВЩИКИ"_s << ClientMessages::duplicateGroup();
+    QTest::newRow("rename empty") << u"Поставщики"_s << QString() << ClientMessages::emptyGroupName();
+}
+
+void TestClientStore::categoryRefusals()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    db.addGroup(u"Поставщики"_s);
+    CategoryStore categories(db.connection());
+    const QString error = oldName.isEmpty() ? categories.create(newName).error()
+                                            : categories.rename(oldName, newName).error();
+    QCOMPARE(error, message);
+    QCOMPARE(categories.names(), (QStringList{u"Покупатели"_s, u"Поставщики"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestClientStore)
+#include "tst_client_store.moc"

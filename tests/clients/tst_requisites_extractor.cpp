@@ -1,0 +1,338 @@
+// The requisites extractor: the keyword tables, each cutting rule, the
+// legal-address fallback, the demonstration and text it must survive.
+#include "clients/requisites_extractor.h"
+
+#include "support/fake_seams.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestRequisitesExtractor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitsAtEveryKindOfLineBreak_data();
+    void splitsAtEveryKindOfLineBreak();
+    void sampleTextGivesEveryValue();
+    void shortClipboardRunsTheDemonstration_data();
+    void shortClipboardRunsTheDemonstration();
+    void twoLinesAreParsedAsTheyAre();
+    void secondRunStartsFromEmptyFields();
+    void rules_data();
+    void rules();
+    void latinLettersOnlyWhereTheTablesHaveThem();
+    void survivesAnyText_data();
+    void survivesAnyText();
+    void randomInputsFinishInSeconds();
+
+private:
+    static QString field(const TExtractDataForm &extractor, const QString &name)
+    {
+        for (const auto &[key, value] : extractor.results()) {
+            if (key == name)
+                return value;
+        }
+        return u"<no such field>"_s;
+    }
+};
+
+void TestRequisitesExtractor::splitsAtEveryKindOfLineBreak_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("one line") << u"abc"_s << QStringList{u"abc"_s};
+    QTest::newRow("final break not a line") << u"abc\n"_s << QStringList{u"abc"_s};
+    QTest::newRow("windows") << u"a\r\nb\r\n"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("old mac") << u"a\rb\rc"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("empty lines kept") << u"a\n\nb"_s << QStringList{u"a"_s, QString(), u"b"_s};
+    QTest::newRow("lone break") << u"\n"_s << QStringList{QString()};
+    QTest::newRow("lf cr is two breaks") << u"a\n\rb"_s << QStringList{u"a"_s, QString(), u"b"_s};
+}
+
+void TestRequisitesExtractor::splitsAtEveryKindOfLineBreak()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TExtractDataForm::splitLines(text), lines);
+}
+
+void TestRequisitesExtractor::sampleTextGivesEveryValue()
+{
+    TExtractDataForm extractor;
+    extractor.setText(TExtractDataForm::Example());
+    QCOMPARE(extractor.lines().size(), 16);
+    extractor.ExtractBtnClick();
+    QCOMPARE(extractor.Firm, u"ООО «РОМАШКА»"_s);
+    QCOMPARE(extractor.INN, u"7707083893"_s);
+    QCOMPARE(extractor.KPP, u"773601001"_s);
+    QCOMPARE(extractor.OGRN, u"1027700132195"_s);
+    QCOMPARE(extractor.OKPO, u"00032537"_s);
+    QCOMPARE(extractor.OKATO, u"45293554000"_s);
+    QCOMPARE(extractor.Address, u"117997, г. Москва, ул. Садовая, д. 19"_s);
+    QCOMPARE(extractor.FaktAddress, u"117312, г. Москва, ул. Вавилова, д. 12, оф. 3"_s);
+    QCOMPARE(extractor.PostAddress, u"117312, г. Москва, ул. Вавилова, д. 12, оф. 3"_s);
+    QCOMPARE(extractor.Phone, u"(495) 500-55-50"_s);
+    QCOMPARE(extractor.Fax, u"(495) 500-55-50"_s);
+    QCOMPARE(extractor.BankAccount, u"40702810200000012345"_s);
+    QCOMPARE(extractor.CorAccount, u"30101810400000000225"_s);
+    QCOMPARE(extractor.Bank, u"«КРЕДИТ-ЦЕНТР» (ПАО) г. Москва"_s);
+    QCOMPARE(extractor.BIK, u"044525225"_s);
+    QCOMPARE(extractor.EMail, u"info@romashka-example.ru"_s);
+    QCOMPARE(extractor.Boss, u"Иванов Пётр Сергеевич"_s);
+    QCOMPARE(extractor.Buh, QString());
+    QVERIFY(TExtractDataForm::demonstrationMessage().endsWith(u"реквизиты фирмы \"Ромашка\"."_s));
+    QVERIFY(TExtractDataForm::Example().contains(u"РОМАШКА"_s));
+}
+
+void TestRequisitesExtractor::shortClipboardRunsTheDemonstration_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one complete line")
+        << u"ООО «Лютик» ИНН 7707083893 КПП 773601001 р/с 40702810200000012345 БИК 044525225"_s;
+    QTest::newRow("one line with a final break") << u"ИНН 7707083893\r\n"_s;
+    QTest::newRow("one very long line") << QString(1 << 20, u'ж');
+}
+
+void TestRequisitesExtractor::shortClipboardRunsTheDemonstration()
+{
+    QFETCH(QString, clipboard);
+    FakeClipboard fake;
+    fake.content = clipboard;
+    TExtractDataForm extractor;
+    QVERIFY(extractor.ExtractClipboard(fake));
+    QCOMPARE(fake.content, TExtractDataForm::Example());
+    QCOMPARE(extractor.text(), TExtractDataForm::Example());
+    QCOMPARE(extractor.Firm, u"ООО «РОМАШКА»"_s);
+    QCOMPARE(extractor.INN, u"7707083893"_s);
+}
+
+void TestRequisitesExtractor::twoLinesAreParsedAsTheyAre()
+{
+    FakeClipboard fake;
+    fake.content = u"ООО «Лютик»\nИНН/КПП 7707083893/773601001"_s;
+    TExtractDataForm extractor;
+    QVERIFY(!extractor.ExtractClipboard(fake));
+    QCOMPARE(fake.content, u"ООО «Лютик»\nИНН/КПП 7707083893/773601001"_s);
+    QCOMPARE(extractor.Firm, u"ООО «Лютик»"_s);
+    QCOMPARE(extractor.INN, u"7707083893"_s);
+    QCOMPARE(extractor.KPP, u"773601001"_s);
+}
+
+void TestRequisitesExtractor::secondRunStartsFromEmptyFields()
+{
+    FakeClipboard fake;
+    fake.content = TExtractDataForm::Example();
+    TExtractDataForm extractor;
+    QVERIFY(!extractor.ExtractClipboard(fake));
+    QVERIFY(!extractor.BIK.isEmpty());
+    fake.content = u"ИП Сидоров\nТел. 123-45-67"_s;
+    QVERIFY(!extractor.ExtractClipboard(fake));
+    QCOMPARE(extractor.Firm, u"ИП Сидоров"_s);
+    QCOMPARE(extractor.Phone, u"123-45-67"_s);
+    for (const auto &[name, value] : extractor.results()) {
+        if (name != u"Firm" && name != u"Phone")
+            QVERIFY2(value.isEmpty(), qPrintable(name + u" = "_s + value));
+    }
+}
+
+// Each row: a block of text, the field it is about, the value expected.
+void TestRequisitesExtractor::rules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    // Legal form
+    QTest::newRow("ooo in quotes") << u"ООО \"Ромашка\"\n"_s << u"Firm"_s << u"ООО «Ромашка»"_s;
+    QTest::newRow("full ooo") << u"Общество с ограниченной ответственностью \"Ромашка\"\nx"_s << u"Firm"_s
+                              << u"ООО «Ромашка»"_s;
+    QTest::newRow("zao") << u"ЗАО «Лютик?»\nx"_s << u"Firm"_s << u"ЗАО «Лютик»"_s;
+    QTest::newRow("full zao") << u"Закрытое акционерное общество 'Лютик'\nx"_s << u"Firm"_s << u"ЗАО «Лютик»"_s;
+    QTest::newRow("sole trader") << u"Индивидуальный предприниматель Петров Пётр\nx"_s << u"Firm"_s
+                                 << u"ИП Петров Пётр"_s;
+    QTest::newRow("ip inside a word") << u"Типография\nx"_s << u"Firm"_s << u"ИП ография"_s;
+    QTest::newRow("earlier line wins over keyword order") << u"ИП Иванов\nООО «Ромашка»"_s << u"Firm"_s
+                                                          << u"ИП Иванов"_s;
+    QTest::newRow("only a label") << u"ООО\nx"_s << u"Firm"_s << u"ООО «»"_s;
+    QTest::newRow("name not trimmed after quotes go") << u"ООО « Ромашка »\nx"_s << u"Firm"_s
+                                                      << u"ООО « Ромашка »"_s;
+
+    // INN and KPP
+    QTest::newRow("inn/kpp inn") << u"ИНН/КПП: 7707083893/773601001\nx"_s << u"INN"_s << u"7707083893"_s;
+    QTest::newRow("inn/kpp kpp") << u"ИНН/КПП: 7707083893/773601001\nx"_s << u"KPP"_s << u"773601001"_s;
+    QTest::newRow("inn spaced slash") << u"ИНН / КПП 7707083893 / 773601001\nx"_s << u"INN"_s << u"7707083893"_s;
+    QTest::newRow("inn with dashes and No") << u"ИНН № 77-07-083893\nx"_s << u"INN"_s << u"7707083893"_s;
+    QTest::newRow("inn then kpp on one line") << u"ИНН 7707083893 КПП 773601001\nx"_s << u"INN"_s
+                                              << u"7707083893773601001"_s;
+    QTest::newRow("kpp then inn on one line") << u"КПП 773601001 ИНН 7707083893\nx"_s << u"KPP"_s
+                                              << u"7736010017707083893"_s;
+    QTest::newRow("kpp full words") << u"Код причины постановки на учёт: 773601001\nx"_s << u"KPP"_s
+                                    << u"773601001"_s;
+
+    // Codes
+    QTest::newRow("ogrnip loses ip") << u"ОГРНИП 304770000123453\nx"_s << u"OGRN"_s << u"304770000123453"_s;
+    QTest::newRow("ogrn after slash") << u"ОГРН: 1027700132195\nx"_s << u"OGRN"_s << u"1027700132195"_s;
+    QTest::newRow("okpo short kept") << u"ОКПО 12-34-5678\nx"_s << u"OKPO"_s << u"12345678"_s;
+    QTest::newRow("okpo before a gap") << u"ОКПО 00032537 (код)    ОКАТО 45293554000\nx"_s << u"OKPO"_s
+                                       << u"00032537(код)"_s;
+    QTest::newRow("okato after okpo on one line") << u"ОКПО 00032537 (код)    ОКАТО 45293554000\nx"_s
+                                                  << u"OKATO"_s << u"45293554000"_s;
+    QTest::newRow("okpo gap leads to its own label") << u"ОКПО 00032537 код    окпо повтор\nx"_s << u"OKPO"_s
+                                                     << u"00032537кодокпоповтор"_s;
+    QTest::newRow("okpo long without a gap kept whole") << u"ОКПО 0003253712345\nx"_s << u"OKPO"_s
+                                                        << u"0003253712345"_s;
+    QTest::newRow("okato long without a gap kept whole") << u"ОКАТО 452935540001234\nx"_s << u"OKATO"_s
+                                                         << u"452935540001234"_s;
+
+    // Addresses
+    QTest::newRow("legal address") << u"Юридический адрес: 123456, г. Москва, ул. Мира, 1\nx"_s << u"Address"_s
+                                   << u"123456, г. Москва, ул. Мира, 1"_s;
+    QTest::newRow("fallback address") << u"Почт. адрес: 1\nАдрес: 654321, г. Омск\nx"_s << u"Address"_s
+                                      << u"654321, г. Омск"_s;
+    QTest::newRow("fallback takes e-mail address line") << u"Электронный адрес: a@b.ru\nАдрес: 1\nx"_s
+                                                        << u"Address"_s << u"a@b.ru"_s;
+    QTest::newRow("no address at all") << u"Факт. адрес: 1\nПочтовый адрес: 2"_s << u"Address"_s << QString();
+    QTest::newRow("actual address") << u"Фактич.адрес:: 1, 2\nx"_s << u"FaktAddress"_s << u"1, 2"_s;
+    QTest::newRow("postal address") << u"Почтовый адрес: 3\nx"_s << u"PostAddress"_s << u"3"_s;
+
+    // Phone and fax
+    QTest::newRow("phone plus") << u"Тел.: +7 (495) 111-22-33\nx"_s << u"Phone"_s << u"7 (495) 111-22-33"_s;
+    QTest::newRow("phones with semicolons") << u"Телефон: 111-22-33; 444-55-66;\nx"_s << u"Phone"_s
+                                            << u"111-22-33, 444-55-66"_s;
+    QTest::newRow("phone stops at fax") << u"Телефон: 111-22-33 факс 444-55-66\nx"_s << u"Phone"_s
+                                        << u"111-22-33"_s;
+    QTest::newRow("fax of that line") << u"Телефон: 111-22-33 факс 444-55-66\nx"_s << u"Fax"_s
+                                      << u"444-55-66"_s;
+    QTest::newRow("phone/fax both") << u"Телефон/факс: (495) 111-22-33\nx"_s << u"Fax"_s << u"(495) 111-22-33"_s;
+    QTest::newRow("fax stops at tel") << u"Факс: 444-55-66, тел. 111\nx"_s << u"Fax"_s << u"444-55-66"_s;
+    QTest::newRow("phone leading dash") << u"тлф -123\nx"_s << u"Phone"_s << u"123"_s;
+    QTest::newRow("phone empty value") << u"Тел.:\nx"_s << u"Phone"_s << QString();
+
+    // Accounts
+    QTest::newRow("account with groups") << u"Р/с: 40702 810-2 0000 0012345 99\nx"_s << u"BankAccount"_s
+                                         << u"40702810200000012345"_s;
+    QTest::newRow("r/sch loses ch") << u"р/сч 40702810200000012345\nx"_s << u"BankAccount"_s
+                                    << u"40702810200000012345"_s;
+    QTest::newRow("r/c latin c") << u"\u0440/c 40702810200000012345\nx"_s << u"BankAccount"_s
+                                 << u"40702810200000012345"_s;
+    QTest::newRow("p/c all latin") << u"p/c 40702810200000012345\nx"_s << u"BankAccount"_s
+                                   << u"40702810200000012345"_s;
+    QTest::newRow("k/sch matches k/s") << u"к/сч 30101810400000000225\nx"_s << u"CorAccount"_s
+                                       << u"ч30101810400000000225"_s.left(20);
+    QTest::newRow("k/c latin c") << u"\u043a/c 30101810400000000225\nx"_s << u"CorAccount"_s
+                                 << u"30101810400000000225"_s;
+    QTest::newRow("bik nine") << u"БИК: 044525225123\nx"_s << u"BIK"_s << u"044525225"_s;
+
+    // Bank
+    QTest::newRow("bank line with bik") << u"в ПАО «Лес», БИК 044525225\nx"_s << u"Bank"_s << u"ПАО «Лес»"_s;
+    QTest::newRow("bank label inside the name") << u"в ПАО Сбербанк, БИК 044525225\nx"_s << u"Bank"_s
+                                                << QString();
+    QTest::newRow("bank by v") << u"в АО «Лес» г. Москва, \nx"_s << u"Bank"_s << u"АО «Лес» г. Москва"_s;
+    QTest::newRow("bank in branch") << u"Филиал «Северный» БИК 1\nx"_s << u"Bank"_s << u"«Северный»"_s;
+    QTest::newRow("bank colons stay") << u"Банк: «Лес»\nx"_s << u"Bank"_s << u": «Лес»"_s;
+
+    // E-mail
+    QTest::newRow("email") << u"E-mail: a.b@c.ru, \nx"_s << u"EMail"_s << u"a.b@c.ru"_s;
+    QTest::newRow("email without at stops") << u"Email: нет\nE-mail: a@b.ru"_s << u"EMail"_s << QString();
+    QTest::newRow("email full words") << u"Электронная почта: x@y.ru\nx"_s << u"EMail"_s << u"x@y.ru"_s;
+
+    // Names
+    QTest::newRow("general director") << u"Генеральный директор: Иванов И.И.\nx"_s << u"Boss"_s << u"Иванов ИИ"_s;
+    QTest::newRow("director") << u"Директор: Иванов И.И.\nx"_s << u"Boss"_s << u"Иванов ИИ"_s;
+    QTest::newRow("chief accountant") << u"Главный бухгалтер: Петрова А.А.\nx"_s << u"Buh"_s << u"Петрова АА"_s;
+    QTest::newRow("glav buh") << u"Глав. бух. Петрова\nx"_s << u"Buh"_s << u"Петрова"_s;
+
+    // Line ends and trimming
+    QTest::newRow("tabs trimmed") << u"\tИНН\t7707083893\t\r\nx"_s << u"INN"_s << u"7707083893"_s;
+    QTest::newRow("block pasted twice") << (TExtractDataForm::Example() + TExtractDataForm::Example())
+                                        << u"Bank"_s << u"«КРЕДИТ-ЦЕНТР» (ПАО) г. Москва"_s;
+    QTest::newRow("only labels") << u"ИНН\nКПП\nОГРН\nр/с\nБИК\nE-mail\nДиректор"_s << u"BankAccount"_s
+                                 << QString();
+}
+
+void TestRequisitesExtractor::rules()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    TExtractDataForm extractor;
+    extractor.setText(text);
+    extractor.ExtractBtnClick();
+    QCOMPARE(field(extractor, name), expected);
+}
+
+void TestRequisitesExtractor::latinLettersOnlyWhereTheTablesHaveThem()
+{
+    // A Cyrillic р/с with a Latin с, and the reverse, are found; a Latin
+    // label for the INN is not: the tables have no such keyword.
+    TExtractDataForm extractor;
+    extractor.setText(u"INN 7707083893\nx"_s);
+    extractor.ExtractBtnClick();
+    QCOMPARE(extractor.INN, QString());
+    extractor.setText(u"E\u043c\u0430il a@b.ru\nx"_s); // mixed letters: not "email"
+    extractor.ExtractBtnClick();
+    QCOMPARE(extractor.EMail, QString());
+}
+
+void TestRequisitesExtractor::survivesAnyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one megabyte line") << (u"ИНН "_s + QString(1 << 20, u'7'));
+    QString garbage;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(QChar(char16_t(random.bounded(0, 0x10000))));
+    QTest::newRow("binary garbage") << garbage;
+    QTest::newRow("only breaks") << u"\r\r\n\n\r"_s;
+    QTest::newRow("labels without values") << u"ооо\nинн/кпп\nокпо    окпо\nтелефон/факс\nв \nбик\ne-mail@"_s;
+}
+
+void TestRequisitesExtractor::survivesAnyText()
+{
+    QFETCH(QString, text);
+    TExtractDataForm extractor;
+    QElapsedTimer timer;
+    timer.start();
+    extractor.setText(text);
+    extractor.ExtractBtnClick();
+    QVERIFY2(timer.elapsed() < 5000, "one parse took more than five seconds");
+    QCOMPARE(extractor.results().size(), 18);
+}
+
+void TestRequisitesExtractor::randomInputsFinishInSeconds()
+{
+    // Random texts built from the pieces requisites are made of, so that
+    // labels, separators and line breaks meet in every combination.
+    static const QStringList pieces = {
+        u"ООО"_s, u"ИП"_s, u"ИНН/КПП"_s, u"инн"_s, u"кпп"_s, u"огрнип"_s, u"окпо"_s, u"окато"_s, u"адрес"_s,
+        u"юр. адрес"_s, u"факс"_s, u"тел."_s, u"р/с"_s, u"к/c"_s, u"банк"_s, u"в "_s, u"бик"_s, u"e-mail"_s,
+        u"@"_s, u"директор"_s, u"бухгалтер"_s, u"/"_s, u":"_s, u";"_s, u","_s, u"-"_s, u"+"_s, u"."_s,
+        u"№"_s, u"«"_s, u"»"_s, u"\""_s, u"    "_s, u" "_s, u"\t"_s, u"\r"_s, u"\n"_s, u"\r\n"_s,
+        u"0123456789"_s, u"Ё"_s, u"ß"_s, u"\u0130"_s, u"\U0001F600"_s, QString(QChar(0))};
+    QRandomGenerator random(20240613);
+    QElapsedTimer timer;
+    timer.start();
+    TExtractDataForm extractor;
+    for (int run = 0; run < 10000; ++run) {
+        QString text;
+        const int count = random.bounded(0, 40);
+        for (int i = 0; i < count; ++i)
+            text += pieces.at(random.bounded(0, int(pieces.size())));
+        extractor.ClearFields();
+        extractor.setText(text);
+        extractor.ExtractBtnClick();
+        QVERIFY(extractor.BankAccount.size() <= 20);
+        QVERIFY(extractor.BIK.size() <= 9);
+    }
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(u"10000 parses took %1 ms"_s.arg(timer.elapsed())));
+}
+
+QTEST_GUILESS_MAIN(TestRequisitesExtractor)
+#include "tst_requisites_extractor.moc"
