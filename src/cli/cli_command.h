@@ -17,5 +17,6 @@ int runDateWords(const QStringList &args, CliStreams io);
 int runPlaceholders(const QStringList &args, CliStreams io);
 int runGenerate(const QStringList &args, CliStreams io);
 int runTemplate(const QStringList &args, CliStreams io);
+int runExtract(const QStringList &args, CliStreams io);
 int runUser(const QStringList &args, CliStreams io);
 int runCheck(const QStringList &args, CliStreams io);

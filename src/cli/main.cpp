@@ -21,6 +21,7 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("placeholders"), &runPlaceholders},
         {QStringLiteral("generate"), &runGenerate},
         {QStringLiteral("template"), &runTemplate},
+        {QStringLiteral("extract"), &runExtract},
         {QStringLiteral("user"), &runUser},
         {QStringLiteral("check"), &runCheck},
     };
@@ -37,6 +38,7 @@ QString summary(const QString &command)
         {QStringLiteral("placeholders"), "the texts one contract's document is filled with"},
         {QStringLiteral("generate"), "fill one contract's template and save it to a file"},
         {QStringLiteral("check"), "check a database file"},
+        {QStringLiteral("extract"), "client requisites from a text, as the client card fills them"},
         {QStringLiteral("user"), "list, add and remove users, set a password"},
     };
     const auto found = summaries.find(command);
