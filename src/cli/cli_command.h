@@ -19,4 +19,5 @@ int runGenerate(const QStringList &args, CliStreams io);
 int runTemplate(const QStringList &args, CliStreams io);
 int runExtract(const QStringList &args, CliStreams io);
 int runUser(const QStringList &args, CliStreams io);
+int runCompact(const QStringList &args, CliStreams io);
 int runCheck(const QStringList &args, CliStreams io);

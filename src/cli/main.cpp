@@ -23,6 +23,7 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("template"), &runTemplate},
         {QStringLiteral("extract"), &runExtract},
         {QStringLiteral("user"), &runUser},
+        {QStringLiteral("compact"), &runCompact},
         {QStringLiteral("check"), &runCheck},
     };
     return table;
@@ -40,6 +41,7 @@ QString summary(const QString &command)
         {QStringLiteral("check"), "check a database file"},
         {QStringLiteral("extract"), "client requisites from a text, as the client card fills them"},
         {QStringLiteral("user"), "list, add and remove users, set a password"},
+        {QStringLiteral("compact"), "compact the database file in place"},
     };
     const auto found = summaries.find(command);
     return found == summaries.end() ? QString() : QString::fromUtf8(found->second);
