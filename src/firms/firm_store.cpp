@@ -1,0 +1,181 @@
+#include "firms/firm_store.h"
+
+#include "firms/firm_messages.h"
+
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+
+const FirmColumn kFirmTextColumns[21] = {
+    {&FirmRecord::Firm, u"Firm"},
+    {&FirmRecord::FirmFullName, u"FirmFullName"},
+    {&FirmRecord::Address, u"Address"},
+    {&FirmRecord::FaktAddress, u"FaktAddress"},
+    {&FirmRecord::PostAddress, u"PostAddress"},
+    {&FirmRecord::ClientDirector, u"ClientDirector"},
+    {&FirmRecord::ClientBasis, u"ClientBasis"},
+    {&FirmRecord::DirMark, u"DirMark"},
+    {&FirmRecord::BuhMark, u"BuhMark"},
+    {&FirmRecord::INNKPP, u"INNKPP"},
+    {&FirmRecord::City, u"City"},
+    {&FirmRecord::OGRN, u"OGRN"},
+    {&FirmRecord::OKATO, u"OKATO"},
+    {&FirmRecord::OKPO, u"OKPO"},
+    {&FirmRecord::Phone, u"Phone"},
+    {&FirmRecord::Fax, u"Fax"},
+    {&FirmRecord::EMAIL, u"EMAIL"},
+    {&FirmRecord::BankAccount, u"BankAccount"},
+    {&FirmRecord::BankName, u"BankName"},
+    {&FirmRecord::CorAccount, u"CorAccount"},
+    {&FirmRecord::BIK, u"BIK"},
+};
+
+PartyRequisites FirmRecord::requisites() const
+{
+    PartyRequisites party;
+    party.fullName = FirmFullName;
+    party.director = ClientDirector;
+    party.basis = ClientBasis;
+    party.signature = DirMark;
+    party.legalAddress = Address;
+    party.actualAddress = FaktAddress;
+    party.postalAddress = PostAddress;
+    const InnKpp codes = InnKpp::split(INNKPP);
+    party.inn = codes.inn;
+    party.kpp = codes.kpp;
+    party.ogrn = OGRN;
+    party.okato = OKATO;
+    party.okpo = OKPO;
+    party.phone = Phone;
+    party.fax = Fax;
+    party.email = EMAIL;
+    party.account = BankAccount;
+    party.bank = BankName;
+    party.corAccount = CorAccount;
+    party.bik = BIK;
+    return party;
+}
+
+namespace {
+
+void bindFields(AdoQuery &query, const FirmRecord &firm)
+{
+    for (const FirmColumn &column : kFirmTextColumns)
+        query.paramByName(QString::fromUtf16(column.column)).setValue(firm.*column.field);
+    query.paramByName(QStringLiteral("WithoutNDS")).setValue(firm.WithoutNDS);
+}
+
+} // namespace
+
+FirmStore::FirmStore(AdoConnection &connection)
+    : m_connection(connection)
+{
+}
+
+QStringList FirmStore::activeNames() const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT Firm FROM Фирмы where Active=True order by Firm"));
+    query.open();
+    QStringList names;
+    for (; !query.eof(); query.next())
+        names.append(query.fieldByName(QStringLiteral("Firm")).asString());
+    return names;
+}
+
+int FirmStore::activeId(const QString &name) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("select ID from Фирмы where Firm=:Firm and Active=True order by ID"));
+    query.paramByName(QStringLiteral("Firm")).setValue(name);
+    query.open();
+    return query.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+FirmRecord FirmStore::load(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("select * from Фирмы where ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    FirmRecord firm;
+    if (query.eof())
+        return firm;
+    firm.id = id;
+    for (const FirmColumn &column : kFirmTextColumns)
+        firm.*column.field = query.fieldByName(QString::fromUtf16(column.column)).asString();
+    firm.WithoutNDS = query.fieldByName(QStringLiteral("WithoutNDS")).asBoolean();
+    return firm;
+}
+
+Outcome FirmStore::check(FirmRecord &firm, int exceptId) const
+{
+    // The name is taken as typed, blanks included.
+    if (firm.Firm.isEmpty())
+        return Failure{FirmMessages::noName()};
+    if (firm.FirmFullName.isEmpty())
+        firm.FirmFullName = firm.Firm;
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("select Firm from Фирмы where Firm=:Firm and Active=True and ID<>:ID"));
+    query.paramByName(QStringLiteral("Firm")).setValue(firm.Firm);
+    query.paramByName(QStringLiteral("ID")).setValue(exceptId);
+    query.open();
+    if (!query.eof())
+        return Failure{FirmMessages::duplicate()};
+    return {};
+}
+
+Expected<int> FirmStore::create(FirmRecord firm)
+{
+    if (const Outcome ok = check(firm, 0); !ok)
+        return Failure{ok.error()};
+    AdoQuery query(m_connection);
+    query.add(QStringLiteral("insert into Фирмы (Firm, WithoutNDS, FirmFullName, Address, FaktAddress, PostAddress, ClientDirector, ClientBasis, DirMark,"));
+    query.add(QStringLiteral("BuhMark, INNKPP, City, OGRN, OKATO, OKPO, Phone, Fax, EMAIL, BankAccount, BankName, CorAccount, BIK)"));
+    query.add(QStringLiteral("values (:Firm, :WithoutNDS, :FirmFullName, :Address, :FaktAddress, :PostAddress, :ClientDirector, :ClientBasis, :DirMark,"));
+    query.add(QStringLiteral(":BuhMark, :INNKPP, :City, :OGRN, :OKATO, :OKPO, :Phone, :Fax, :EMAIL, :BankAccount, :BankName, :CorAccount, :BIK)"));
+    bindFields(query, firm);
+    query.execSql();
+    return int(query.lastInsertId());
+}
+
+Outcome FirmStore::update(int id, FirmRecord firm)
+{
+    if (const Outcome ok = check(firm, id); !ok)
+        return ok;
+    AdoQuery query(m_connection);
+    query.add(QStringLiteral("update Фирмы set Firm=:Firm, WithoutNDS=:WithoutNDS, FirmFullName=:FirmFullName, Address=:Address,"));
+    query.add(QStringLiteral("FaktAddress=:FaktAddress, PostAddress=:PostAddress, ClientDirector=:ClientDirector, ClientBasis=:ClientBasis,"));
+    query.add(QStringLiteral("DirMark=:DirMark, BuhMark=:BuhMark, INNKPP=:INNKPP, City=:City, OGRN=:OGRN, OKATO=:OKATO, OKPO=:OKPO,"));
+    query.add(QStringLiteral("Phone=:Phone, Fax=:Fax, EMAIL=:EMAIL, BankAccount=:BankAccount, BankName=:BankName, CorAccount=:CorAccount,"));
+    query.add(QStringLiteral("BIK=:BIK where ID=:ID"));
+    bindFields(query, firm);
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.execSql();
+    return {};
+}
+
+void FirmStore::deactivate(const QString &name)
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("update Фирмы set Active=False WHERE Firm=:Firm"));
+    query.paramByName(QStringLiteral("Firm")).setValue(name);
+    query.execSql();
+}
+
+void FirmStore::setDefault(const QString &name)
+{
+    clearDefault();
+    if (name.isEmpty())
+        return;
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("UPDATE Фирмы SET MainFirm=True WHERE Firm=:Firm"));
+    query.paramByName(QStringLiteral("Firm")).setValue(name);
+    query.execSql();
+}
+
+void FirmStore::clearDefault()
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("UPDATE Фирмы SET MainFirm=False"));
+    query.execSql();
+}

@@ -1,0 +1,225 @@
+// The firm register's rules on a real database file: names unique among
+// active firms, deactivation by name, the default mark, and the record as
+// the card and the documents read it.
+#include "firms/firm_messages.h"
+#include "firms/firm_store.h"
+
+#include "data/ado_query.h"
+#include "documents/contract_loader.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+FirmRecord sample(const QString &name)
+{
+    FirmRecord firm;
+    int n = 0;
+    for (const FirmColumn &column : kFirmTextColumns)
+        firm.*column.field = QString::fromUtf16(column.column) + u'-' + QString::number(++n);
+    firm.Firm = name;
+    firm.INNKPP = u"7701234567/770101001"_s;
+    firm.WithoutNDS = true;
+    return firm;
+}
+
+bool flag(TestDatabase &db, int id, const QString &column)
+{
+    AdoQuery query(db.connection());
+    query.setText(u"SELECT "_s + column + u" FROM Фирмы WHERE ID=:ID"_s);
+    query.paramByName(u"ID"_s).setValue(id);
+    query.open();
+    return query.fieldByName(column).asBoolean();
+}
+
+} // namespace
+
+class TestFirmStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createAndLoadEveryField();
+    void createRefuses_data();
+    void createRefuses();
+    void editExcludesTheFirmItself();
+    void aDeactivatedNameIsFree();
+    void deactivateReachesEveryFirmOfTheName();
+    void defaultOnAndOff();
+    void innKppSplit_data();
+    void innKppSplit();
+    void documentsReadTheSameRecord();
+};
+
+void TestFirmStore::createAndLoadEveryField()
+{
+    TestDatabase db;
+    FirmStore store(db.connection());
+    FirmRecord firm = sample(u"ООО «Альфа»"_s);
+    const Expected<int> id = store.create(firm);
+    QVERIFY2(id.has_value(), qPrintable(id.error()));
+    QVERIFY(flag(db, *id, u"Active"_s));
+    QVERIFY(!flag(db, *id, u"MainFirm"_s));
+
+    const FirmRecord loaded = store.load(*id);
+    QCOMPARE(loaded.id, *id);
+    for (const FirmColumn &column : kFirmTextColumns)
+        QCOMPARE(loaded.*column.field, firm.*column.field);
+    QVERIFY(loaded.WithoutNDS);
+    QCOMPARE(store.activeNames(), QStringList{u"ООО «Альфа»"_s});
+    QCOMPARE(store.activeId(u"ооо «альфа»"_s), *id);
+
+    // An empty full name takes the short one; the check box goes off.
+    firm.FirmFullName.clear();
+    firm.WithoutNDS = false;
+    QVERIFY(store.update(*id, firm));
+    QCOMPARE(store.load(*id).FirmFullName, u"ООО «Альфа»"_s);
+    QVERIFY(!store.load(*id).WithoutNDS);
+}
+
+void TestFirmStore::createRefuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << FirmMessages::noName();
+    QTest::newRow("taken") << u"Альфа"_s << FirmMessages::duplicate();
+    QTest::newRow("taken, other case") << u"АЛЬФА"_s << FirmMessages::duplicate();
+}
+
+void TestFirmStore::createRefuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TestDatabase db;
+    db.addFirm(u"Альфа"_s);
+    FirmStore store(db.connection());
+    const Expected<int> id = store.create(sample(name));
+    QVERIFY(!id);
+    QCOMPARE(id.error(), message);
+    QCOMPARE(store.activeNames(), QStringList{u"Альфа"_s});
+}
+
+void TestFirmStore::editExcludesTheFirmItself()
+{
+    TestDatabase db;
+    const int alpha = db.addFirm(u"Альфа"_s);
+    db.addFirm(u"Бета"_s);
+    FirmStore store(db.connection());
+
+    FirmRecord firm = store.load(alpha);
+    firm.City = u"Тула"_s;
+    QVERIFY(store.update(alpha, firm));
+    firm.Firm = u"альфа"_s;
+    QVERIFY(store.update(alpha, firm));
+    QCOMPARE(store.load(alpha).Firm, u"альфа"_s);
+
+    firm.Firm = u"бета"_s;
+    const Outcome taken = store.update(alpha, firm);
+    QVERIFY(!taken);
+    QCOMPARE(taken.error(), FirmMessages::duplicate());
+    firm.Firm.clear();
+    QCOMPARE(store.update(alpha, firm).error(), FirmMessages::noName());
+    QCOMPARE(store.load(alpha).Firm, u"альфа"_s);
+    QCOMPARE(store.load(alpha).City, u"Тула"_s);
+}
+
+void TestFirmStore::aDeactivatedNameIsFree()
+{
+    TestDatabase db;
+    const int old = db.addFirm(u"Альфа"_s, false, false);
+    FirmStore store(db.connection());
+    const Expected<int> id = store.create(sample(u"Альфа"_s));
+    QVERIFY2(id.has_value(), qPrintable(id.error()));
+    QCOMPARE(store.activeNames(), QStringList{u"Альфа"_s});
+    QCOMPARE(store.activeId(u"Альфа"_s), *id);
+    QVERIFY(*id != old);
+}
+
+void TestFirmStore::deactivateReachesEveryFirmOfTheName()
+{
+    TestDatabase db;
+    const int a = db.addFirm(u"Альфа"_s, false, false);
+    const int b = db.addFirm(u"Альфа"_s);
+    const int c = db.addFirm(u"Бета"_s);
+    FirmStore store(db.connection());
+    store.deactivate(u"альфа"_s);
+    QVERIFY(!flag(db, a, u"Active"_s));
+    QVERIFY(!flag(db, b, u"Active"_s));
+    QVERIFY(flag(db, c, u"Active"_s));
+    QCOMPARE(store.activeNames(), QStringList{u"Бета"_s});
+    // The row stays: documents still find the firm.
+    QCOMPARE(store.load(b).Firm, u"Альфа"_s);
+}
+
+void TestFirmStore::defaultOnAndOff()
+{
+    TestDatabase db;
+    const int old = db.addFirm(u"Альфа"_s, false, false);
+    const int a = db.addFirm(u"Альфа"_s);
+    const int b = db.addFirm(u"Бета"_s, true);
+    FirmStore store(db.connection());
+
+    store.setDefault(u"Альфа"_s);
+    QVERIFY(flag(db, old, u"MainFirm"_s));
+    QVERIFY(flag(db, a, u"MainFirm"_s));
+    QVERIFY(!flag(db, b, u"MainFirm"_s));
+
+    store.setDefault(QString()); // nothing selected: no firm keeps the mark
+    QVERIFY(!flag(db, a, u"MainFirm"_s));
+    QVERIFY(!flag(db, old, u"MainFirm"_s));
+
+    store.setDefault(u"Бета"_s);
+    store.clearDefault();
+    QVERIFY(!flag(db, b, u"MainFirm"_s));
+}
+
+void TestFirmStore::innKppSplit_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("kpp");
+    QTest::newRow("ten, slash, nine") << u"7701234567/770101001"_s << u"7701234567"_s << u"770101001"_s;
+    QTest::newRow("no slash") << u"771234567890"_s << u"771234567890"_s << u"0"_s;
+    QTest::newRow("two slashes") << u"1/2/3"_s << u"1"_s << u"2/3"_s;
+    QTest::newRow("trailing slash") << u"7701234567/"_s << u"7701234567"_s << QString();
+}
+
+void TestFirmStore::innKppSplit()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, inn);
+    QFETCH(QString, kpp);
+    TestDatabase db;
+    FirmStore store(db.connection());
+    FirmRecord firm = sample(u"Альфа"_s);
+    firm.INNKPP = code;
+    const Expected<int> id = store.create(firm);
+    QVERIFY(id);
+    const FirmRecord loaded = store.load(*id);
+    QCOMPARE(loaded.inn(), inn);
+    QCOMPARE(loaded.kpp(), kpp);
+}
+
+void TestFirmStore::documentsReadTheSameRecord()
+{
+    TestDatabase db;
+    FirmStore store(db.connection());
+    const Expected<int> id = store.create(sample(u"Альфа"_s));
+    QVERIFY(id);
+    store.deactivate(u"Альфа"_s);
+    QString city;
+    const PartyRequisites read = ContractLoader(db.connection()).readFirm(*id, &city);
+    const PartyRequisites expected = store.load(*id).requisites();
+    QCOMPARE(read.requisitesBlock(), expected.requisitesBlock());
+    QCOMPARE(read.inn, u"7701234567"_s);
+    QCOMPARE(read.kpp, u"770101001"_s);
+    QCOMPARE(read.signature, expected.signature);
+    QCOMPARE(read.director, expected.director);
+    QCOMPARE(city, store.load(*id).City);
+}
+
+QTEST_GUILESS_MAIN(TestFirmStore)
+#include "tst_firm_store.moc"
