@@ -28,6 +28,7 @@ private slots:
     void writeProtectedFile();
     void writeProtectedFolder();
     void busyFile();
+    void busyAtCommit();
     void fullDisk();
     void corruptFile();
 };
@@ -188,6 +189,32 @@ void TestDatabaseFailure::busyFile()
                   u"database is locked"_s);
     run(other, u"ROLLBACK"_s);
     QVERIFY(!deleteClients(db.connection()));
+}
+
+void TestDatabaseFailure::busyAtCommit()
+{
+    TestDatabase db;
+    AdoConnection reader(u"reader"_s);
+    reader.open(db.path());
+    // A reader in the middle of its transaction keeps the file from being
+    // written at commit; Qt hands no result code on for a failed COMMIT.
+    run(reader, u"BEGIN"_s);
+    run(reader, u"SELECT count(*) FROM Клиенты"_s);
+    run(db.connection(), u"PRAGMA busy_timeout = 50"_s);
+    std::optional<DatabaseError> error;
+    {
+        TransactionGuard transaction(db.connection());
+        db.addClient(u"Ромашка"_s);
+        try {
+            transaction.commit();
+        } catch (const DatabaseError &e) {
+            error = e;
+        }
+    }
+    run(reader, u"ROLLBACK"_s);
+    checkSentence(error, db.path(),
+                  u"База данных \"%1\" занята другой программой или другим пользователем."_s.arg(db.path()),
+                  u"database is locked"_s);
 }
 
 void TestDatabaseFailure::fullDisk()
