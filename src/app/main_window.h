@@ -20,6 +20,9 @@ class QTableView;
 class QToolBar;
 class TInfoManagerForm;
 class TStandardVariablesForm;
+class TFirmManagerForm;
+class TUserManagerForm;
+class TDataBasePathForm;
 
 // The journal window: owns the database connection, carries every command
 // of the program and the journal grid.
@@ -56,6 +59,13 @@ public:
     // The template register and the standard variables (see main_window_templates.cpp).
     TInfoManagerForm *templatesForm() const { return m_templates; }
     TStandardVariablesForm *standardVariablesForm() const { return m_standardVariables; }
+    // Firms, users and the database location (see main_window_admin.cpp).
+    TFirmManagerForm *firmsForm() const { return m_firms; }
+    TUserManagerForm *usersForm() const { return m_users; }
+    TDataBasePathForm *dataBasePathForm() const { return m_dataBasePath; }
+    // Compacts the open database in place and reconnects; a failure is
+    // shown and leaves the file as it was.
+    void CompressDBBtnClick();
 
     // The program's one connection. No query object is shared: each
     // operation of a window or a store makes its own on this connection.
@@ -128,6 +138,7 @@ private:
     void connectDocumentCommands();
     void connectJournal();
     void connectTemplateCommands();
+    void connectAdminCommands();
     void removeCommand(QAction *action);
     void FormShow();
     void FormClose();
@@ -139,4 +150,7 @@ private:
     JournalController *m_journal = nullptr;
     TInfoManagerForm *m_templates = nullptr;
     TStandardVariablesForm *m_standardVariables = nullptr;
+    TFirmManagerForm *m_firms = nullptr;
+    TUserManagerForm *m_users = nullptr;
+    TDataBasePathForm *m_dataBasePath = nullptr;
 };

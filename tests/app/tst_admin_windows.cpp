@@ -1,0 +1,359 @@
+// The journal window's administrative windows on a program folder of their
+// own: firms, users, the database location and compacting.
+#include "app/data_base_path_form.h"
+#include "app/main_window.h"
+#include "data/ado_query.h"
+#include "data/database_builder.h"
+#include "firms/firm_messages.h"
+#include "firms/firm_store.h"
+#include "firms/forms/firm_manager_form.h"
+#include "firms/forms/personal_data_form.h"
+#include "journal/journal_controller.h"
+#include "users/forms/user_edit_form.h"
+#include "users/forms/user_manager_form.h"
+#include "users/user_messages.h"
+#include "app/login_check.h"
+#include "support/fake_seams.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Program
+{
+    QTemporaryDir dir;
+    FakeSeams fakes;
+    QString db;
+
+    Program()
+    {
+        QDir(dir.path()).mkpath(u"program"_s);
+        db = dir.filePath(u"program/QV.DBQ"_s);
+        DatabaseBuilder::createSupplied(db, u"sepadmin"_s);
+    }
+    AppContext context() { return AppContext{fakes.seams(), dir.filePath(u"program"_s), dir.filePath(u"appdata"_s)}; }
+    QString stored() const
+    {
+        return QSettings(dir.filePath(u"program/config.ini"_s), QSettings::IniFormat)
+            .value(u"Common/DataBasePath"_s).toString();
+    }
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const ShownMessage &m : fakes.messages.shown)
+            all.append(m.text);
+        return all;
+    }
+};
+
+int rows(AdoConnection &connection, const QString &sql)
+{
+    AdoQuery query(connection);
+    query.setText(sql);
+    query.open();
+    return query.recordCount();
+}
+
+} // namespace
+
+class TestAdminWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firmCardCreatesEditsAndRefuses();
+    void firmDefaultFollowsUpdateFirms();
+    void firmCardMarksWrongRequisites();
+    void userWindowsCreateEditDelete();
+    void locationWindow();
+    void restartOpensAChosenFileOfAnotherName();
+    void compactingFromTheJournal();
+};
+
+void TestAdminWindows::firmCardCreatesEditsAndRefuses()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    TFirmManagerForm *firms = form.firmsForm();
+    TPersonalDataForm *card = firms->editForm();
+    QStringList typed{u"Альфа"_s, u"Бета"_s};
+    firms->setModalRunner([&](QDialog &) {
+        card->field(u"Firm"_s)->setText(typed.takeFirst());
+        card->field(u"INNKPP"_s)->setText(u"7707083893/773601001"_s);
+        card->SaveBtn->click();
+    });
+    firms->show();
+    firms->NewBtnClick(); // Альфа
+    QCOMPARE(card->windowTitle(), u"Новая фирма"_s);
+    firms->NewBtnClick(); // Бета
+    QCOMPARE(firms->FirmList->count(), 2);
+    QCOMPARE(firms->StatusPanel->text(), u"Всего организаций:  2"_s);
+    QCOMPARE(form.journal()->FirmList(), (QStringList{u"Альфа"_s, u"Бета"_s}));
+
+    // A duplicate in other letter case: the box, nothing written.
+    typed = {u"альфа"_s};
+    firms->NewBtnClick();
+    QCOMPARE(program.fakes.messages.shown.last().text, FirmMessages::duplicate());
+    QCOMPARE(program.fakes.messages.shown.last().caption, u"Сообщение"_s);
+    QCOMPARE(firms->FirmList->count(), 2);
+
+    // Edit: its own name passes; the card loaded INN and KPP.
+    firms->FirmList->setCurrentRow(0);
+    typed = {u"Альфа"_s};
+    firms->EditBtnClick();
+    QCOMPARE(card->windowTitle(), u"Редактирование фирмы"_s);
+    QCOMPARE(card->INN, u"7707083893"_s);
+    QCOMPARE(card->KPP, u"773601001"_s);
+    QCOMPARE(card->field(u"FirmFullName"_s)->text(), u"Альфа"_s);
+
+    // Delete deactivates and refills the journal's selector.
+    program.fakes.messages.answers.enqueue(true);
+    firms->FirmList->setCurrentRow(0);
+    firms->DeleteBtnClick();
+    QCOMPARE(form.journal()->FirmList(), QStringList{u"Бета"_s});
+    QCOMPARE(rows(form.ADOConnection1, u"SELECT ID FROM Фирмы"_s), 2);
+}
+
+void TestAdminWindows::firmDefaultFollowsUpdateFirms()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    FirmStore store(form.ADOConnection1);
+    QVERIFY(store.create(FirmRecord{0, u"Альфа"_s}));
+    QVERIFY(store.create(FirmRecord{0, u"Бета"_s}));
+    form.UpdateFirms();
+    TFirmManagerForm *firms = form.firmsForm();
+    firms->show();
+    firms->loadList();
+
+    firms->FirmList->setCurrentRow(1);
+    firms->DefaultBtnClick();
+    QCOMPARE(program.fakes.messages.shown.last().text, u"Организация «Бета» установлена по умолчанию."_s);
+    QCOMPARE(form.Firm->currentText(), u"(Все)"_s); // until UpdateFirms runs
+    form.UpdateFirms();
+    QCOMPARE(form.Firm->currentText(), u"Бета"_s);
+
+    firms->NoDefaultBtnClick();
+    form.UpdateFirms();
+    QCOMPARE(form.Firm->currentText(), u"(Все)"_s);
+
+    // Nothing selected: every mark goes, nothing is shown.
+    firms->FirmList->setCurrentRow(0);
+    firms->DefaultBtnClick();
+    const int shown = program.fakes.messages.shown.size();
+    firms->FirmList->clearSelection();
+    firms->DefaultBtnClick();
+    QCOMPARE(program.fakes.messages.shown.size(), shown);
+    form.UpdateFirms();
+    QCOMPARE(form.Firm->currentText(), u"(Все)"_s);
+}
+
+void TestAdminWindows::firmCardMarksWrongRequisites()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    TPersonalDataForm *card = form.firmsForm()->editForm();
+    card->prepareNew();
+    card->field(u"INNKPP"_s)->setText(u"7707083893/773601001"_s);
+    QCOMPARE(card->problemOf(u"INNKPP"_s), QString());
+    card->field(u"INNKPP"_s)->setText(u"7707083894/773601001"_s);
+    QVERIFY(!card->problemOf(u"INNKPP"_s).isEmpty());
+    card->field(u"BIK"_s)->setText(u"12345"_s);
+    QVERIFY(!card->problemOf(u"BIK"_s).isEmpty());
+    // A mark is no refusal.
+    card->field(u"Firm"_s)->setText(u"Гамма"_s);
+    card->SaveBtnClick();
+    QCOMPARE(card->result(), int(QDialog::Accepted));
+    QCOMPARE(FirmStore(form.ADOConnection1).activeNames(), QStringList{u"Гамма"_s});
+}
+
+void TestAdminWindows::userWindowsCreateEditDelete()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    TUserManagerForm *users = form.usersForm();
+    TUserEditForm *card = users->editForm();
+    std::function<void()> fill;
+    users->setModalRunner([&](QDialog &) { fill(); });
+    users->show();
+    users->loadList();
+    QCOMPARE(users->StatusBar->currentMessage(), u"Всего пользователей: 1"_s);
+
+    fill = [&] {
+        QVERIFY(card->LoginEdit->isEnabled());
+        card->UsernameEdit->setText(u"Петров"_s);
+        card->LoginEdit->setText(u"petrov"_s);
+        card->ParoleEdit->setText(u"один"_s);
+        card->OKBtnClick(); // no status yet
+        QCOMPARE(program.fakes.messages.shown.last().text, UserMessages::noStatus());
+        card->Status->setCurrentIndex(card->Status->findText(u"Пользователь"_s));
+        card->OKBtnClick();
+    };
+    users->NewUserBtnClick();
+    QCOMPARE(users->StatusBar->currentMessage(), u"Всего пользователей: 2"_s);
+    QVERIFY(LoginCheck::authenticate(form.ADOConnection1, u"petrov"_s, u"один"_s));
+
+    // Edit: the login is fixed, no password is shown; empty keeps, typed replaces.
+    users->UserListBox->setCurrentItem(users->UserListBox->findItems(u"Петров"_s, Qt::MatchExactly).first());
+    fill = [&] {
+        QVERIFY(!card->LoginEdit->isEnabled());
+        QCOMPARE(card->ParoleEdit->text(), QString());
+        QCOMPARE(card->OKBtn->text(), u"Сохранить"_s);
+        QCOMPARE(card->Status->currentText(), u"Пользователь"_s);
+        card->OKBtnClick();
+    };
+    users->EditUserBtnClick();
+    QVERIFY(LoginCheck::authenticate(form.ADOConnection1, u"petrov"_s, u"один"_s));
+    users->UserListBox->setCurrentItem(users->UserListBox->findItems(u"Петров"_s, Qt::MatchExactly).first());
+    fill = [&] {
+        card->ParoleEdit->setText(u"два"_s);
+        card->OKBtnClick();
+    };
+    users->EditUserBtnClick();
+    QVERIFY(LoginCheck::authenticate(form.ADOConnection1, u"petrov"_s, u"два"_s));
+    QVERIFY(!LoginCheck::authenticate(form.ADOConnection1, u"petrov"_s, u"один"_s));
+
+    // The logged-in user may not delete himself.
+    const auto admin = LoginCheck::authenticate(form.ADOConnection1, u"admin"_s, u"sepadmin"_s);
+    QVERIFY(admin);
+    users->setCurrentUserId(admin->id);
+    program.fakes.messages.answers.enqueue(true);
+    program.fakes.messages.answers.enqueue(true);
+    users->UserListBox->setCurrentItem(users->UserListBox->findItems(admin->fullName, Qt::MatchExactly).first());
+    users->DeleteUserBtnClick();
+    QCOMPARE(program.fakes.messages.shown.last().text, UserMessages::selfDeleted());
+    users->UserListBox->setCurrentItem(users->UserListBox->findItems(u"Петров"_s, Qt::MatchExactly).first());
+    users->DeleteUserBtnClick();
+    QCOMPARE(program.fakes.messages.shown.at(program.fakes.messages.shown.size() - 1).caption,
+             u"Подтверждение удаления"_s);
+    QCOMPARE(users->StatusBar->currentMessage(), u"Всего пользователей: 1"_s);
+}
+
+void TestAdminWindows::locationWindow()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    TDataBasePathForm *location = form.dataBasePathForm();
+    location->FormActivate();
+    QCOMPARE(QDir::fromNativeSeparators(location->Path->text()), program.db);
+    QVERIFY(!location->ApplyBtn->isEnabled());
+
+    // A wrong path: the box, nothing stored.
+    location->Path->setText(program.dir.filePath(u"nowhere/QV.DBQ"_s));
+    QVERIFY(location->ApplyBtn->isEnabled());
+    location->ApplyBtnClick();
+    QCOMPARE(program.fakes.messages.shown.last().text, u"Путь к базе данных указан неверно."_s);
+    QCOMPARE(program.fakes.messages.shown.last().caption, u"Ошибка"_s);
+    QCOMPARE(program.stored(), QString());
+
+    // A file that is not ours: an error, the connection and the path kept.
+    const QString text = program.dir.filePath(u"notes.DBQ"_s);
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("не база данных\n");
+    }
+    program.fakes.files.answers.enqueue(text);
+    location->BrowseBtnClick();
+    QCOMPARE(QDir::fromNativeSeparators(location->Path->text()), text);
+    location->ApplyBtnClick();
+    QCOMPARE(program.fakes.messages.shown.last().kind, u"error"_s);
+    QVERIFY(program.fakes.messages.shown.last().text.contains(u"notes.DBQ"_s));
+    QCOMPARE(program.stored(), QString());
+    QCOMPARE(form.ADOConnection1.filePath(), program.db);
+    QVERIFY(rows(form.ADOConnection1, u"SELECT ID FROM Пользователи"_s) > 0);
+
+    // Another database: stored, connected; the journal keeps its rows.
+    const QString other = program.dir.filePath(u"other/Архив.DBQ"_s);
+    QDir().mkpath(QFileInfo(other).path());
+    DatabaseBuilder::createSupplied(other, u"sepadmin"_s);
+    location->Path->setText(other);
+    location->ApplyBtnClick();
+    QCOMPARE(program.stored(), other);
+    QCOMPARE(form.ADOConnection1.filePath(), other);
+    QCOMPARE(form.MDB, other);
+
+    // The open path again reconnects to the same file.
+    location->FormActivate();
+    QCOMPARE(QDir::fromNativeSeparators(location->Path->text()), other);
+    location->Path->setText(other);
+    location->ApplyBtnClick();
+    QCOMPARE(form.ADOConnection1.filePath(), other);
+    QVERIFY(form.ADOConnection1.isConnected());
+
+    // "По умолчанию" then "Закрыть" changes nothing.
+    location->DefaultBtnClick();
+    QCOMPARE(QDir::fromNativeSeparators(location->Path->text()), program.db);
+    location->CancelBtn->click();
+    QCOMPARE(program.stored(), other);
+}
+
+void TestAdminWindows::restartOpensAChosenFileOfAnotherName()
+{
+    Program program;
+    const QString other = program.dir.filePath(u"Архив.DBQ"_s);
+    DatabaseBuilder::createSupplied(other, u"sepadmin"_s);
+    {
+        TMainForm form(program.context());
+        QVERIFY(form.FormCreate());
+        form.dataBasePathForm()->Path->setText(other);
+        form.dataBasePathForm()->ApplyBtnClick();
+        QCOMPARE(form.ADOConnection1.filePath(), other);
+    }
+    TMainForm again(program.context());
+    QVERIFY(again.FormCreate());
+    QCOMPARE(again.ADOConnection1.filePath(), other);
+}
+
+void TestAdminWindows::compactingFromTheJournal()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    {
+        AdoQuery fill(form.ADOConnection1);
+        fill.setText(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<5000) "
+                     u"INSERT INTO Значения (Контракт_ID, Переменная_ID, Значение) "
+                     u"SELECT i, 1, printf('%.*c', 500, 'x') FROM n"_s);
+        fill.execSql();
+        AdoQuery remove(form.ADOConnection1);
+        remove.setText(u"DELETE FROM Значения"_s);
+        remove.execSql();
+    }
+    const qint64 before = QFileInfo(program.db).size();
+    form.CompressDBBtnClick();
+    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.texts().join(u'\n')));
+    QVERIFY(QFileInfo(program.db).size() < before);
+    QVERIFY(form.ADOConnection1.isConnected());
+    QVERIFY(rows(form.ADOConnection1, u"SELECT ID FROM Пользователи"_s) > 0);
+
+    // Held by another connection: the message, the file as it was, connected again.
+    AdoConnection other(u"holder"_s);
+    other.open(program.db);
+    QVERIFY(QSqlQuery(other.database()).exec(u"BEGIN IMMEDIATE"_s));
+    form.CompressDBBtnClick();
+    QCOMPARE(program.fakes.messages.shown.size(), 1);
+    QVERIFY(program.fakes.messages.shown.last().text.contains(u"занят"_s));
+    QVERIFY(form.ADOConnection1.isConnected());
+    QSqlQuery(other.database()).exec(u"ROLLBACK"_s);
+}
+
+QTEST_MAIN(TestAdminWindows)
+#include "tst_admin_windows.moc"
