@@ -1,0 +1,684 @@
+// The client windows driven offscreen: the register, the card with its
+// categories, clipboard fill, equalisers, letter and checks, and the
+// category window.
+#include "clients/forms/client_edit_form.h"
+#include "clients/forms/client_manager_form.h"
+#include "clients/forms/group_manager_form.h"
+
+#include "clients/client_messages.h"
+#include "clients/client_store.h"
+#include "data/ado_query.h"
+#include "support/fake_seams.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QQueue>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The register with a scripted modal runner: each window shown runs the
+// next step of the script instead of blocking.
+struct Clients
+{
+    Clients()
+        : form(db.connection(), fakes.seams())
+    {
+        form.setModalRunner([this](QDialog &dialog) {
+            shownWindows.append(dialog.objectName());
+            if (!steps.isEmpty())
+                steps.dequeue()(dialog);
+        });
+    }
+
+    TClientEditForm &card() { return *form.editForm(); }
+    QStringList entries() const
+    {
+        QStringList out;
+        for (int row = 0; row < form.ClientListBox->count(); ++row)
+            out.append(form.ClientListBox->item(row)->text());
+        return out;
+    }
+    void select(const QString &name)
+    {
+        const auto found = form.ClientListBox->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        form.ClientListBox->setCurrentItem(found.first());
+    }
+
+    TestDatabase db;
+    FakeSeams fakes;
+    TClientManagerForm form;
+    QQueue<std::function<void(QDialog &)>> steps;
+    QStringList shownWindows;
+};
+
+int activeClients(TestDatabase &db)
+{
+    AdoQuery query(db.connection());
+    query.setText(u"SELECT ID FROM Клиенты WHERE Активно=True"_s);
+    query.open();
+    return query.recordCount();
+}
+
+} // namespace
+
+class TestClientForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listShowsActiveClientsSortedWithCount();
+    void searchAndNextDoNotWrap();
+    void createThroughTheCard();
+    void createRefusals_data();
+    void createRefusals();
+    void editKeepsTheNotes();
+    void categoryGoneMeansNoSelection();
+    void groupManagerRefill_data();
+    void groupManagerRefill();
+    void deleteAsksAndDeactivatesNamesakes();
+    void restrictedListHasNoDelete();
+    void cardLayout();
+    void typedLengthOnlyBoundsTyping();
+    void typedApostropheIsSwallowed();
+    void equalisers_data();
+    void equalisers();
+    void mailLink();
+    void fillFromTheClipboard();
+    void oneLineClipboardShowsTheSample();
+    void requisitesAreMarked_data();
+    void requisitesAreMarked();
+    void loadDataSplits_data();
+    void loadDataSplits();
+
+    void categoriesCreateRenameDelete();
+    void categoryDialogs_data();
+    void categoryDialogs();
+    void f1OpensTheManual();
+};
+
+void TestClientForms::listShowsActiveClientsSortedWithCount()
+{
+    Clients c;
+    c.db.addClient(u"ромашка"_s);
+    c.db.addClient(u"Астра"_s);
+    c.db.addClient(u"Бегония"_s, 0, false);
+    c.db.addClient(u"Берёза"_s);
+    c.form.ClientSearch->setText(u"xyz"_s);
+    c.form.loadList();
+    QCOMPARE(c.entries(), (QStringList{u"Астра"_s, u"Берёза"_s, u"ромашка"_s}));
+    QCOMPARE(c.form.StatusPanel->text(), u"Всего клиентов:  3"_s);
+    QVERIFY(c.form.ClientSearch->text().isEmpty());
+    QCOMPARE(c.form.windowTitle(), u"Клиенты"_s);
+}
+
+void TestClientForms::searchAndNextDoNotWrap()
+{
+    Clients c;
+    c.db.addClient(u"Abc"_s);
+    c.db.addClient(u"Cab"_s);
+    c.db.addClient(u"Xyz"_s);
+    c.form.loadList();
+    QTest::keyClicks(c.form.ClientSearch, u"ab"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Abc"_s);
+    c.form.NextSearch->click();
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Cab"_s);
+    c.form.NextSearch->click();
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Cab"_s);
+    QTest::keyClick(c.form.ClientSearch, Qt::Key_Backspace, Qt::ControlModifier);
+    QVERIFY(c.form.ClientSearch->text().isEmpty());
+}
+
+void TestClientForms::createThroughTheCard()
+{
+    Clients c;
+    c.db.addGroup(u"Покупатели"_s);
+    c.db.addClient(u"Астра"_s);
+    c.form.loadList();
+    c.steps.enqueue([&c](QDialog &) {
+        TClientEditForm &card = c.card();
+        QCOMPARE(card.windowTitle(), u"Создание Клиента"_s);
+        QCOMPARE(card.OKBtn->text(), u"Создать"_s);
+        // The only category is chosen already.
+        QCOMPARE(card.ClientGroup->currentText(), u"Покупатели"_s);
+        card.ClientOrganization->setText(u"Ромашка"_s);
+        card.Phone->setText(u"111"_s);
+        card.OKBtnClick();
+        QCOMPARE(card.result(), int(QDialog::Accepted));
+    });
+    c.form.NewBtnClick();
+    QCOMPARE(c.shownWindows, QStringList{u"TClientEditForm"_s});
+    QCOMPARE(c.entries(), (QStringList{u"Астра"_s, u"Ромашка"_s}));
+    QCOMPARE(c.form.StatusPanel->text(), u"Всего клиентов:  2"_s);
+    const auto stored = ClientStore(c.db.connection()).byName(u"Ромашка"_s);
+    QVERIFY(stored);
+    QCOMPARE(stored->fullName, u"Ромашка"_s);
+    QCOMPARE(stored->phone, u"111"_s);
+    QVERIFY(c.fakes.messages.shown.isEmpty());
+}
+
+void TestClientForms::createRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("chooseGroup");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no name") << QString() << true << u"warning"_s << ClientMessages::incomplete();
+    QTest::newRow("no category") << u"Новый"_s << false << u"warning"_s << ClientMessages::incomplete();
+    QTest::newRow("duplicate") << u"Астра"_s << true << u"information"_s << ClientMessages::duplicateClient();
+}
+
+void TestClientForms::createRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, chooseGroup);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    Clients c;
+    c.db.addGroup(u"Покупатели"_s);
+    c.db.addGroup(u"Поставщики"_s);
+    c.db.addClient(u"Астра"_s);
+    c.form.loadList();
+    c.steps.enqueue([&](QDialog &) {
+        TClientEditForm &card = c.card();
+        QCOMPARE(card.ClientGroup->currentIndex(), -1); // two categories: none chosen
+        card.ClientOrganization->setText(name);
+        if (chooseGroup)
+            card.ClientGroup->setCurrentIndex(0);
+        card.setResult(QDialog::Rejected);
+        card.OKBtnClick();
+        QCOMPARE(card.result(), int(QDialog::Rejected));
+    });
+    c.form.NewBtnClick();
+    QCOMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().kind, kind);
+    QCOMPARE(c.fakes.messages.shown.first().caption, u"Сообщение"_s);
+    QCOMPARE(c.fakes.messages.shown.first().text, text);
+    QCOMPARE(activeClients(c.db), 1);
+}
+
+void TestClientForms::editKeepsTheNotes()
+{
+    Clients c;
+    const int group = c.db.addGroup(u"Покупатели"_s);
+    c.db.addGroup(u"Поставщики"_s);
+    const int id = c.db.addClient(u"Астра"_s, group);
+    AdoQuery notes(c.db.connection());
+    notes.setText(u"UPDATE Клиенты SET Контакты=:n WHERE ID=:ID"_s);
+    notes.paramByName(u"n"_s).setValue(u"звонить\r\nпосле обеда"_s);
+    notes.paramByName(u"ID"_s).setValue(id);
+    notes.execSql();
+    c.form.loadList();
+    for (int round = 0; round < 2; ++round) {
+        c.select(u"Астра"_s);
+        c.steps.enqueue([&c, round](QDialog &) {
+            TClientEditForm &card = c.card();
+            QCOMPARE(card.windowTitle(), u"Редактирование Клиента"_s);
+            QCOMPARE(card.OKBtn->text(), u"Сохранить"_s);
+            QCOMPARE(card.ClientGroup->currentText(), u"Покупатели"_s);
+            QCOMPARE(card.ClientContacts, u"звонить\r\nпосле обеда"_s);
+            card.Fax->setText(u"22%1"_s.arg(round));
+            card.OKBtnClick();
+            QCOMPARE(card.result(), int(QDialog::Accepted));
+        });
+        c.form.EditBtnClick();
+    }
+    const auto stored = ClientStore(c.db.connection()).byId(id);
+    QCOMPARE(stored->contacts, u"звонить\r\nпосле обеда"_s);
+    QCOMPARE(stored->fax, u"221"_s);
+    QCOMPARE(stored->groupId, group);
+
+    // No selection: nothing opens.
+    c.form.ClientListBox->clearSelection();
+    c.form.ClientListBox->setCurrentItem(nullptr);
+    c.shownWindows.clear();
+    c.form.EditBtnClick();
+    QVERIFY(c.shownWindows.isEmpty());
+}
+
+void TestClientForms::categoryGoneMeansNoSelection()
+{
+    Clients c;
+    const int group = c.db.addGroup(u"Покупатели"_s);
+    c.db.addGroup(u"Поставщики"_s);
+    c.db.addClient(u"Астра"_s, group);
+    AdoQuery remove(c.db.connection());
+    remove.setText(u"DELETE FROM Группы WHERE ID=:ID"_s);
+    remove.paramByName(u"ID"_s).setValue(group);
+    remove.execSql();
+    c.form.loadList();
+    c.select(u"Астра"_s);
+    c.steps.enqueue([&c](QDialog &) {
+        TClientEditForm &card = c.card();
+        QCOMPARE(card.ClientGroup->currentIndex(), -1);
+        card.setResult(QDialog::Rejected);
+        card.OKBtnClick();
+        QCOMPARE(card.result(), int(QDialog::Rejected));
+    });
+    c.form.EditBtnClick();
+    QCOMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().text, ClientMessages::incomplete());
+}
+
+void TestClientForms::groupManagerRefill_data()
+{
+    QTest::addColumn<QStringList>("created");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("one category in the end") << QStringList{u"Оптовики"_s} << u"Оптовики"_s;
+    QTest::newRow("two categories") << QStringList{u"Оптовики"_s, u"Розница"_s} << QString();
+}
+
+void TestClientForms::groupManagerRefill()
+{
+    QFETCH(QStringList, created);
+    QFETCH(QString, selected);
+    Clients c;
+    c.steps.enqueue([&](QDialog &) {
+        TClientEditForm &card = c.card();
+        QCOMPARE(card.ClientGroup->count(), 0);
+        c.steps.enqueue([&](QDialog &dialog) {
+            auto &groups = static_cast<TGroupManagerForm &>(dialog);
+            groups.loadList();
+            for (const QString &name : created) {
+                c.fakes.input.answers.enqueue(name);
+                groups.NewBtnClick();
+            }
+        });
+        card.GroupManagerBtnClick();
+        QCOMPARE(card.ClientGroup->count(), created.size());
+        QCOMPARE(card.ClientGroup->currentText(), selected);
+    });
+    c.form.NewBtnClick();
+    QCOMPARE(c.shownWindows, (QStringList{u"TClientEditForm"_s, u"TGroupManagerForm"_s}));
+}
+
+void TestClientForms::deleteAsksAndDeactivatesNamesakes()
+{
+    Clients c;
+    c.db.addClient(u"Астра"_s);
+    c.db.addClient(u"Астра"_s);
+    c.db.addClient(u"Берёза"_s);
+    c.form.loadList();
+    QCOMPARE(c.form.StatusPanel->text(), u"Всего клиентов:  3"_s);
+    c.select(u"Астра"_s);
+    c.fakes.messages.answers.enqueue(false);
+    c.form.DeleteBtnClick();
+    QCOMPARE(activeClients(c.db), 3);
+    QCOMPARE(c.fakes.messages.shown.last().caption, u"Подтверждение удаления"_s);
+    QCOMPARE(c.fakes.messages.shown.last().text, u"Вы действительно хотите удалить Клиента?"_s);
+    c.fakes.messages.answers.enqueue(true);
+    c.form.DeleteBtnClick();
+    QCOMPARE(activeClients(c.db), 1);
+    QCOMPARE(c.entries(), QStringList{u"Берёза"_s});
+    QCOMPARE(c.form.StatusPanel->text(), u"Всего клиентов:  1"_s);
+}
+
+void TestClientForms::restrictedListHasNoDelete()
+{
+    Clients c;
+    c.db.addClient(u"Астра"_s);
+    c.form.setDeleteAllowed(false);
+    c.form.show();
+    QVERIFY(!c.form.DeleteBtn->isVisible());
+    c.select(u"Астра"_s);
+    c.form.DeleteBtnClick();
+    QVERIFY(c.fakes.messages.shown.isEmpty());
+    QCOMPARE(activeClients(c.db), 1);
+}
+
+void TestClientForms::cardLayout()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    QCOMPARE(card.size(), QSize(850, 480));
+    const QList<std::tuple<QLineEdit *, QString>> colours = {
+        {card.ClientOrganization, u"#ffefe6"_s}, {card.FullName, u"#ffefe6"_s}, {card.Address, u"#ffffdf"_s},
+        {card.FaktAddress, u"#ffffdf"_s},        {card.PostAddress, u"#ffffdf"_s}, {card.ClientDirector, u"#f0f8ff"_s},
+        {card.ClientBasis, u"#f0f8ff"_s},        {card.DirMark, u"#f0f8ff"_s},   {card.INNKPP, u"#f2f2f2"_s},
+        {card.OGRN, u"#f2f2f2"_s},               {card.OKATO, u"#f2f2f2"_s},     {card.OKPO, u"#f2f2f2"_s},
+        {card.Phone, u"#ffffdf"_s},              {card.Fax, u"#ffffdf"_s},       {card.EMAIL, u"#ffffdf"_s},
+        {card.BankAccount, u"#f0fff0"_s},        {card.BankName, u"#f0fff0"_s},  {card.CorAccount, u"#f0fff0"_s},
+        {card.BIK, u"#f0fff0"_s}};
+    for (const auto &[field, colour] : colours)
+        QCOMPARE(field->palette().color(QPalette::Base).name(), colour);
+    QCOMPARE(card.ClientGroup->palette().color(QPalette::Base).name(), u"#ffefe6"_s);
+    QCOMPARE(card.FillCardBtn->size(), QSize(41, 41));
+    QCOMPARE(card.FillCardBtn->toolTip(), u"Заполнить данными из буфера обмена"_s);
+    for (QWidget *equal : {static_cast<QWidget *>(card.EqualBtn1), static_cast<QWidget *>(card.EqualBtn2),
+                           static_cast<QWidget *>(card.EqualBtn3)})
+        QCOMPARE(equal->toolTip(), u"Приравнять"_s);
+    QCOMPARE(card.SendBtn->focusPolicy() & Qt::TabFocus, 0);
+    QCOMPARE(card.CancelBtn->text(), u"Отмена"_s);
+    QVERIFY(card.OKBtn->isDefault());
+    QStringList captions;
+    for (const QLabel *label : card.findChildren<QLabel *>())
+        captions.append(label->text());
+    for (const QString &caption : {u"Полное наименование организации:"_s, u"Юридический адрес:"_s,
+                                   u"Фактический адрес: "_s, u"Почтовый адрес: "_s, u"В лице:"_s, u"на основании:"_s,
+                                   u"ФИО руководителя для подписи:"_s, u"ИНН/КПП:"_s, u"ОГРН:"_s, u"ОКАТО:"_s,
+                                   u"ОКПО:"_s, u"Телефон:"_s, u"Факс:"_s, u"E-mail:"_s, u"Р/с:"_s, u"Банк:"_s,
+                                   u"К/с:"_s, u"БИК:"_s})
+        QVERIFY2(captions.contains(caption), qPrintable(caption));
+    QVERIFY(captions.contains(u"<span style=\"color:red\">*</span> Клиент:"_s));
+    QVERIFY(captions.contains(u"<span style=\"color:red\">*</span> Категория:"_s));
+}
+
+void TestClientForms::typedLengthOnlyBoundsTyping()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    QTest::keyClicks(card.ClientOrganization, QString(60, u'z'));
+    QCOMPARE(card.ClientOrganization->text().size(), 50);
+    QTest::keyClicks(card.INNKPP, QString(60, u'1'));
+    QCOMPARE(card.INNKPP->text().size(), 50);
+    QTest::keyClicks(card.OGRN, QString(260, u'1'));
+    QCOMPARE(card.OGRN->text().size(), 255);
+    // Put there by the program: kept whole, and still editable.
+    card.ClientOrganization->setText(QString(70, u'Ж'));
+    QCOMPARE(card.ClientOrganization->text().size(), 70);
+    card.ClientOrganization->setFocus();
+    card.ClientOrganization->end(false);
+    QTest::keyClick(card.ClientOrganization, Qt::Key_Backspace);
+    QCOMPARE(card.ClientOrganization->text().size(), 69);
+    QTest::keyClicks(card.ClientOrganization, u"q"_s);
+    QCOMPARE(card.ClientOrganization->text().size(), 69);
+}
+
+void TestClientForms::typedApostropheIsSwallowed()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    QTest::keyClicks(card.ClientOrganization, u"O'Neil"_s);
+    QCOMPARE(card.ClientOrganization->text(), u"ONeil"_s);
+    QTest::keyClicks(card.FullName, u"O'Neil"_s);
+    QCOMPARE(card.FullName->text(), u"O'Neil"_s);
+}
+
+void TestClientForms::equalisers_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("before"); // phone, fax, legal, actual, postal
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("phone to fax") << 1 << QStringList{u"1"_s, u"2"_s, {}, {}, {}} << QStringList{u"1"_s, u"1"_s, {}, {}, {}};
+    QTest::newRow("fax to phone") << 1 << QStringList{{}, u"2"_s, {}, {}, {}} << QStringList{u"2"_s, u"2"_s, {}, {}, {}};
+    QTest::newRow("both empty") << 1 << QStringList{{}, {}, {}, {}, {}} << QStringList{{}, {}, {}, {}, {}};
+    QTest::newRow("legal to actual") << 2 << QStringList{{}, {}, u"L"_s, u"A"_s, {}} << QStringList{{}, {}, u"L"_s, u"L"_s, {}};
+    QTest::newRow("empty legal to actual") << 2 << QStringList{{}, {}, {}, u"A"_s, {}} << QStringList{{}, {}, {}, {}, {}};
+    QTest::newRow("actual to postal") << 3 << QStringList{{}, {}, u"L"_s, u"A"_s, u"P"_s} << QStringList{{}, {}, u"L"_s, u"A"_s, u"A"_s};
+    QTest::newRow("legal to postal") << 3 << QStringList{{}, {}, u"L"_s, {}, u"P"_s} << QStringList{{}, {}, u"L"_s, {}, u"L"_s};
+}
+
+void TestClientForms::equalisers()
+{
+    QFETCH(int, button);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    Clients c;
+    TClientEditForm &card = c.card();
+    const QList<QLineEdit *> fields = {card.Phone, card.Fax, card.Address, card.FaktAddress, card.PostAddress};
+    for (int i = 0; i < fields.size(); ++i)
+        fields.at(i)->setText(before.at(i));
+    (button == 1 ? card.EqualBtn1 : button == 2 ? card.EqualBtn2 : card.EqualBtn3)->click();
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(fields.at(i)->text(), after.at(i));
+}
+
+void TestClientForms::mailLink()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.setUserFullName(u"Иванов Иван"_s);
+    card.SendBtnClick();
+    QVERIFY(c.fakes.shell.opened.isEmpty());
+    card.EMAIL->setText(u"client@example.ru"_s);
+    card.SendBtnClick();
+    QCOMPARE(TClientEditForm::mailLink(u"client@example.ru"_s, u"Иванов Иван"_s),
+             u"mailto:client@example.ru?subject=Сообщение&body=Здравствуйте!%0d%0d%0d%0d%0d%0dС уважением,%0dИванов Иван"_s);
+    QCOMPARE(c.fakes.shell.opened.size(), 1);
+    const QUrl opened = c.fakes.shell.opened.first();
+    QCOMPARE(opened.scheme(), u"mailto"_s);
+    QCOMPARE(opened.path(), u"client@example.ru"_s);
+    QCOMPARE(opened.query(QUrl::FullyDecoded),
+             u"subject=Сообщение&body=Здравствуйте!\r\r\r\r\r\rС уважением,\rИванов Иван"_s);
+}
+
+void TestClientForms::fillFromTheClipboard()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    card.ClientDirector->setText(u"директора"_s);
+    card.ClientContacts = u"заметки"_s;
+    const QString longName = u"Общество с ограниченной ответственностью \"%1\""_s.arg(QString(60, u'Ю'));
+    c.fakes.clipboard.content = longName + u"\r\nИНН 7707083893\r\nТел.: 111\r\nДиректор: Петров П.П.\r\n"_s;
+    card.FillCardBtnClick();
+    QVERIFY(c.fakes.messages.shown.isEmpty());
+    QCOMPARE(card.ClientOrganization->text(), u"ООО «%1»"_s.arg(QString(60, u'Ю')));
+    QCOMPARE(card.FullName->text(), card.ClientOrganization->text());
+    QCOMPARE(card.INNKPP->text(), u"7707083893"_s); // no KPP: no slash
+    QCOMPARE(card.Phone->text(), u"111"_s);
+    QCOMPARE(card.DirMark->text(), u"Петров ПП"_s);
+    QCOMPARE(card.BIK->text(), QString());
+    // Left alone.
+    QCOMPARE(card.ClientDirector->text(), u"директора"_s);
+    QCOMPARE(card.ClientContacts, u"заметки"_s);
+}
+
+void TestClientForms::oneLineClipboardShowsTheSample()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    c.fakes.clipboard.content = u"ООО «Лютик» ИНН 7707083893 КПП 773601001"_s;
+    card.FillCardBtnClick();
+    QCOMPARE(c.fakes.clipboard.content, TExtractDataForm::Example());
+    QCOMPARE(c.fakes.messages.shown.size(), 2);
+    QCOMPARE(c.fakes.messages.shown.at(0).kind, u"information"_s);
+    QCOMPARE(c.fakes.messages.shown.at(0).caption, u"Сообщение"_s);
+    QCOMPARE(c.fakes.messages.shown.at(0).text,
+             u"Буфер обмена не содержит реквизитов для автозаполнения.\n\nС целью демонстрации использования "
+             "данной возможности,\nв качестве примера, в буфер обмена будут помещены реквизиты фирмы \"Ромашка\"."_s);
+    QCOMPARE(c.fakes.messages.shown.at(1).caption, u"Содержимое буфера обмена"_s);
+    QCOMPARE(c.fakes.messages.shown.at(1).text, TExtractDataForm::Example());
+    QCOMPARE(card.ClientOrganization->text(), u"ООО «РОМАШКА»"_s);
+    QCOMPARE(card.INNKPP->text(), u"7707083893/773601001"_s);
+    QCOMPARE(card.BankName->text(), u"«КРЕДИТ-ЦЕНТР» (ПАО) г. Москва"_s);
+    // The sample's codes are all right: no field is marked.
+    for (QLineEdit *field : {card.INNKPP, card.OGRN, card.BIK, card.BankAccount, card.CorAccount})
+        QCOMPARE(card.problemOf(field), QString());
+}
+
+void TestClientForms::requisitesAreMarked_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("problem"); // part of the reason; empty: no mark
+    QTest::newRow("inn kpp right") << u"INNKPP"_s << u"7707083893/773601001"_s << QString();
+    QTest::newRow("inn wrong") << u"INNKPP"_s << u"7707083894/773601001"_s << u"ИНН"_s;
+    QTest::newRow("kpp wrong") << u"INNKPP"_s << u"7707083893/77360100"_s << u"КПП"_s;
+    QTest::newRow("inn alone") << u"INNKPP"_s << u"770123456703"_s << QString();
+    QTest::newRow("empty") << u"INNKPP"_s << QString() << QString();
+    QTest::newRow("ogrn wrong") << u"OGRN"_s << u"1027700132196"_s << u"ОГРН"_s;
+    QTest::newRow("ogrnip right") << u"OGRN"_s << u"304770000123453"_s << QString();
+    QTest::newRow("bik short") << u"BIK"_s << u"04452522"_s << u"БИК"_s;
+    QTest::newRow("account wrong") << u"BankAccount"_s << u"40702810200000012346"_s << u"БИК 044525225"_s;
+    QTest::newRow("account right") << u"BankAccount"_s << u"40702810200000012345"_s << QString();
+    QTest::newRow("cor account wrong") << u"CorAccount"_s << u"30101810400000000226"_s << u"контрольный ключ"_s;
+}
+
+void TestClientForms::requisitesAreMarked()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, problem);
+    Clients c;
+    c.db.addGroup(u"Покупатели"_s);
+    c.steps.enqueue([&](QDialog &) {
+        TClientEditForm &card = c.card();
+        card.BIK->setText(u"044525225"_s);
+        auto *edit = card.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText(u"0"_s); // a change, so that an empty value is checked again
+        edit->setText(value);
+        if (problem.isEmpty()) {
+            QCOMPARE(card.problemOf(edit), QString());
+            QCOMPARE(edit->toolTip(), QString());
+        } else {
+            QVERIFY2(card.problemOf(edit).contains(problem), qPrintable(card.problemOf(edit)));
+            QCOMPARE(edit->toolTip(), card.problemOf(edit));
+        }
+        // A mark never stops the save.
+        card.ClientOrganization->setText(u"Ромашка"_s);
+        card.OKBtnClick();
+        QCOMPARE(card.result(), int(QDialog::Accepted));
+    });
+    c.form.NewBtnClick();
+    QCOMPARE(activeClients(c.db), 1);
+}
+
+void TestClientForms::loadDataSplits_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("kpp");
+    QTest::newRow("slash") << u"7707083893/773601001"_s << u"7707083893"_s << u"773601001"_s;
+    QTest::newRow("no slash") << u"7707083893"_s << u"7707083893"_s << u"0"_s;
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("two slashes") << u"7707083893/773601001/x"_s << u"7707083893"_s << u"773601001/x"_s;
+}
+
+void TestClientForms::loadDataSplits()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, inn);
+    QFETCH(QString, kpp);
+    Clients c;
+    const int id = c.db.addClient(u"Астра"_s, 0, false);
+    AdoQuery query(c.db.connection());
+    query.setText(u"UPDATE Клиенты SET ИННКПП=:c, Банк=:b WHERE ID=:ID"_s);
+    query.paramByName(u"c"_s).setValue(code);
+    query.paramByName(u"b"_s).setValue(u"Лес"_s);
+    query.paramByName(u"ID"_s).setValue(id);
+    query.execSql();
+    TClientEditForm &card = c.card();
+    card.ID = id;
+    QVERIFY(card.LoadData());
+    QCOMPARE(card.INN, inn);
+    QCOMPARE(card.KPP, kpp);
+    QCOMPARE(card.recordId(), id);
+    QCOMPARE(card.INNKPP->text(), code);
+    QCOMPARE(card.BankName->text(), u"Лес"_s);
+    QCOMPARE(card.ClientOrganization->text(), u"Астра"_s);
+    QVERIFY(!card.isVisible());
+}
+
+void TestClientForms::categoriesCreateRenameDelete()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TGroupManagerForm form(db.connection(), fakes.seams());
+    db.addGroup(u"Покупатели"_s);
+    form.loadList();
+    QCOMPARE(form.windowTitle(), u"Категории клиентов"_s);
+    QCOMPARE(form.StatusPanel->text(), u"Всего групп: 1"_s);
+
+    fakes.input.answers.enqueue(u"Аптеки"_s);
+    form.NewBtnClick();
+    QCOMPARE(fakes.input.asked.last(), u"Новая группа|Наименование:|"_s);
+    fakes.input.answers.enqueue(u"   "_s);
+    form.NewBtnClick();
+    QCOMPARE(form.StatusPanel->text(), u"Всего групп: 3"_s);
+    QCOMPARE(form.GroupListBox->item(1)->text(), u"Аптеки"_s);
+    QCOMPARE(form.GroupListBox->currentItem()->text(), u"   "_s);
+
+    form.GroupListBox->setCurrentRow(1);
+    fakes.input.answers.enqueue(u"Ясли"_s);
+    form.EditBtnClick();
+    QCOMPARE(fakes.input.asked.last(), u"Переименование|Новое наименование:|Аптеки"_s);
+    QCOMPARE(form.GroupListBox->item(2)->text(), u"Ясли"_s);
+    QCOMPARE(form.StatusPanel->text(), u"Всего групп: 3"_s);
+
+    form.GroupListBox->setCurrentRow(0); // the blank name sorts first
+    QCOMPARE(form.GroupListBox->currentItem()->text(), u"   "_s);
+    fakes.messages.answers.enqueue(true);
+    form.DeleteBtnClick();
+    QCOMPARE(fakes.messages.shown.last().caption, u"Удаление группы"_s);
+    QCOMPARE(fakes.messages.shown.last().text, u"Вы действительно хотите удалить группу?"_s);
+    QCOMPARE(form.StatusPanel->text(), u"Всего групп: 2"_s);
+    form.loadList();
+    QCOMPARE(form.GroupListBox->count(), 2);
+}
+
+void TestClientForms::categoryDialogs_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QString>("answer"); // empty: the dialog is cancelled
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("create cancelled") << false << QString() << false;
+    QTest::newRow("create duplicate other case") << false << u"ПОКУПАТЕЛИ"_s << true;
+    QTest::newRow("rename cancelled") << true << QString() << false;
+    QTest::newRow("rename case only") << true << u"ПОКУПАТЕЛИ"_s << true;
+    QTest::newRow("rename onto another") << true << u"поставщики"_s << true;
+    QTest::newRow("rename emptied") << true << u"\x01"_s << false;
+}
+
+void TestClientForms::categoryDialogs()
+{
+    QFETCH(bool, rename);
+    QFETCH(QString, answer);
+    QFETCH(bool, refused);
+    TestDatabase db;
+    FakeSeams fakes;
+    TGroupManagerForm form(db.connection(), fakes.seams());
+    db.addGroup(u"Покупатели"_s);
+    db.addGroup(u"Поставщики"_s);
+    form.loadList();
+    form.GroupListBox->setCurrentRow(0);
+    if (answer == u"\x01")
+        fakes.input.answers.enqueue(QString());
+    else if (!answer.isEmpty())
+        fakes.input.answers.enqueue(answer);
+    rename ? form.EditBtnClick() : form.NewBtnClick();
+    QCOMPARE(fakes.input.asked.size(), 1);
+    if (refused) {
+        QCOMPARE(fakes.messages.shown.size(), 1);
+        QCOMPARE(fakes.messages.shown.first().kind, u"warning"_s);
+        QCOMPARE(fakes.messages.shown.first().caption, u"Ошибка"_s);
+        QCOMPARE(fakes.messages.shown.first().text, u"Группа с данным наименованием уже существует!"_s);
+    } else {
+        QVERIFY(fakes.messages.shown.isEmpty());
+    }
+    form.loadList();
+    QStringList names;
+    for (int row = 0; row < form.GroupListBox->count(); ++row)
+        names.append(form.GroupListBox->item(row)->text());
+    QCOMPARE(names, (QStringList{u"Покупатели"_s, u"Поставщики"_s}));
+}
+
+void TestClientForms::f1OpensTheManual()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TGroupManagerForm form(db.connection(), fakes.seams());
+    form.setProgramFolder(db.folder());
+    form.show();
+    QTest::keyClick(form.GroupListBox, Qt::Key_F1);
+    QCOMPARE(fakes.shell.opened.size(), 1);
+    QVERIFY2(fakes.shell.opened.first().toLocalFile().endsWith(u"Инструкция.doc"_s),
+             qPrintable(fakes.shell.opened.first().toString()));
+    QTest::keyClick(form.NewBtn, Qt::Key_F1);
+    QCOMPARE(fakes.shell.opened.size(), 2);
+}
+
+QTEST_MAIN(TestClientForms)
+#include "tst_client_forms.moc"
