@@ -42,6 +42,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     connectDocumentCommands();
     connectJournal();
     connectTemplateCommands();
+    connectClientCommands();
     connectAdminCommands();
 
     FolderPath = DocumentsFolder::path() + u'/';

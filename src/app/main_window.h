@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QTableView;
 class QToolBar;
+class TClientManagerForm;
 class TInfoManagerForm;
 class TStandardVariablesForm;
 class TFirmManagerForm;
@@ -59,6 +60,8 @@ public:
     // The template register and the standard variables (see main_window_templates.cpp).
     TInfoManagerForm *templatesForm() const { return m_templates; }
     TStandardVariablesForm *standardVariablesForm() const { return m_standardVariables; }
+    // The client register (see main_window_clients.cpp).
+    TClientManagerForm *clientsForm() const { return m_clients; }
     // Firms, users and the database location (see main_window_admin.cpp).
     TFirmManagerForm *firmsForm() const { return m_firms; }
     TUserManagerForm *usersForm() const { return m_users; }
@@ -138,6 +141,7 @@ private:
     void connectDocumentCommands();
     void connectJournal();
     void connectTemplateCommands();
+    void connectClientCommands();
     void connectAdminCommands();
     void removeCommand(QAction *action);
     void FormShow();
@@ -150,6 +154,7 @@ private:
     JournalController *m_journal = nullptr;
     TInfoManagerForm *m_templates = nullptr;
     TStandardVariablesForm *m_standardVariables = nullptr;
+    TClientManagerForm *m_clients = nullptr;
     TFirmManagerForm *m_firms = nullptr;
     TUserManagerForm *m_users = nullptr;
     TDataBasePathForm *m_dataBasePath = nullptr;
