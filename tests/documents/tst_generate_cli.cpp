@@ -174,11 +174,13 @@ void TestGenerateCli::officeOfAKilledRunIsEndedByTheNextRun()
     QVERIFY(killed.waitForStarted(10000));
     // Killed once its office is up, with no chance to end it.
     QTRY_VERIFY_WITH_TIMEOUT(OfficeProcesses::officeWithMarker(profiles) != 0, 120000);
-    const qint64 orphan = OfficeProcesses::officeWithMarker(profiles);
     QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
     QVERIFY(killed.waitForFinished(10000));
     QTest::qWait(500);
-    QVERIFY2(OfficeProcesses::alive(orphan, {}), "the office went with the killed run on its own");
+    // A fresh profile makes the office restart itself once (a new number),
+    // so the orphan is whatever runs on the profiles, not one pid.
+    const QList<qint64> orphans = OfficeFixture::officesUnder(m_folders.cacheHome());
+    QVERIFY2(!orphans.isEmpty(), "the office went with the killed run on its own");
 
     const QString out = m_dir.filePath(u"next.txt"_s);
     const Result r = run(m_program + u"/seprana-cli"_s,
@@ -186,7 +188,8 @@ void TestGenerateCli::officeOfAKilledRunIsEndedByTheNextRun()
                           u"--db"_s, m_db->path()},
                          m_home);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY(!OfficeProcesses::alive(orphan, {}));
+    for (const qint64 pid : orphans)
+        QVERIFY(!OfficeProcesses::alive(pid, {}));
     QVERIFY(OfficeFixture::officesUnder(m_folders.cacheHome()).isEmpty());
 }
 
