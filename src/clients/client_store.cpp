@@ -9,81 +9,14 @@
 
 namespace {
 
-// The text columns of Клиенты and where the record keeps them, in the
-// order the statements name them.
-struct ClientColumn
-{
-    QString ClientRecord::*field;
-    const char16_t *column;
-};
-
-constexpr ClientColumn kClientColumns[] = {
-    {&ClientRecord::organization, u"Организация"},
-    {&ClientRecord::fullName, u"ПолноеНаим"},
-    {&ClientRecord::phone, u"КлтТел"},
-    {&ClientRecord::fax, u"КлтФакс"},
-    {&ClientRecord::email, u"EMAIL"},
-    {&ClientRecord::contacts, u"Контакты"},
-    {&ClientRecord::innKpp, u"ИННКПП"},
-    {&ClientRecord::ogrn, u"ОГРН"},
-    {&ClientRecord::okato, u"ОКАТО"},
-    {&ClientRecord::okpo, u"ОКПО"},
-    {&ClientRecord::address, u"Адрес"},
-    {&ClientRecord::faktAddress, u"ФактАдрес"},
-    {&ClientRecord::postAddress, u"ПочтАдрес"},
-    {&ClientRecord::bankAccount, u"РС"},
-    {&ClientRecord::bankName, u"Банк"},
-    {&ClientRecord::corAccount, u"КС"},
-    {&ClientRecord::bik, u"БИК"},
-    {&ClientRecord::director, u"ВЛице"},
-    {&ClientRecord::basis, u"НаОсновании"},
-    {&ClientRecord::dirMark, u"Подпись"},
-};
-
-ClientRecord readRecord(const AdoQuery &query)
-{
-    ClientRecord record;
-    record.id = query.fieldByName(QStringLiteral("ID")).asInteger();
-    record.groupId = query.fieldByName(QStringLiteral("Группа_ID")).asInteger();
-    for (const ClientColumn &column : kClientColumns)
-        record.*column.field = query.fieldByName(QString::fromUtf16(column.column)).asString();
-    return record;
-}
-
 void bindRecord(AdoQuery &query, const ClientRecord &record, int groupId)
 {
-    for (const ClientColumn &column : kClientColumns)
+    for (const ClientColumn &column : clientColumns())
         query.paramByName(QString::fromUtf16(column.column)).setValue(record.*column.field);
     query.paramByName(QStringLiteral("Группа_ID")).setValue(groupId);
 }
 
 } // namespace
-
-PartyRequisites ClientRecord::requisites() const
-{
-    PartyRequisites party;
-    party.fullName = fullName;
-    party.director = director;
-    party.basis = basis;
-    party.signature = dirMark;
-    party.legalAddress = address;
-    party.actualAddress = faktAddress;
-    party.postalAddress = postAddress;
-    const InnKpp codes = InnKpp::split(innKpp);
-    party.inn = codes.inn;
-    party.kpp = codes.kpp;
-    party.ogrn = ogrn;
-    party.okato = okato;
-    party.okpo = okpo;
-    party.phone = phone;
-    party.fax = fax;
-    party.email = email;
-    party.account = bankAccount;
-    party.bank = bankName;
-    party.corAccount = corAccount;
-    party.bik = bik;
-    return party;
-}
 
 ClientStore::ClientStore(AdoConnection &connection)
     : m_connection(connection)
@@ -109,18 +42,12 @@ std::optional<ClientRecord> ClientStore::byName(const QString &name) const
     query.open();
     if (query.eof())
         return std::nullopt;
-    return readRecord(query);
+    return clientFromRow(query);
 }
 
 std::optional<ClientRecord> ClientStore::byId(int id) const
 {
-    AdoQuery query(m_connection);
-    query.setText(QStringLiteral("SELECT * FROM Клиенты WHERE ID=:ID"));
-    query.paramByName(QStringLiteral("ID")).setValue(id);
-    query.open();
-    if (query.eof())
-        return std::nullopt;
-    return readRecord(query);
+    return readClientRecord(m_connection, id);
 }
 
 bool ClientStore::activeNameTaken(const QString &name) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/expected.h"
-#include "documents/party_requisites.h"
+#include "documents/client_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,37 +9,6 @@
 #include <optional>
 
 class AdoConnection;
-
-// One row of Клиенты as the card shows it.
-struct ClientRecord
-{
-    int id = 0;
-    int groupId = 0;
-    QString organization;  // Организация: the short name the lists show
-    QString fullName;      // ПолноеНаим
-    QString phone;         // КлтТел
-    QString fax;           // КлтФакс
-    QString email;         // EMAIL
-    QString contacts;      // Контакты: notes with no place in the card
-    QString innKpp;        // ИННКПП: INN "/" KPP
-    QString ogrn;
-    QString okato;
-    QString okpo;
-    QString address;       // Адрес
-    QString faktAddress;   // ФактАдрес
-    QString postAddress;   // ПочтАдрес
-    QString bankAccount;   // РС
-    QString bankName;      // Банк
-    QString corAccount;    // КС
-    QString bik;           // БИК
-    QString director;      // ВЛице
-    QString basis;         // НаОсновании
-    QString dirMark;       // Подпись
-
-    // The requisites as a document prints them, INN and KPP split by the
-    // same rule generation uses.
-    PartyRequisites requisites() const;
-};
 
 // The rows of Клиенты. Clients are never deleted, only deactivated; lists
 // and lookups by name see the active ones. Names are unique among active

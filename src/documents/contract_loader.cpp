@@ -1,5 +1,7 @@
 #include "documents/contract_loader.h"
 
+#include "documents/client_record.h"
+
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
@@ -132,7 +134,8 @@ PartyRequisites ContractLoader::readFirm(int firmId, QString *city) const
 
 PartyRequisites ContractLoader::readClient(int clientId) const
 {
-    return readParty(m_connection, clientId, false, QString(), nullptr);
+    // The same reader as the client card's LoadData.
+    return readClientRecord(m_connection, clientId).value_or(ClientRecord{}).requisites();
 }
 
 QVector<TemplateVariable> ContractLoader::readVariables(int templateId, int contractId) const

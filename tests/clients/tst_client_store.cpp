@@ -4,6 +4,7 @@
 #include "clients/client_store.h"
 
 #include "data/ado_query.h"
+#include "documents/contract_loader.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -254,6 +255,11 @@ void TestClientStore::innKppSplit()
     const PartyRequisites party = ClientStore(db.connection()).byId(id)->requisites();
     QCOMPARE(party.inn, inn);
     QCOMPARE(party.kpp, kpp);
+    // Generation reads the client through the same reader.
+    const PartyRequisites generated = ContractLoader(db.connection()).readClient(id);
+    QCOMPARE(generated.inn, inn);
+    QCOMPARE(generated.kpp, kpp);
+    QCOMPARE(generated.fullName, party.fullName);
 }
 
 void TestClientStore::categoriesCreateRenameDelete()
