@@ -273,7 +273,7 @@ void TestClientForms::groupManagerRefill_data()
     QTest::addColumn<QStringList>("created");
     QTest::addColumn<QString>("selected");
     QTest::newRow("one category in the end") << QStringList{u"Оптовики"_s} << u"Оптовики"_s;
-    QTest::newRow("two categories") << QStringList{u"Оптовики"_s, u"Розница"_s} << QString();
+    QTest::newRow("two categories") << QStringList{u"розница"_s, u"Оптовики"_s} << QString();
 }
 
 void TestClientForms::groupManagerRefill()
@@ -295,6 +295,10 @@ void TestClientForms::groupManagerRefill()
         card.GroupManagerBtnClick();
         QCOMPARE(card.ClientGroup->count(), created.size());
         QCOMPARE(card.ClientGroup->currentText(), selected);
+        if (created.size() == 2) {
+            QCOMPARE(card.ClientGroup->itemText(0), u"Оптовики"_s);
+            QCOMPARE(card.ClientGroup->itemText(1), u"розница"_s);
+        }
     });
     c.form.NewBtnClick();
     QCOMPARE(c.shownWindows, (QStringList{u"TClientEditForm"_s, u"TGroupManagerForm"_s}));

@@ -3,6 +3,7 @@
 #include "clients/category_store.h"
 #include "clients/client_messages.h"
 #include "clients/forms/group_manager_form.h"
+#include "clients/forms/sorted_list.h"
 #include "clients/requisites_checks.h"
 
 #include <QAction>
@@ -295,9 +296,7 @@ void TClientEditForm::showEvent(QShowEvent *event)
 void TClientEditForm::fillGroups()
 {
     ClientGroup->clear();
-    QStringList names = CategoryStore(m_store.connection()).names();
-    names.sort(Qt::CaseInsensitive);
-    ClientGroup->addItems(names);
+    ClientGroup->addItems(SortedList::sorted(CategoryStore(m_store.connection()).names()));
     ClientGroup->setCurrentIndex(-1);
 }
 

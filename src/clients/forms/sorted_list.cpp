@@ -21,12 +21,17 @@ QCollator &collator()
 
 namespace SortedList {
 
-void fill(QListWidget *list, QStringList names)
+QStringList sorted(QStringList names)
 {
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return collator().compare(a, b) < 0; });
+    return names;
+}
+
+void fill(QListWidget *list, QStringList names)
+{
     list->clear();
-    list->addItems(names);
+    list->addItems(sorted(std::move(names)));
 }
 
 void insert(QListWidget *list, const QString &name)
