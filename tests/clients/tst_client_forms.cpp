@@ -495,7 +495,7 @@ void TestClientForms::oneLineClipboardShowsTheSample()
     QCOMPARE(c.fakes.messages.shown.at(1).caption, u"Содержимое буфера обмена"_s);
     QCOMPARE(c.fakes.messages.shown.at(1).text, TExtractDataForm::Example());
     QCOMPARE(card.ClientOrganization->text(), u"ООО «РОМАШКА»"_s);
-    QCOMPARE(card.INNKPP->text(), u"7707083893/773601001"_s);
+    QCOMPARE(card.INNKPP->text(), u"7701234560/770101001"_s);
     QCOMPARE(card.BankName->text(), u"«КРЕДИТ-ЦЕНТР» (ПАО) г. Москва"_s);
     // The sample's codes are all right: no field is marked.
     for (QLineEdit *field : {card.INNKPP, card.OGRN, card.BIK, card.BankAccount, card.CorAccount})

@@ -68,9 +68,9 @@ void TestRequisitesExtractor::sampleTextGivesEveryValue()
     QCOMPARE(extractor.lines().size(), 16);
     extractor.ExtractBtnClick();
     QCOMPARE(extractor.Firm, u"ООО «РОМАШКА»"_s);
-    QCOMPARE(extractor.INN, u"7707083893"_s);
-    QCOMPARE(extractor.KPP, u"773601001"_s);
-    QCOMPARE(extractor.OGRN, u"1027700132195"_s);
+    QCOMPARE(extractor.INN, u"7701234560"_s);
+    QCOMPARE(extractor.KPP, u"770101001"_s);
+    QCOMPARE(extractor.OGRN, u"1027700123450"_s);
     QCOMPARE(extractor.OKPO, u"00032537"_s);
     QCOMPARE(extractor.OKATO, u"45293554000"_s);
     QCOMPARE(extractor.Address, u"117997, г. Москва, ул. Садовая, д. 19"_s);
@@ -78,10 +78,10 @@ void TestRequisitesExtractor::sampleTextGivesEveryValue()
     QCOMPARE(extractor.PostAddress, u"117312, г. Москва, ул. Вавилова, д. 12, оф. 3"_s);
     QCOMPARE(extractor.Phone, u"(495) 500-55-50"_s);
     QCOMPARE(extractor.Fax, u"(495) 500-55-50"_s);
-    QCOMPARE(extractor.BankAccount, u"40702810200000012345"_s);
-    QCOMPARE(extractor.CorAccount, u"30101810400000000225"_s);
+    QCOMPARE(extractor.BankAccount, u"40702810600000012345"_s);
+    QCOMPARE(extractor.CorAccount, u"30101810600000000999"_s);
     QCOMPARE(extractor.Bank, u"«КРЕДИТ-ЦЕНТР» (ПАО) г. Москва"_s);
-    QCOMPARE(extractor.BIK, u"044525225"_s);
+    QCOMPARE(extractor.BIK, u"044525999"_s);
     QCOMPARE(extractor.EMail, u"info@romashka-example.ru"_s);
     QCOMPARE(extractor.Boss, u"Иванов Пётр Сергеевич"_s);
     QCOMPARE(extractor.Buh, QString());
@@ -109,7 +109,7 @@ void TestRequisitesExtractor::shortClipboardRunsTheDemonstration()
     QCOMPARE(fake.content, TExtractDataForm::Example());
     QCOMPARE(extractor.text(), TExtractDataForm::Example());
     QCOMPARE(extractor.Firm, u"ООО «РОМАШКА»"_s);
-    QCOMPARE(extractor.INN, u"7707083893"_s);
+    QCOMPARE(extractor.INN, u"7701234560"_s);
 }
 
 void TestRequisitesExtractor::twoLinesAreParsedAsTheyAre()
