@@ -1,6 +1,7 @@
 #include "documents/contract_loader.h"
 
 #include "documents/client_record.h"
+#include "documents/firm_record.h"
 
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
@@ -65,71 +66,13 @@ bool ContractLoader::contractExists(int contractId) const
     return query.recordCount() > 0;
 }
 
-namespace {
-
-// Firms and clients keep the same requisites under different column names.
-struct PartyColumn
-{
-    QString PartyRequisites::*field;
-    const char16_t *firm;
-    const char16_t *client;
-};
-
-constexpr PartyColumn kPartyColumns[] = {
-    {&PartyRequisites::fullName, u"FirmFullName", u"ПолноеНаим"},
-    {&PartyRequisites::director, u"ClientDirector", u"ВЛице"},
-    {&PartyRequisites::basis, u"ClientBasis", u"НаОсновании"},
-    {&PartyRequisites::signature, u"DirMark", u"Подпись"},
-    {&PartyRequisites::legalAddress, u"Address", u"Адрес"},
-    {&PartyRequisites::actualAddress, u"FaktAddress", u"ФактАдрес"},
-    {&PartyRequisites::postalAddress, u"PostAddress", u"ПочтАдрес"},
-    {&PartyRequisites::ogrn, u"OGRN", u"ОГРН"},
-    {&PartyRequisites::okato, u"OKATO", u"ОКАТО"},
-    {&PartyRequisites::okpo, u"OKPO", u"ОКПО"},
-    {&PartyRequisites::phone, u"Phone", u"КлтТел"},
-    {&PartyRequisites::fax, u"Fax", u"КлтФакс"},
-    {&PartyRequisites::email, u"EMAIL", u"EMAIL"},
-    {&PartyRequisites::account, u"BankAccount", u"РС"},
-    {&PartyRequisites::bank, u"BankName", u"Банк"},
-    {&PartyRequisites::corAccount, u"CorAccount", u"КС"},
-    {&PartyRequisites::bik, u"BIK", u"БИК"},
-};
-
-// Reads one party by ID, whether it is still active or not; extraColumn
-// (may be empty) is read into *extra.
-PartyRequisites readParty(AdoConnection &connection, int id, bool isFirm, const QString &extraColumn,
-                          QString *extra)
-{
-    QStringList columns;
-    for (const PartyColumn &column : kPartyColumns)
-        columns.append(QString::fromUtf16(isFirm ? column.firm : column.client));
-    const QString codesColumn = isFirm ? QStringLiteral("INNKPP") : QStringLiteral("ИННКПП");
-    columns.append(codesColumn);
-    if (!extraColumn.isEmpty())
-        columns.append(extraColumn);
-
-    AdoQuery query(connection);
-    query.add(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
-    query.add(isFirm ? QStringLiteral("FROM Фирмы WHERE ID=:ID") : QStringLiteral("FROM Клиенты WHERE ID=:ID"));
-    query.paramByName(QStringLiteral("ID")).setValue(id);
-    query.open();
-
-    PartyRequisites party;
-    for (const PartyColumn &column : kPartyColumns)
-        party.*column.field = query.fieldByName(QString::fromUtf16(isFirm ? column.firm : column.client)).asString();
-    const InnKpp codes = InnKpp::split(query.fieldByName(codesColumn).asString());
-    party.inn = codes.inn;
-    party.kpp = codes.kpp;
-    if (extra && !extraColumn.isEmpty())
-        *extra = query.fieldByName(extraColumn).asString();
-    return party;
-}
-
-} // namespace
-
 PartyRequisites ContractLoader::readFirm(int firmId, QString *city) const
 {
-    return readParty(m_connection, firmId, true, QStringLiteral("City"), city);
+    // The same reader as the firm card's LoadData.
+    const FirmRecord firm = readFirmRecord(m_connection, firmId).value_or(FirmRecord{});
+    if (city)
+        *city = firm.City;
+    return firm.requisites();
 }
 
 PartyRequisites ContractLoader::readClient(int clientId) const

@@ -1,55 +1,12 @@
 #pragma once
 
 #include "common/expected.h"
-#include "documents/party_requisites.h"
+#include "documents/firm_record.h"
 
 #include <QString>
 #include <QStringList>
 
 class AdoConnection;
-
-// One row of Фирмы as the firm card shows it; the members are named after
-// the columns.
-struct FirmRecord
-{
-    int id = 0;
-    QString Firm;
-    bool WithoutNDS = false;
-    QString FirmFullName;
-    QString Address;
-    QString FaktAddress;
-    QString PostAddress;
-    QString ClientDirector;
-    QString ClientBasis;
-    QString DirMark;
-    QString BuhMark;
-    QString INNKPP;
-    QString City;
-    QString OGRN;
-    QString OKATO;
-    QString OKPO;
-    QString Phone;
-    QString Fax;
-    QString EMAIL;
-    QString BankAccount;
-    QString BankName;
-    QString CorAccount;
-    QString BIK;
-
-    // INNKPP split at the first "/".
-    QString inn() const { return InnKpp::split(INNKPP).inn; }
-    QString kpp() const { return InnKpp::split(INNKPP).kpp; }
-    // The supplier's side of a document.
-    PartyRequisites requisites() const;
-};
-
-// The text columns of Фирмы and their members, in the card's order.
-struct FirmColumn
-{
-    QString FirmRecord::*field;
-    const char16_t *column;
-};
-extern const FirmColumn kFirmTextColumns[21];
 
 // The rows of Фирмы. Firms are never removed, only deactivated; names are
 // unique among active firms without regard to letter case, and always bound
