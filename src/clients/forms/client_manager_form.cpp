@@ -4,7 +4,7 @@
 #include "clients/forms/sorted_list.h"
 
 #include "registers/list_search.h"
-#include "registers/register_list.h"
+#include "registers/register_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,23 +13,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *makeButton(const QString &caption, const QString &objectName, QWidget *parent, bool bold = false)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    if (bold) {
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-    }
-    return button;
-}
-
-} // namespace
 
 TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
     : QDialog(parent)
@@ -40,10 +23,9 @@ TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &s
 {
     setObjectName(QStringLiteral("TClientManagerForm"));
     setWindowTitle(QStringLiteral("Клиенты"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
+    RegisterFrame::prepareWindow(this);
 
+    using RegisterFrame::button;
     auto *Label1 = new QLabel(QStringLiteral("В системе существуют следующие клиенты:"), this);
     auto *Label2 = new QLabel(QStringLiteral("Найти"), this);
     QFont bold = Label2->font();
@@ -52,21 +34,19 @@ TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &s
     ClientSearch = new QLineEdit(this);
     ClientSearch->setObjectName(QStringLiteral("ClientSearch"));
     Label2->setBuddy(ClientSearch);
-    NextSearch = makeButton(QStringLiteral("далее"), QStringLiteral("NextSearch"), this);
+    NextSearch = button(QStringLiteral("далее"), QStringLiteral("NextSearch"), this);
     NextSearch->setFlat(true);
     NextSearch->setCursor(Qt::PointingHandCursor);
     NextSearch->setStyleSheet(QStringLiteral("QPushButton { color: #4E4E4E; border: none; padding: 0 2px; }"));
 
-    ClientListBox = new QListWidget(this);
-    ClientListBox->setObjectName(QStringLiteral("ClientListBox"));
-    RegisterList::applyRegisterLook(ClientListBox);
+    ClientListBox = RegisterFrame::list(this, QStringLiteral("ClientListBox"));
     connect(ClientListBox, &QListWidget::itemDoubleClicked, this, &TClientManagerForm::EditBtnClick);
     m_search = new ListSearch(ClientSearch, NextSearch, ClientListBox, this);
 
-    NewBtn = makeButton(QStringLiteral("Создать"), QStringLiteral("NewBtn"), this, true);
-    EditBtn = makeButton(QStringLiteral("Редактировать"), QStringLiteral("EditBtn"), this);
-    DeleteBtn = makeButton(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
-    CloseBtn = makeButton(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"), this);
+    NewBtn = button(QStringLiteral("Создать"), QStringLiteral("NewBtn"), this, true);
+    EditBtn = button(QStringLiteral("Редактировать"), QStringLiteral("EditBtn"), this);
+    DeleteBtn = button(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
+    CloseBtn = button(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"), this);
     connect(NewBtn, &QPushButton::clicked, this, &TClientManagerForm::NewBtnClick);
     connect(EditBtn, &QPushButton::clicked, this, &TClientManagerForm::EditBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TClientManagerForm::DeleteBtnClick);
@@ -74,35 +54,19 @@ TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &s
     connect(m_editForm, &TClientEditForm::clientCreated, this,
             [this](const QString &name) { SortedList::insert(ClientListBox, name); });
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar);
-    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusBar->addWidget(StatusPanel, 1);
+    StatusBar = RegisterFrame::statusBar(this);
+    StatusPanel = RegisterFrame::statusPanel(StatusBar);
 
+    // The search sits at the top of the command column.
     auto *search = new QHBoxLayout;
     search->addWidget(Label2);
     search->addWidget(NextSearch);
     search->addStretch(1);
-    auto *buttons = new QVBoxLayout;
-    buttons->addLayout(search);
-    buttons->addWidget(ClientSearch);
-    buttons->addSpacing(8);
-    buttons->addWidget(NewBtn);
-    buttons->addWidget(EditBtn);
-    buttons->addWidget(DeleteBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
-    auto *list = new QVBoxLayout;
-    list->addWidget(Label1);
-    list->addWidget(ClientListBox, 1);
-    auto *body = new QHBoxLayout;
-    body->addLayout(list, 1);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(9, 9, 9, 0);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar);
+    QVBoxLayout *buttons = RegisterFrame::commandColumn({NewBtn, EditBtn, DeleteBtn}, CloseBtn);
+    buttons->insertLayout(0, search);
+    buttons->insertWidget(1, ClientSearch);
+    buttons->insertSpacing(2, 8);
+    RegisterFrame::layOut(this, Label1, ClientListBox, buttons, StatusBar, RegisterFrame::CaptionPlace::OverList);
     resize(560, 420);
     UpdateCount();
 }
@@ -135,13 +99,12 @@ void TClientManagerForm::loadList()
 
 void TClientManagerForm::UpdateCount()
 {
-    StatusPanel->setText(QStringLiteral("Всего клиентов:  ") + QString::number(ClientListBox->count()));
+    StatusPanel->setText(RegisterFrame::countText(QStringLiteral("Всего клиентов:  "), ClientListBox));
 }
 
 QString TClientManagerForm::selectedName() const
 {
-    const QListWidgetItem *item = ClientListBox->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return RegisterFrame::selectedText(ClientListBox);
 }
 
 void TClientManagerForm::NewBtnClick()

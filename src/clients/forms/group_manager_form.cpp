@@ -4,33 +4,14 @@
 #include "clients/forms/sorted_list.h"
 
 #include "info/help_links.h"
-#include "registers/register_list.h"
+#include "registers/register_frame.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
-
-namespace {
-
-QPushButton *makeButton(const QString &caption, const QString &objectName, QWidget *parent, bool bold = false)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    if (bold) {
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-    }
-    return button;
-}
-
-} // namespace
 
 TGroupManagerForm::TGroupManagerForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
     : QDialog(parent)
@@ -40,45 +21,27 @@ TGroupManagerForm::TGroupManagerForm(AdoConnection &connection, const Seams &sea
 {
     setObjectName(QStringLiteral("TGroupManagerForm"));
     setWindowTitle(QStringLiteral("Категории клиентов"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
+    RegisterFrame::prepareWindow(this);
 
     auto *Label1 = new QLabel(QStringLiteral("В системе существуют следующие категории клиентов:"), this);
-    GroupListBox = new QListWidget(this);
-    GroupListBox->setObjectName(QStringLiteral("GroupListBox"));
-    RegisterList::applyRegisterLook(GroupListBox);
+    GroupListBox = RegisterFrame::list(this, QStringLiteral("GroupListBox"));
     connect(GroupListBox, &QListWidget::itemDoubleClicked, this, &TGroupManagerForm::EditBtnClick);
 
-    NewBtn = makeButton(QStringLiteral("Создать"), QStringLiteral("NewBtn"), this, true);
-    EditBtn = makeButton(QStringLiteral("Переименовать"), QStringLiteral("EditBtn"), this);
-    DeleteBtn = makeButton(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
-    CloseBtn = makeButton(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"), this);
+    using RegisterFrame::button;
+    NewBtn = button(QStringLiteral("Создать"), QStringLiteral("NewBtn"), this, true);
+    EditBtn = button(QStringLiteral("Переименовать"), QStringLiteral("EditBtn"), this);
+    DeleteBtn = button(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
+    CloseBtn = button(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"), this);
     connect(NewBtn, &QPushButton::clicked, this, &TGroupManagerForm::NewBtnClick);
     connect(EditBtn, &QPushButton::clicked, this, &TGroupManagerForm::EditBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TGroupManagerForm::DeleteBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar);
-    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusBar->addWidget(StatusPanel, 1);
+    StatusBar = RegisterFrame::statusBar(this);
+    StatusPanel = RegisterFrame::statusPanel(StatusBar);
 
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(NewBtn);
-    buttons->addWidget(EditBtn);
-    buttons->addWidget(DeleteBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
-    auto *body = new QHBoxLayout;
-    body->addWidget(GroupListBox, 1);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(9, 9, 9, 0);
-    layout->addWidget(Label1);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar);
+    QVBoxLayout *buttons = RegisterFrame::commandColumn({NewBtn, EditBtn, DeleteBtn}, CloseBtn);
+    RegisterFrame::layOut(this, Label1, GroupListBox, buttons, StatusBar);
     resize(460, 360);
 
     // F1 anywhere in the window, whichever control has the focus.
@@ -112,13 +75,12 @@ void TGroupManagerForm::loadList()
 
 void TGroupManagerForm::UpdateCount()
 {
-    StatusPanel->setText(QStringLiteral("Всего групп: ") + QString::number(GroupListBox->count()));
+    StatusPanel->setText(RegisterFrame::countText(QStringLiteral("Всего групп: "), GroupListBox));
 }
 
 QString TGroupManagerForm::selectedName() const
 {
-    const QListWidgetItem *item = GroupListBox->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return RegisterFrame::selectedText(GroupListBox);
 }
 
 void TGroupManagerForm::NewBtnClick()

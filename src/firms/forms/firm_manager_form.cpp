@@ -3,14 +3,12 @@
 #include "firms/firm_messages.h"
 #include "firms/forms/personal_data_form.h"
 
-#include "registers/register_list.h"
+#include "registers/register_frame.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 TFirmManagerForm::TFirmManagerForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
     : QDialog(parent)
@@ -21,32 +19,20 @@ TFirmManagerForm::TFirmManagerForm(AdoConnection &connection, const Seams &seams
 {
     setObjectName(QStringLiteral("TFirmManagerForm"));
     setWindowTitle(QStringLiteral("Фирмы"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
+    RegisterFrame::prepareWindow(this);
     connect(m_editForm, &TPersonalDataForm::firmsChanged, this, &TFirmManagerForm::firmsChanged);
 
     auto *Label1 = new QLabel(QStringLiteral("В системе существуют следующие организации:"), this);
-    FirmList = new QListWidget(this);
-    FirmList->setObjectName(QStringLiteral("FirmList"));
-    RegisterList::applyRegisterLook(FirmList);
+    FirmList = RegisterFrame::list(this, QStringLiteral("FirmList"));
     connect(FirmList, &QListWidget::itemDoubleClicked, this, &TFirmManagerForm::EditBtnClick);
 
-    const auto button = [this](const QString &caption, const QString &name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    NewBtn = button(QStringLiteral("Создать"), QStringLiteral("NewBtn"));
-    QFont bold = NewBtn->font();
-    bold.setBold(true);
-    NewBtn->setFont(bold);
-    EditBtn = button(QStringLiteral("Редактировать"), QStringLiteral("EditBtn"));
-    DefaultBtn = button(QStringLiteral("Вкл. по умолчанию"), QStringLiteral("DefaultBtn"));
-    NoDefaultBtn = button(QStringLiteral("Откл. умолчание"), QStringLiteral("NoDefaultBtn"));
-    DeleteBtn = button(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"));
-    CloseBtn = button(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"));
+    using RegisterFrame::button;
+    NewBtn = button(QStringLiteral("Создать"), QStringLiteral("NewBtn"), this, true);
+    EditBtn = button(QStringLiteral("Редактировать"), QStringLiteral("EditBtn"), this);
+    DefaultBtn = button(QStringLiteral("Вкл. по умолчанию"), QStringLiteral("DefaultBtn"), this);
+    NoDefaultBtn = button(QStringLiteral("Откл. умолчание"), QStringLiteral("NoDefaultBtn"), this);
+    DeleteBtn = button(QStringLiteral("Удалить"), QStringLiteral("DeleteBtn"), this);
+    CloseBtn = button(QStringLiteral("Закрыть"), QStringLiteral("CloseBtn"), this);
     connect(NewBtn, &QPushButton::clicked, this, &TFirmManagerForm::NewBtnClick);
     connect(EditBtn, &QPushButton::clicked, this, &TFirmManagerForm::EditBtnClick);
     connect(DefaultBtn, &QPushButton::clicked, this, &TFirmManagerForm::DefaultBtnClick);
@@ -54,26 +40,12 @@ TFirmManagerForm::TFirmManagerForm(AdoConnection &connection, const Seams &seams
     connect(DeleteBtn, &QPushButton::clicked, this, &TFirmManagerForm::DeleteBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar);
-    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusBar->addWidget(StatusPanel, 1);
+    StatusBar = RegisterFrame::statusBar(this, QStringLiteral("StatusBar"));
+    StatusPanel = RegisterFrame::statusPanel(StatusBar);
 
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {NewBtn, EditBtn, DefaultBtn, NoDefaultBtn, DeleteBtn})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
-    auto *body = new QHBoxLayout;
-    body->addWidget(FirmList, 1);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(9, 9, 9, 0);
-    layout->addWidget(Label1);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar);
+    QVBoxLayout *buttons =
+        RegisterFrame::commandColumn({NewBtn, EditBtn, DefaultBtn, NoDefaultBtn, DeleteBtn}, CloseBtn);
+    RegisterFrame::layOut(this, Label1, FirmList, buttons, StatusBar);
     resize(480, 380);
 }
 
@@ -93,13 +65,12 @@ void TFirmManagerForm::loadList()
 
 void TFirmManagerForm::UpdateCount()
 {
-    StatusPanel->setText(QStringLiteral("Всего организаций:  ") + QString::number(FirmList->count()));
+    StatusPanel->setText(RegisterFrame::countText(QStringLiteral("Всего организаций:  "), FirmList));
 }
 
 QString TFirmManagerForm::selectedName() const
 {
-    const QListWidgetItem *item = FirmList->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return RegisterFrame::selectedText(FirmList);
 }
 
 void TFirmManagerForm::NewBtnClick()

@@ -1,5 +1,7 @@
 #include "templates/forms/form_parts.h"
 
+#include "registers/register_frame.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,15 +10,7 @@ namespace FormParts {
 
 QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent, bool bold)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    if (bold) {
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-    }
-    return button;
+    return RegisterFrame::button(caption, objectName, parent, bold);
 }
 
 QLayout *caption(const QString &boldWord, const QString &rest, bool required, QWidget *parent)

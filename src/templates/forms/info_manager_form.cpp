@@ -5,7 +5,7 @@
 
 #include "common/seprana_error.h"
 #include "registers/list_search.h"
-#include "registers/register_list.h"
+#include "registers/register_frame.h"
 
 #include <QCollator>
 #include <QHBoxLayout>
@@ -27,9 +27,7 @@ TInfoManagerForm::TInfoManagerForm(AdoConnection &connection, const Seams &seams
 {
     setObjectName(QStringLiteral("TInfoManagerForm"));
     setWindowTitle(QStringLiteral("Шаблоны документов"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
+    RegisterFrame::prepareWindow(this);
     connect(m_editForm, &TInfoPosEditForm::templatesChanged, this, &TInfoManagerForm::templatesChanged);
 
     auto *Label1 = new QLabel(QStringLiteral("В системе существуют следующие шаблоны документов:"), this);
@@ -43,9 +41,7 @@ TInfoManagerForm::TInfoManagerForm(AdoConnection &connection, const Seams &seams
     NextSearch = FormParts::button(QStringLiteral("далее"), QStringLiteral("NextSearch"), this);
     NextSearch->setFlat(true);
 
-    ListBox = new QListWidget(this);
-    ListBox->setObjectName(QStringLiteral("ListBox"));
-    RegisterList::applyRegisterLook(ListBox);
+    ListBox = RegisterFrame::list(this, QStringLiteral("ListBox"));
     connect(ListBox, &QListWidget::itemDoubleClicked, this, &TInfoManagerForm::EditBtnClick);
     m_search = new ListSearch(TitleSearch, NextSearch, ListBox, this);
 
@@ -58,33 +54,17 @@ TInfoManagerForm::TInfoManagerForm(AdoConnection &connection, const Seams &seams
     connect(DeleteBtn, &QPushButton::clicked, this, &TInfoManagerForm::DeleteBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar);
-    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    StatusBar->addWidget(StatusPanel, 1);
+    StatusBar = RegisterFrame::statusBar(this, QStringLiteral("StatusBar"));
+    StatusPanel = RegisterFrame::statusPanel(StatusBar);
 
+    // The search row runs under the caption, across the window.
     auto *search = new QHBoxLayout;
     search->addWidget(Label2);
     search->addWidget(TitleSearch, 1);
     search->addWidget(NextSearch);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(NewBtn);
-    buttons->addWidget(EditBtn);
-    buttons->addWidget(DeleteBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
-    auto *body = new QHBoxLayout;
-    body->addWidget(ListBox, 1);
-    body->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(9, 9, 9, 0);
-    layout->addWidget(Label1);
-    layout->addLayout(search);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar);
+    QVBoxLayout *layout = RegisterFrame::layOut(
+        this, Label1, ListBox, RegisterFrame::commandColumn({NewBtn, EditBtn, DeleteBtn}, CloseBtn), StatusBar);
+    layout->insertLayout(1, search);
     resize(520, 420);
     showCount();
 }
@@ -123,7 +103,7 @@ void TInfoManagerForm::loadList()
 
 void TInfoManagerForm::showCount()
 {
-    StatusPanel->setText(QStringLiteral("Всего шаблонов:  ") + QString::number(ListBox->count()));
+    StatusPanel->setText(RegisterFrame::countText(QStringLiteral("Всего шаблонов:  "), ListBox));
 }
 
 int TInfoManagerForm::selectedTemplate() const

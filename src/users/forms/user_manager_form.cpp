@@ -2,15 +2,13 @@
 
 #include "users/forms/user_edit_form.h"
 
-#include "registers/register_list.h"
+#include "registers/register_frame.h"
 
 #include <QCollator>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,52 +21,27 @@ TUserManagerForm::TUserManagerForm(AdoConnection &connection, const Seams &seams
 {
     setObjectName(QStringLiteral("TUserManagerForm"));
     setWindowTitle(QStringLiteral("Управление пользователями"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
+    RegisterFrame::prepareWindow(this);
 
     auto *Label1 = new QLabel(QStringLiteral("В системе существуют следующие пользователи:"), this);
-    UserListBox = new QListWidget(this);
-    UserListBox->setObjectName(QStringLiteral("UserListBox"));
-    RegisterList::applyRegisterLook(UserListBox);
+    UserListBox = RegisterFrame::list(this, QStringLiteral("UserListBox"));
     connect(UserListBox, &QListWidget::itemDoubleClicked, this, &TUserManagerForm::EditUserBtnClick);
 
-    const auto button = [this](const QString &caption, const QString &name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    NewUserBtn = button(QStringLiteral("Создать"), QStringLiteral("NewUserBtn"));
-    QFont bold = NewUserBtn->font();
-    bold.setBold(true);
-    NewUserBtn->setFont(bold);
-    EditUserBtn = button(QStringLiteral("Редактировать"), QStringLiteral("EditUserBtn"));
-    DeleteUserBtn = button(QStringLiteral("Удалить"), QStringLiteral("DeleteUserBtn"));
-    Button1 = button(QStringLiteral("Закрыть"), QStringLiteral("Button1"));
+    using RegisterFrame::button;
+    NewUserBtn = button(QStringLiteral("Создать"), QStringLiteral("NewUserBtn"), this, true);
+    EditUserBtn = button(QStringLiteral("Редактировать"), QStringLiteral("EditUserBtn"), this);
+    DeleteUserBtn = button(QStringLiteral("Удалить"), QStringLiteral("DeleteUserBtn"), this);
+    Button1 = button(QStringLiteral("Закрыть"), QStringLiteral("Button1"), this);
     connect(NewUserBtn, &QPushButton::clicked, this, &TUserManagerForm::NewUserBtnClick);
     connect(EditUserBtn, &QPushButton::clicked, this, &TUserManagerForm::EditUserBtnClick);
     connect(DeleteUserBtn, &QPushButton::clicked, this, &TUserManagerForm::DeleteUserBtnClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
+    // The count is a status message here, not a panel.
+    StatusBar = RegisterFrame::statusBar(this, QStringLiteral("StatusBar"));
 
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(NewUserBtn);
-    buttons->addWidget(EditUserBtn);
-    buttons->addWidget(DeleteUserBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    auto *body = new QHBoxLayout;
-    body->addWidget(UserListBox, 1);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(9, 9, 9, 0);
-    layout->addWidget(Label1);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar);
+    RegisterFrame::layOut(this, Label1, UserListBox,
+                          RegisterFrame::commandColumn({NewUserBtn, EditUserBtn, DeleteUserBtn}, Button1), StatusBar);
     resize(460, 360);
 }
 
@@ -93,13 +66,12 @@ void TUserManagerForm::loadList()
 
 void TUserManagerForm::StatusBarUpdate()
 {
-    StatusBar->showMessage(QStringLiteral("Всего пользователей: ") + QString::number(UserListBox->count()));
+    StatusBar->showMessage(RegisterFrame::countText(QStringLiteral("Всего пользователей: "), UserListBox));
 }
 
 QString TUserManagerForm::selectedName() const
 {
-    const QListWidgetItem *item = UserListBox->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return RegisterFrame::selectedText(UserListBox);
 }
 
 void TUserManagerForm::NewUserBtnClick()
