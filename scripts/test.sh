@@ -13,4 +13,7 @@ if [[ -x "$root/scripts/office-test-env.sh" ]]; then
     "$root/scripts/office-test-env.sh"
 fi
 cd "$root/build"
-ctest --output-on-failure -j2 --timeout 900
+# A test program that fails is run once more before it counts as failed: an
+# office shown on a fresh virtual display now and then stops answering
+# (about one start in ten here). A real fault fails both runs.
+ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:2

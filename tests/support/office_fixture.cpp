@@ -72,10 +72,24 @@ VirtualDisplay::VirtualDisplay()
     m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
     m_previousDisplay = qgetenv("DISPLAY");
     qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+
+    // A desktop has a window manager that places and sizes new windows; a
+    // bare X server leaves a window the size it was first mapped with.
+    m_windowManager.start(QStringLiteral("matchbox-window-manager"),
+                          {QStringLiteral("-use_titlebar"), QStringLiteral("no")});
+    if (!m_windowManager.waitForStarted(10000)) {
+        m_error = QStringLiteral("matchbox-window-manager cannot run (Debian package matchbox-window-manager): ")
+                  + m_windowManager.errorString();
+        return;
+    }
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.kill();
+        m_windowManager.waitForFinished(10000);
+    }
     if (m_hadDisplay)
         qputenv("DISPLAY", m_previousDisplay);
     else

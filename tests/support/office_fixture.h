@@ -58,6 +58,7 @@ public:
 
 private:
     QProcess m_xvfb;
+    QProcess m_windowManager;
     QByteArray m_previousDisplay;
     bool m_hadDisplay = false;
     QString m_error;
