@@ -1,21 +1,18 @@
 // seprana-cli template: setting up templates without the windows, for
 // administrators registering many at once.
 #include "cli/cli_command.h"
+#include "cli/subcommands.h"
 
-#include "common/database_locator.h"
-#include "common/seprana_error.h"
 #include "data/ado_connection.h"
 #include "templates/template_store.h"
 #include "templates/variable_store.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <functional>
 
 namespace {
 
@@ -29,21 +26,15 @@ const char *const kUsage =
     "Without --db the database is found as the program finds it.\n"
     "Each subcommand takes --help.\n";
 
-struct Subcommand
+// The template subcommands need no label of their own in their messages.
+using TemplateRun = int (*)(const QCommandLineParser &, AdoConnection &, CliStreams);
+auto unlabelled(TemplateRun run)
 {
-    QString name;
-    QString description;
-    QList<QCommandLineOption> options;
-    QStringList required;
-    std::function<int(const QCommandLineParser &, AdoConnection &, CliStreams)> run;
-};
-
-QCommandLineOption dbOption()
-{
-    return QCommandLineOption(QStringLiteral("db"), QStringLiteral("The database file."), QStringLiteral("PATH"));
+    return [run](const QCommandLineParser &parser, AdoConnection &connection, CliStreams io, const QString &) {
+        return run(parser, connection, io);
+    };
 }
 
-// A positive whole number, or 0 after saying why.
 int templateId(const QCommandLineParser &parser, CliStreams io)
 {
     const QString text = parser.value(QStringLiteral("template"));
@@ -152,7 +143,7 @@ QList<Subcommand> subcommands()
          {QCommandLineOption(QStringLiteral("title"), QStringLiteral("The template's title."), QStringLiteral("TITLE")),
           QCommandLineOption(QStringLiteral("file"), QStringLiteral("The document to store."), QStringLiteral("DOC"))},
          {QStringLiteral("title"), QStringLiteral("file")},
-         &addTemplate},
+         {}, {}, unlabelled(&addTemplate)},
         {QStringLiteral("var"),
          QStringLiteral("Adds a variable to a template; prints variable ID=N. Names and codes are unique "
                         "across all templates."),
@@ -163,14 +154,14 @@ QList<Subcommand> subcommands()
           QCommandLineOption(QStringLiteral("values-file"), QStringLiteral("Allowed values, one a line (UTF-8)."),
                              QStringLiteral("FILE"))},
          {QStringLiteral("template"), QStringLiteral("name"), QStringLiteral("code")},
-         &addVariable},
+         {}, {}, unlabelled(&addVariable)},
         {QStringLiteral("list"), QStringLiteral("Prints ID<TAB>title<TAB>file name a line, in ID order."), {}, {},
-         &listTemplates},
+         {}, {}, unlabelled(&listTemplates)},
         {QStringLiteral("export"), QStringLiteral("Writes the stored document byte for byte."),
          {templateOption,
           QCommandLineOption(QStringLiteral("out"), QStringLiteral("The file to write."), QStringLiteral("FILE"))},
          {QStringLiteral("template"), QStringLiteral("out")},
-         &exportTemplate},
+         {}, {}, unlabelled(&exportTemplate)},
     };
 }
 
@@ -178,58 +169,5 @@ QList<Subcommand> subcommands()
 
 int runTemplate(const QStringList &args, CliStreams io)
 {
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        (args.isEmpty() ? io.err : io.out) << kUsage;
-        return args.isEmpty() ? 2 : 0;
-    }
-    const QList<Subcommand> all = subcommands();
-    const auto found = std::find_if(all.cbegin(), all.cend(),
-                                    [&](const Subcommand &sub) { return sub.name == args.first(); });
-    if (found == all.cend()) {
-        io.err << "template: unknown subcommand \"" << args.first() << "\"\n" << kUsage;
-        return 2;
-    }
-    const Subcommand &sub = *found;
-    const QString label = QStringLiteral("template ") + sub.name;
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(sub.description);
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions(sub.options);
-    parser.addOption(dbOption());
-    if (!parser.parse(QStringList{QStringLiteral("seprana-cli template ") + sub.name} + args.mid(1))) {
-        io.err << label << ": " << parser.errorText() << '\n';
-        return 2;
-    }
-    // The parser names the executable alone; the usage line names the
-    // subcommand too.
-    QString helpText = parser.helpText();
-    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: seprana-cli ") + label + QStringLiteral(" [options]"));
-    if (parser.isSet(help)) {
-        io.out << helpText;
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        io.err << label << ": unexpected argument \"" << parser.positionalArguments().first() << "\"\n";
-        return 2;
-    }
-    for (const QString &name : sub.required) {
-        if (!parser.isSet(name)) {
-            io.err << label << ": --" << name << " is required\n" << helpText;
-            return 2;
-        }
-    }
-
-    const QString dbPath = parser.isSet(QStringLiteral("db"))
-                               ? parser.value(QStringLiteral("db"))
-                               : DatabaseLocator::resolveForProgram(QCoreApplication::applicationDirPath());
-    try {
-        AdoConnection connection(QStringLiteral("cli-template"));
-        connection.open(dbPath);
-        return sub.run(parser, connection, io);
-    } catch (const SepranaError &e) {
-        io.err << label << ": " << e.message() << '\n';
-        return 1;
-    }
+    return runSubcommand(QStringLiteral("template"), kUsage, subcommands(), args, io);
 }

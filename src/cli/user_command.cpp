@@ -3,17 +3,14 @@
 // come from the first line of standard input, never from the arguments
 // (which any user of the machine can read in the process list).
 #include "cli/cli_command.h"
+#include "cli/subcommands.h"
 
-#include "common/database_locator.h"
-#include "common/seprana_error.h"
 #include "data/ado_connection.h"
 #include "users/user_store.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 
-#include <functional>
 
 namespace {
 
@@ -26,16 +23,6 @@ const char *const kUsage =
     "  delete LOGIN                               removes the user\n"
     "Without --db the database is found as the program finds it.\n"
     "Each subcommand takes --help.\n";
-
-struct Subcommand
-{
-    QString name;
-    QString description;
-    QList<QCommandLineOption> options;
-    QStringList required;
-    int positional = 0; // how many arguments after the options
-    std::function<int(const QCommandLineParser &, AdoConnection &, CliStreams, const QString &label)> run;
-};
 
 // The first line of standard input, without its line end; empty when
 // there is none.
@@ -110,9 +97,11 @@ int deleteUser(const QCommandLineParser &parser, AdoConnection &connection, CliS
 
 QList<Subcommand> subcommands()
 {
+    const QString login = QStringLiteral("LOGIN");
+    const QString loginDescription = QStringLiteral("The user's login.");
     return {
         {QStringLiteral("list"), QStringLiteral("Prints login<TAB>full name<TAB>status name a line, in login order."),
-         {}, {}, 0, &listUsers},
+         {}, {}, {}, {}, &listUsers},
         {QStringLiteral("add"),
          QStringLiteral("Adds a user; prints user ID=N. The login and the full name must be new; the password "
                         "is the first line of standard input."),
@@ -120,12 +109,12 @@ QList<Subcommand> subcommands()
           QCommandLineOption(QStringLiteral("name"), QStringLiteral("The full name."), QStringLiteral("NAME")),
           QCommandLineOption(QStringLiteral("status"), QStringLiteral("The status name, as in Статусы."),
                              QStringLiteral("STATUS"))},
-         {QStringLiteral("login"), QStringLiteral("name"), QStringLiteral("status")}, 0, &addUser},
+         {QStringLiteral("login"), QStringLiteral("name"), QStringLiteral("status")}, {}, {}, &addUser},
         {QStringLiteral("passwd"),
-         QStringLiteral("Sets the password of LOGIN to the first line of standard input."), {}, {}, 1,
+         QStringLiteral("Sets the password of LOGIN to the first line of standard input."), {}, {}, login, loginDescription,
          &changePassword},
         {QStringLiteral("delete"),
-         QStringLiteral("Removes the user LOGIN; the last user with full rights stays."), {}, {}, 1, &deleteUser},
+         QStringLiteral("Removes the user LOGIN; the last user with full rights stays."), {}, {}, login, loginDescription, &deleteUser},
     };
 }
 
@@ -133,60 +122,5 @@ QList<Subcommand> subcommands()
 
 int runUser(const QStringList &args, CliStreams io)
 {
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        (args.isEmpty() ? io.err : io.out) << kUsage;
-        return args.isEmpty() ? 2 : 0;
-    }
-    const QList<Subcommand> all = subcommands();
-    const auto found = std::find_if(all.cbegin(), all.cend(),
-                                    [&](const Subcommand &sub) { return sub.name == args.first(); });
-    if (found == all.cend()) {
-        io.err << "user: unknown subcommand \"" << args.first() << "\"\n" << kUsage;
-        return 2;
-    }
-    const Subcommand &sub = *found;
-    const QString label = QStringLiteral("user ") + sub.name;
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(sub.description);
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions(sub.options);
-    parser.addOption(QCommandLineOption(QStringLiteral("db"), QStringLiteral("The database file."),
-                                        QStringLiteral("PATH")));
-    if (sub.positional > 0)
-        parser.addPositionalArgument(QStringLiteral("LOGIN"), QStringLiteral("The user's login."));
-    if (!parser.parse(QStringList{QStringLiteral("seprana-cli user ") + sub.name} + args.mid(1))) {
-        io.err << label << ": " << parser.errorText() << '\n';
-        return 2;
-    }
-    QString helpText = parser.helpText();
-    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: seprana-cli ") + label + QStringLiteral(" [options]"));
-    if (parser.isSet(help)) {
-        io.out << helpText;
-        return 0;
-    }
-    if (parser.positionalArguments().size() != sub.positional) {
-        io.err << label << ": " << (sub.positional == 0 ? "unexpected argument" : "one LOGIN is required")
-               << '\n' << helpText;
-        return 2;
-    }
-    for (const QString &name : sub.required) {
-        if (!parser.isSet(name)) {
-            io.err << label << ": --" << name << " is required\n" << helpText;
-            return 2;
-        }
-    }
-
-    const QString dbPath = parser.isSet(QStringLiteral("db"))
-                               ? parser.value(QStringLiteral("db"))
-                               : DatabaseLocator::resolveForProgram(QCoreApplication::applicationDirPath());
-    try {
-        AdoConnection connection(QStringLiteral("cli-user"));
-        connection.open(dbPath);
-        return sub.run(parser, connection, io, label);
-    } catch (const SepranaError &e) {
-        io.err << label << ": " << e.message() << '\n';
-        return 1;
-    }
+    return runSubcommand(QStringLiteral("user"), kUsage, subcommands(), args, io);
 }
