@@ -1,15 +1,15 @@
 #include "documents/documents_folder.h"
 
+#include "common/login_name.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -29,13 +29,7 @@ namespace DocumentsFolder {
 
 QString userName()
 {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name
-        && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    const QString name = qEnvironmentVariable("USER");
+    const QString name = loginName();
     // Some name is needed for the folder; the user id always exists.
     return name.isEmpty() ? QString::number(geteuid()) : name;
 }

@@ -1,13 +1,12 @@
 #include "info/help_links.h"
 
+#include "common/login_name.h"
+
 #include "info/product_links.h"
 
 #include <QDir>
 
-#include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -92,14 +91,5 @@ QString supportUserName(const QString &name)
 
 QString operatingSystemUserName()
 {
-    QString name;
-    passwd entry{};
-    passwd *found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
-        && found->pw_name)
-        name = QString::fromLocal8Bit(found->pw_name);
-    if (name.isEmpty())
-        name = qEnvironmentVariable("USER");
-    return supportUserName(name);
+    return supportUserName(loginName());
 }
