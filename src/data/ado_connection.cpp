@@ -144,6 +144,14 @@ void AdoConnection::beginTransaction()
         throw failure(db.lastError());
 }
 
+void AdoConnection::beginWriteTransaction()
+{
+    QSqlDatabase db = database();
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw failure(begin.lastError());
+}
+
 void AdoConnection::commit()
 {
     QSqlDatabase db = database();
@@ -158,10 +166,13 @@ void AdoConnection::rollback()
         throw failure(db.lastError());
 }
 
-TransactionGuard::TransactionGuard(AdoConnection &connection)
+TransactionGuard::TransactionGuard(AdoConnection &connection, Kind kind)
     : m_connection(connection)
 {
-    m_connection.beginTransaction();
+    if (kind == Write)
+        m_connection.beginWriteTransaction();
+    else
+        m_connection.beginTransaction();
 }
 
 TransactionGuard::~TransactionGuard()

@@ -36,6 +36,10 @@ public:
 
     // One transaction; throws on failure. Prefer TransactionGuard.
     void beginTransaction();
+    // A transaction that holds the write lock from its first statement, so
+    // what it reads cannot change under it before it writes (another
+    // writer waits for the busy timeout).
+    void beginWriteTransaction();
     void commit();
     void rollback();
 
@@ -53,7 +57,8 @@ private:
 class TransactionGuard
 {
 public:
-    explicit TransactionGuard(AdoConnection &connection);
+    enum Kind { Deferred, Write };
+    explicit TransactionGuard(AdoConnection &connection, Kind kind = Deferred);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;

@@ -1,0 +1,79 @@
+#include "contracts/contract_book.h"
+
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+#include "data/stored_date.h"
+#include "documents/contract_loader.h"
+#include "templates/variable_store.h"
+
+QStringList ContractBook::activeClients() const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT Организация FROM Клиенты where Активно=True order by Организация"));
+    query.open();
+    QStringList names;
+    names.reserve(query.recordCount());
+    for (; !query.eof(); query.next())
+        names.append(query.fieldByName(QStringLiteral("Организация")).asString());
+    return names;
+}
+
+std::optional<ContractDraft> ContractBook::read(int contractId) const
+{
+    // Outer joins: a contract whose firm, client or template row is gone
+    // still opens, with that list left unselected.
+    AdoQuery query(m_connection);
+    query.add(QStringLiteral("SELECT Firm, Организация, Шаблон, НомерДок, ДатаДок, СуммаДок"));
+    query.add(QStringLiteral("FROM Контракты LEFT JOIN Фирмы ON Фирмы.ID=Фирма_ID"));
+    query.add(QStringLiteral("LEFT JOIN Клиенты ON Клиенты.ID=Клиент_ID LEFT JOIN Шаблоны ON Шаблоны.ID=Шаблон_ID"));
+    query.add(QStringLiteral("WHERE Контракты.ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(contractId);
+    query.open();
+    if (query.recordCount() == 0)
+        return std::nullopt;
+
+    ContractDraft draft;
+    draft.id = contractId;
+    draft.firm = query.fieldByName(QStringLiteral("Firm")).asString();
+    draft.client = query.fieldByName(QStringLiteral("Организация")).asString();
+    draft.templateTitle = query.fieldByName(QStringLiteral("Шаблон")).asString();
+    const AdoField number = query.fieldByName(QStringLiteral("НомерДок"));
+    if (!number.isNull())
+        draft.number = number.asInteger();
+    draft.date = StoredDate::moment(query.fieldByName(QStringLiteral("ДатаДок")).asString());
+    draft.amount = query.fieldByName(QStringLiteral("СуммаДок")).asFloat();
+    return draft;
+}
+
+std::optional<int> ContractBook::templateId(const QString &title) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID FROM Шаблоны where Шаблон=:Шаблон ORDER BY ID"));
+    query.paramByName(QStringLiteral("Шаблон")).setValue(title);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return query.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+int ContractBook::proposedNumber(int templateId) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT max(НомерДок) as НомерДок FROM Контракты where Шаблон_ID=:Шаблон_ID"));
+    query.paramByName(QStringLiteral("Шаблон_ID")).setValue(templateId);
+    query.open();
+    const AdoField largest = query.fieldByName(QStringLiteral("НомерДок"));
+    return largest.isNull() ? 1 : int(largest.asLargeInt() + 1);
+}
+
+QVector<TemplateVariable> ContractBook::variables(int templateId, int contractId) const
+{
+    // Generation reads the same rows the same way: one reader of a
+    // template's variables with a contract's values.
+    return ContractLoader(m_connection).readVariables(templateId, contractId);
+}
+
+QStringList allowedValues(const QString &valuesList)
+{
+    return VariableStore::splitValues(valuesList);
+}

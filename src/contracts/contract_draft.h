@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// The value typed for one of the template's own variables.
+struct VariableValue
+{
+    int variableId = 0;
+    QString value;
+};
+
+// A contract as it is being composed: the parties and the template by name
+// (names become IDs only when saving), the number, date and amount, and the
+// values of the template's variables.
+struct ContractDraft
+{
+    int id = 0;                 // the contract being edited; 0 for a new one
+    QString firm;               // Фирмы.Firm, among the active firms
+    QString client;             // Клиенты.Организация, among the active clients
+    QString templateTitle;      // Шаблоны.Шаблон
+    std::optional<int> number;  // none: the template's next number, taken when saving
+    QDateTime date;
+    double amount = 0.0;
+    // Whether values are saved at all: a template without variables saves none.
+    bool saveValues = false;
+    QVector<VariableValue> values;
+};
+
+// What a save produced.
+struct SavedContract
+{
+    int id = 0;
+    int number = 0;
+};

@@ -1,0 +1,127 @@
+#include "contracts/contract_writer.h"
+
+#include "contracts/contract_book.h"
+#include "contracts/contract_messages.h"
+
+#include "data/ado_connection.h"
+#include "data/ado_query.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<int> lookUpId(AdoConnection &connection, const QString &sql, const QString &name)
+{
+    AdoQuery query(connection);
+    query.setText(sql);
+    query.paramByName(QStringLiteral("Name")).setValue(name);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return query.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+void bindContract(AdoQuery &query, int firmId, int clientId, int templateId, int number,
+                  const ContractDraft &draft)
+{
+    query.paramByName(QStringLiteral("Фирма_ID")).setValue(firmId);
+    query.paramByName(QStringLiteral("Клиент_ID")).setValue(clientId);
+    query.paramByName(QStringLiteral("Шаблон_ID")).setValue(templateId);
+    query.paramByName(QStringLiteral("НомерДок")).setValue(number);
+    query.paramByName(QStringLiteral("ДатаДок")).setValue(draft.date);
+    query.paramByName(QStringLiteral("СуммаДок")).setValue(draft.amount);
+}
+
+void saveValue(AdoConnection &connection, int contractId, const VariableValue &value)
+{
+    AdoQuery existing(connection);
+    existing.setText(QStringLiteral("SELECT ID FROM Значения WHERE Контракт_ID=:Контракт_ID AND Переменная_ID=:Переменная_ID"));
+    existing.paramByName(QStringLiteral("Контракт_ID")).setValue(contractId);
+    existing.paramByName(QStringLiteral("Переменная_ID")).setValue(value.variableId);
+    existing.open();
+
+    AdoQuery write(connection);
+    if (!existing.eof()) {
+        write.setText(QStringLiteral("UPDATE Значения SET Значение=:Значение WHERE ID=:ID"));
+        write.paramByName(QStringLiteral("ID")).setValue(existing.fieldByName(QStringLiteral("ID")).asInteger());
+    } else {
+        write.setText(QStringLiteral("INSERT INTO Значения (Контракт_ID, Переменная_ID, Значение) "
+                                     "VALUES (:Контракт_ID, :Переменная_ID, :Значение)"));
+        write.paramByName(QStringLiteral("Контракт_ID")).setValue(contractId);
+        write.paramByName(QStringLiteral("Переменная_ID")).setValue(value.variableId);
+    }
+    // An empty value is kept as the empty text, not as no value.
+    write.paramByName(QStringLiteral("Значение")).setValue(value.value.isNull() ? QStringLiteral("") : value.value);
+    write.execSql();
+}
+
+} // namespace
+
+Outcome ContractWriter::check(const ContractDraft &draft)
+{
+    if (draft.firm.isEmpty())
+        return Failure{ContractMessages::noFirm()};
+    if (draft.client.isEmpty())
+        return Failure{ContractMessages::noClient()};
+    if (draft.templateTitle.isEmpty())
+        return Failure{ContractMessages::noTemplate()};
+    if (draft.number && (*draft.number < MinNumber || *draft.number > MaxNumber))
+        return Failure{ContractMessages::numberOutOfRange(*draft.number)};
+    if (!draft.date.isValid())
+        return Failure{ContractMessages::noDate()};
+    return {};
+}
+
+Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int authorId)
+{
+    if (Outcome checked = check(draft); !checked)
+        return Failure{checked.error()};
+
+    TransactionGuard transaction(m_connection, TransactionGuard::Write);
+
+    const std::optional<int> firmId = lookUpId(
+        m_connection, QStringLiteral("SELECT ID FROM Фирмы WHERE Firm=:Name and Active=True ORDER BY ID"), draft.firm);
+    if (!firmId)
+        return Failure{ContractMessages::firmGone(draft.firm)};
+    const std::optional<int> clientId = lookUpId(
+        m_connection, QStringLiteral("SELECT ID FROM Клиенты WHERE Организация=:Name and Активно=True ORDER BY ID"),
+        draft.client);
+    if (!clientId)
+        return Failure{ContractMessages::clientGone(draft.client)};
+    const std::optional<int> templateId = lookUpId(
+        m_connection, QStringLiteral("SELECT ID FROM Шаблоны WHERE Шаблон=:Name ORDER BY ID"), draft.templateTitle);
+    if (!templateId)
+        return Failure{ContractMessages::templateGone(draft.templateTitle)};
+
+    SavedContract saved;
+    saved.number = draft.number ? *draft.number : ContractBook(m_connection).proposedNumber(*templateId);
+    if (saved.number < MinNumber || saved.number > MaxNumber)
+        return Failure{ContractMessages::numberOutOfRange(saved.number)};
+
+    AdoQuery write(m_connection);
+    if (draft.id == 0) {
+        write.add(QStringLiteral("INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID)"));
+        write.add(QStringLiteral("VALUES (:Фирма_ID, :Клиент_ID, :Шаблон_ID, :НомерДок, :ДатаДок, :СуммаДок, :Автор_ID)"));
+        bindContract(write, *firmId, *clientId, *templateId, saved.number, draft);
+        write.paramByName(QStringLiteral("Автор_ID")).setValue(authorId);
+        write.execSql();
+        // The inserted row's own ID: another copy of the program saving as
+        // the same user at the same moment cannot hand us its contract.
+        saved.id = int(write.lastInsertId());
+    } else {
+        write.add(QStringLiteral("UPDATE Контракты SET Фирма_ID=:Фирма_ID, Клиент_ID=:Клиент_ID, Шаблон_ID=:Шаблон_ID,"));
+        write.add(QStringLiteral("НомерДок=:НомерДок, ДатаДок=:ДатаДок, СуммаДок=:СуммаДок WHERE ID=:ID"));
+        bindContract(write, *firmId, *clientId, *templateId, saved.number, draft);
+        write.paramByName(QStringLiteral("ID")).setValue(draft.id);
+        if (write.execSql() == 0)
+            return Failure{ContractMessages::contractGone(draft.id)};
+        saved.id = draft.id;
+    }
+
+    if (draft.saveValues) {
+        for (const VariableValue &value : draft.values)
+            saveValue(m_connection, saved.id, value);
+    }
+    transaction.commit();
+    return saved;
+}

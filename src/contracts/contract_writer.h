@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/expected.h"
+#include "contracts/contract_draft.h"
+
+class AdoConnection;
+
+// Saves a composed contract all or nothing: the row of Контракты and the
+// values of Значения in one write transaction. The names are looked up
+// inside it, so a firm, client or template removed, renamed or (firm,
+// client) switched off since the wizard listed it is refused with a
+// sentence naming it, and nothing is written. Database failures throw
+// DatabaseError, also with nothing written.
+class ContractWriter
+{
+public:
+    static constexpr int MinNumber = 1;
+    static constexpr int MaxNumber = 10000;
+
+    explicit ContractWriter(AdoConnection &connection) : m_connection(connection) {}
+
+    // A new contract (draft.id 0) by the author, or the contract draft.id
+    // (its author stays). A draft without a number takes the template's
+    // largest plus one inside the same transaction, so two saves at the
+    // same moment never share a number.
+    Expected<SavedContract> save(const ContractDraft &draft, int authorId);
+
+    // The checks that need no database, in the order the wizard makes them.
+    static Outcome check(const ContractDraft &draft);
+
+private:
+    AdoConnection &m_connection;
+};
