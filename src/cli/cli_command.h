@@ -21,3 +21,4 @@ int runExtract(const QStringList &args, CliStreams io);
 int runUser(const QStringList &args, CliStreams io);
 int runCompact(const QStringList &args, CliStreams io);
 int runCheck(const QStringList &args, CliStreams io);
+int runContract(const QStringList &args, CliStreams io);

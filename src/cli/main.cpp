@@ -25,6 +25,7 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("user"), &runUser},
         {QStringLiteral("compact"), &runCompact},
         {QStringLiteral("check"), &runCheck},
+        {QStringLiteral("contract"), &runContract},
     };
     return table;
 }
@@ -42,6 +43,7 @@ QString summary(const QString &command)
         {QStringLiteral("extract"), "client requisites from a text, as the client card fills them"},
         {QStringLiteral("user"), "list, add and remove users, set a password"},
         {QStringLiteral("compact"), "compact the database file in place"},
+        {QStringLiteral("contract"), "save a new contract to the journal, as the wizard does"},
     };
     const auto found = summaries.find(command);
     return found == summaries.end() ? QString() : QString::fromUtf8(found->second);

@@ -29,11 +29,13 @@ inline QString contractGone(int id)
     return QStringLiteral("Контракта с кодом %1 больше нет в базе данных: его удалили, пока он "
                           "редактировался. Изменения не сохранены.").arg(id);
 }
-inline QString numberOutOfRange(qint64 number)
+// The number as typed: it may be too long for any integer type.
+inline QString numberOutOfRange(const QString &number)
 {
     return QStringLiteral("Номер документа %1 вне допустимых пределов: номер должен быть от 1 до 10000.")
         .arg(number);
 }
+inline QString numberOutOfRange(qint64 number) { return numberOutOfRange(QString::number(number)); }
 inline QString noDate() { return QStringLiteral("Не указана дата документа."); }
 
 } // namespace ContractMessages
