@@ -44,6 +44,7 @@ TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     connectTemplateCommands();
     connectClientCommands();
     connectAdminCommands();
+    connectContractCommands();
 
     FolderPath = DocumentsFolder::path() + u'/';
 }

@@ -24,6 +24,7 @@ class TStandardVariablesForm;
 class TFirmManagerForm;
 class TUserManagerForm;
 class TDataBasePathForm;
+class TDocumentForm;
 
 // The journal window: owns the database connection, carries every command
 // of the program and the journal grid.
@@ -66,6 +67,10 @@ public:
     TFirmManagerForm *firmsForm() const { return m_firms; }
     TUserManagerForm *usersForm() const { return m_users; }
     TDataBasePathForm *dataBasePathForm() const { return m_dataBasePath; }
+    // The contract wizard (see main_window_contracts.cpp).
+    TDocumentForm *documentForm() const { return m_documentForm; }
+    void NewContractBtnClick();
+    void ContractEditBtnClick();
     // Compacts the open database in place and reconnects; a failure is
     // shown and leaves the file as it was.
     void CompressDBBtnClick();
@@ -143,6 +148,8 @@ private:
     void connectTemplateCommands();
     void connectClientCommands();
     void connectAdminCommands();
+    void connectContractCommands();
+    void editContract(int contractId);
     void removeCommand(QAction *action);
     void FormShow();
     void FormClose();
@@ -158,4 +165,5 @@ private:
     TFirmManagerForm *m_firms = nullptr;
     TUserManagerForm *m_users = nullptr;
     TDataBasePathForm *m_dataBasePath = nullptr;
+    TDocumentForm *m_documentForm = nullptr;
 };

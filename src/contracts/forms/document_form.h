@@ -1,0 +1,127 @@
+#pragma once
+
+#include "common/seams.h"
+#include "contracts/contract_book.h"
+#include "contracts/contract_draft.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class AdoConnection;
+class ListSearch;
+class MoneyEdit;
+class NumberUpDown;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+// What the journal window hands the wizard at every opening: its firm and
+// template names (without "(Все)") and the firm its selector shows (empty
+// for "(Все)").
+struct WizardLists
+{
+    QStringList firms;
+    QString journalFirm;
+    QStringList templates;
+};
+
+// The contract wizard: firm, client, template, the template's variables and
+// the number, date and amount, page by page; saves a new contract or the
+// edited one, and for the report button asks for its document. Made once
+// and refilled completely at every opening.
+class TDocumentForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { New, Edit };
+    // How the wizard is shown modally; tests replace it so nothing blocks.
+    using ModalRunner = std::function<void(QDialog &)>;
+
+    TDocumentForm(AdoConnection &connection, const Seams &seams, QWidget *parent = nullptr);
+
+    void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
+    // New contracts are saved as this user's.
+    void setAuthorId(int authorId) { m_authorId = authorId; }
+
+    // Fill for a new contract / for editing the contract, then show modally
+    // until it closes whichever way. Editing a contract that is gone says
+    // so and shows nothing. Database errors propagate (nothing is shown).
+    void openNew(const WizardLists &lists);
+    void openEdit(int contractId, const WizardLists &lists);
+
+    // The filling alone.
+    void prepareNew(const WizardLists &lists);
+    bool prepareEdit(int contractId, const WizardLists &lists);
+
+    // Fills the variable grid for the selected template, with the
+    // contract's saved values when ReadValues; in new mode, while on
+    // screen, proposes the template's next number.
+    void LoadData(bool ReadValues);
+    // Checks and saves; for ReportBtn then asks for the document. A refused
+    // save says why and leaves everything as entered.
+    void OKBtnClick(QPushButton *sender);
+
+    Mode mode() const { return m_mode; }
+    // The contract: the edited one, or the new one once saved (0 before).
+    int ID() const { return m_id; }
+    // The contract as the controls now describe it.
+    ContractDraft draft() const;
+
+    QTabWidget *Pages = nullptr;
+    QComboBox *Firm = nullptr;
+    QLineEdit *ClientSearch = nullptr;
+    QPushButton *NextSearch = nullptr;
+    QListWidget *ClientListBox = nullptr;
+    QLineEdit *DocTypeSearch = nullptr;
+    QPushButton *NextDocTypeSearch = nullptr;
+    QListWidget *DocTypeListBox = nullptr;
+    QTableWidget *InfoGrid = nullptr;
+    QFrame *NO_VAR = nullptr;
+    NumberUpDown *NumPos = nullptr;
+    QLineEdit *Number = nullptr;
+    QDateEdit *DocDate = nullptr;
+    MoneyEdit *DocSumm = nullptr;
+    QPushButton *ReportBtn = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+signals:
+    // The report button saved the contract: produce its document for viewing.
+    void reportRequested(int contractId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *makeFirmPage();
+    QWidget *makeClientPage();
+    QWidget *makeTemplatePage();
+    QWidget *makeDataPage();
+    QWidget *makeParametersPage();
+    void setMode(Mode mode);
+    void fillLists(const WizardLists &lists);
+    void clearVariables();
+    void showParameters(int number, const QDateTime &date, double amount);
+    void runModal();
+    void refuse(const QString &message);
+
+    ContractBook m_book;
+    AdoConnection &m_connection;
+    Seams m_seams;
+    ModalRunner m_runModal;
+    ListSearch *m_clientSearch = nullptr;
+    ListSearch *m_templateSearch = nullptr;
+    Mode m_mode = Mode::New;
+    int m_id = 0;
+    int m_authorId = 0;
+    QTime m_time; // the time of day the date picker does not show
+};
