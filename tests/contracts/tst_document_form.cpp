@@ -1,0 +1,656 @@
+#include "contract_fixture.h"
+
+#include "contracts/contract_messages.h"
+#include "contracts/forms/calculator.h"
+#include "contracts/forms/calculator_popup.h"
+#include "contracts/forms/document_form.h"
+#include "contracts/forms/money_edit.h"
+#include "contracts/forms/number_up_down.h"
+#include "contracts/forms/variable_grid.h"
+#include "data/database_error.h"
+#include "support/fake_seams.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTableWidget>
+#include <QtTest>
+
+// The contract wizard driven offscreen: what each page does, what saving
+// writes and what a refused save keeps.
+class TestDocumentForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlsAndCaptionsFollowTheMode();
+    void firmOfTheJournal_data();
+    void firmOfTheJournal();
+    void newContractsAreNumberedPerTemplate();
+    void editingKeepsTheNumberWhenTheTemplateChanges();
+    void templateWithoutVariablesShowsThePanel();
+    void editShowsSavedValuesAndSavesThemInPlace();
+    void valueEditorOffersTheAllowedValues();
+    void deactivatedClientMustBeChosenAgain();
+    void vanishedPartyKeepsTheWizardAsEntered_data();
+    void vanishedPartyKeepsTheWizardAsEntered();
+    void failurePartWayKeepsTheWizardAsEntered();
+    void searchFindsByPartOfTheName_data();
+    void searchFindsByPartOfTheName();
+    void templateFoundBySearchIsLoaded();
+    void numberTakesDigitsOnly_data();
+    void numberTakesDigitsOnly();
+    void reportButtonAsksForTheDocument_data();
+    void reportButtonAsksForTheDocument();
+    void failedProductionStillClosesTheWizard();
+    void calculatorWorks_data();
+    void calculatorWorks();
+    void calculatorResultGoesIntoTheAmount();
+};
+
+namespace {
+
+const QString kSupply = QStringLiteral("Договор поставки");
+const QString kAct = QStringLiteral("Акт");
+
+struct Wizard
+{
+    ContractFixture f;
+    FakeSeams fakes;
+    TDocumentForm form{f.db.connection(), fakes.seams()};
+    WizardLists lists{{QStringLiteral("Альфа"), QStringLiteral("Гамма")}, QString(), {kSupply, kAct}};
+
+    Wizard() { form.setAuthorId(1); }
+
+    void openNew()
+    {
+        form.prepareNew(lists);
+        form.show();
+    }
+    bool openEdit(int id)
+    {
+        const bool opened = form.prepareEdit(id, lists);
+        if (opened)
+            form.show();
+        return opened;
+    }
+    // As a click would: the item becomes the current, selected one.
+    static void choose(QListWidget *list, const QString &name)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(name));
+        list->setCurrentItem(found.first());
+    }
+    static QString selected(const QListWidget *list)
+    {
+        const QListWidgetItem *item = list->currentItem();
+        return item && item->isSelected() ? item->text() : QString();
+    }
+    void compose(const QString &client, const QString &templateTitle)
+    {
+        choose(form.ClientListBox, client);
+        choose(form.DocTypeListBox, templateTitle);
+    }
+    void setCell(int row, const QString &text)
+    {
+        form.InfoGrid->item(row, VariableGrid::Value)->setText(text);
+    }
+    QString cell(int row, int column = VariableGrid::Value) const
+    {
+        const QTableWidgetItem *item = form.InfoGrid->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QStringList warnings() const
+    {
+        QStringList texts;
+        for (const ShownMessage &shown : fakes.messages.shown) {
+            if (shown.kind == QStringLiteral("warning") && shown.caption == QStringLiteral("Сообщение"))
+                texts.append(shown.text);
+        }
+        return texts;
+    }
+};
+
+// Types the text key by key, Cyrillic letters included (QTest knows
+// only the Latin keyboard).
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
+void TestDocumentForm::controlsAndCaptionsFollowTheMode()
+{
+    Wizard w;
+    for (const char *name : {"Firm", "ClientSearch", "NextSearch", "ClientListBox", "DocTypeSearch",
+                             "NextDocTypeSearch", "DocTypeListBox", "InfoGrid", "NO_VAR", "Number", "NumPos",
+                             "DocDate", "DocSumm", "ReportBtn", "OKBtn", "CancelBtn"})
+        QVERIFY2(w.form.findChild<QWidget *>(QString::fromLatin1(name)), name);
+    QStringList pages;
+    for (int i = 0; i < w.form.Pages->count(); ++i)
+        pages.append(w.form.Pages->tabText(i));
+    QCOMPARE(pages, (QStringList{QStringLiteral("Фирма >"), QStringLiteral("Клиент >"), QStringLiteral("Шаблон >"),
+                                 QStringLiteral("Данные >"), QStringLiteral("Параметры >")}));
+    QVERIFY(w.form.ReportBtn->isDefault());
+    QVERIFY(w.form.ReportBtn->font().bold());
+    QCOMPARE(w.form.CancelBtn->text(), QStringLiteral("Отмена"));
+    QCOMPARE(w.form.NextSearch->text(), QStringLiteral("Найти далее"));
+
+    w.openNew();
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Новый контракт"));
+    QCOMPARE(w.form.ReportBtn->text(), QStringLiteral("Сформировать"));
+    QCOMPARE(w.form.OKBtn->text(), QStringLiteral("Создать"));
+    QCOMPARE(w.form.Pages->currentIndex(), 0);
+    QCOMPARE(w.form.NumPos->value(), 1);
+    QCOMPARE(w.form.DocSumm->text(), QStringLiteral("0,00"));
+    QCOMPARE(w.form.DocDate->date(), QDate::currentDate());
+    QCOMPARE(w.form.ClientListBox->count(), 2);
+    QCOMPARE(w.selected(w.form.ClientListBox), QString());
+    QCOMPARE(w.selected(w.form.DocTypeListBox), QString());
+    // The lists keep alphabetical order whatever they are given in.
+    QCOMPARE(w.form.DocTypeListBox->item(0)->text(), kAct);
+    QCOMPARE(w.form.InfoGrid->rowCount(), 0);
+    QVERIFY(w.form.NO_VAR->isHidden());
+
+    const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 4, QDateTime::currentDateTime(), 0);
+    w.form.hide();
+    QVERIFY(w.openEdit(id));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Редактирование контракта"));
+    QCOMPARE(w.form.ReportBtn->text(), QStringLiteral("Просмотр"));
+    QCOMPARE(w.form.OKBtn->text(), QStringLiteral("Сохранить"));
+    QCOMPARE(w.form.ID(), id);
+
+    // A contract deleted meanwhile is said to be gone; nothing opens.
+    w.form.hide();
+    QVERIFY(!w.form.prepareEdit(id + 100, w.lists));
+    QCOMPARE(w.warnings().size(), 1);
+    QVERIFY(w.warnings().first().contains(QString::number(id + 100)));
+}
+
+void TestDocumentForm::firmOfTheJournal_data()
+{
+    QTest::addColumn<QString>("journalFirm");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a firm") << QStringLiteral("Гамма") << QStringLiteral("Гамма");
+    QTest::newRow("(Все)") << QString() << QStringLiteral("Альфа");
+    QTest::newRow("not among the firms") << QStringLiteral("Омега") << QStringLiteral("Альфа");
+}
+
+void TestDocumentForm::firmOfTheJournal()
+{
+    QFETCH(QString, journalFirm);
+    QFETCH(QString, chosen);
+    Wizard w;
+    w.lists.journalFirm = journalFirm;
+    w.openNew();
+    QCOMPARE(w.form.Firm->currentText(), chosen);
+    QCOMPARE(w.form.Firm->count(), 2);
+}
+
+void TestDocumentForm::newContractsAreNumberedPerTemplate()
+{
+    Wizard w;
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    QCOMPARE(w.form.NumPos->value(), 1);
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QVERIFY(w.warnings().isEmpty());
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(w.form.result(), int(QDialog::Accepted));
+    QVERIFY(w.form.ID() > 0);
+    QCOMPARE(w.f.text(QStringLiteral("SELECT НомерДок AS V FROM Контракты WHERE ID=%1").arg(w.form.ID())),
+             QStringLiteral("1"));
+
+    // Another template's numbers do not count.
+    w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 50, QDateTime::currentDateTime(), 0);
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kAct);
+    QCOMPARE(w.form.NumPos->value(), 51);
+    w.choose(w.form.DocTypeListBox, kSupply);
+    QCOMPARE(w.form.NumPos->value(), 2);
+}
+
+void TestDocumentForm::editingKeepsTheNumberWhenTheTemplateChanges()
+{
+    Wizard w;
+    w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 30, QDateTime::currentDateTime(), 0);
+    const QDateTime when(QDate(2025, 11, 20), QTime(14, 45, 10));
+    const int id = w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.withVars, 7, when, 1234.5);
+    QVERIFY(w.openEdit(id));
+    QCOMPARE(w.form.Firm->currentText(), QStringLiteral("Альфа"));
+    QCOMPARE(w.selected(w.form.ClientListBox), QStringLiteral("Дельта"));
+    QCOMPARE(w.selected(w.form.DocTypeListBox), kSupply);
+    QCOMPARE(w.form.NumPos->value(), 7);
+    QCOMPARE(w.form.DocDate->date(), when.date());
+    QCOMPARE(w.form.DocSumm->text(), QStringLiteral("1234,50"));
+
+    w.choose(w.form.DocTypeListBox, kAct);
+    QCOMPARE(w.form.NumPos->value(), 7);
+    w.form.OKBtnClick(w.form.OKBtn);
+    QVERIFY(w.warnings().isEmpty());
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 2);
+    QCOMPARE(w.f.count(QStringLiteral("Контракты"),
+                       QStringLiteral("ID=%1 AND НомерДок=7 AND Шаблон_ID=%2 AND СуммаДок=1234.5 AND Автор_ID=1")
+                           .arg(id).arg(w.f.plain)),
+             1);
+    // The time of day the picker does not show is kept.
+    QCOMPARE(ContractBook(w.f.db.connection()).read(id)->date, when);
+}
+
+void TestDocumentForm::templateWithoutVariablesShowsThePanel()
+{
+    Wizard w;
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kAct);
+    QVERIFY(!w.form.NO_VAR->isHidden());
+    QCOMPARE(w.form.InfoGrid->rowCount(), 0);
+
+    w.choose(w.form.DocTypeListBox, kSupply);
+    QVERIFY(w.form.NO_VAR->isHidden());
+    QCOMPARE(w.form.InfoGrid->rowCount(), 2);
+    for (int column : {VariableGrid::Code, VariableGrid::ValuesList, VariableGrid::Id})
+        QVERIFY(w.form.InfoGrid->isColumnHidden(column));
+    QVERIFY(!w.form.InfoGrid->isColumnHidden(VariableGrid::Name));
+    QCOMPARE(w.cell(0, VariableGrid::Name), QStringLiteral("Место"));
+    QVERIFY(w.form.InfoGrid->item(0, VariableGrid::Name)->font().bold());
+    QVERIFY(!(w.form.InfoGrid->item(0, VariableGrid::Name)->flags() & Qt::ItemIsEditable));
+    QVERIFY(w.form.InfoGrid->item(0, VariableGrid::Value)->flags() & Qt::ItemIsEditable);
+    QCOMPARE(w.cell(1, VariableGrid::Code), QStringLiteral("$СРОК$"));
+    QCOMPARE(w.cell(1, VariableGrid::Id).toInt(), w.f.term);
+
+    // Back to the template without variables: nothing is saved for it.
+    w.setCell(0, QStringLiteral("Тверь"));
+    w.choose(w.form.DocTypeListBox, kAct);
+    QVERIFY(!w.form.NO_VAR->isHidden());
+    w.form.OKBtnClick(w.form.OKBtn);
+    QVERIFY(w.warnings().isEmpty());
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 1);
+    QCOMPARE(w.f.count(QStringLiteral("Значения")), 0);
+}
+
+void TestDocumentForm::editShowsSavedValuesAndSavesThemInPlace()
+{
+    Wizard w;
+    const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.withVars, 3, QDateTime::currentDateTime(), 0);
+    w.f.db.setValue(id, w.f.place, QStringLiteral("Москва"));
+    QVERIFY(w.openEdit(id));
+    QCOMPARE(w.cell(0), QStringLiteral("Москва"));
+    QCOMPARE(w.cell(1), QString());
+    w.setCell(0, QStringLiteral("Тверь"));
+    w.setCell(1, QStringLiteral("30 дней"));
+    w.form.OKBtnClick(w.form.OKBtn);
+    QVERIFY(w.warnings().isEmpty());
+
+    QVERIFY(w.openEdit(id));
+    QCOMPARE(w.cell(0), QStringLiteral("Тверь"));
+    QCOMPARE(w.cell(1), QStringLiteral("30 дней"));
+    w.form.OKBtnClick(w.form.OKBtn);
+    QCOMPARE(w.f.count(QStringLiteral("Значения")), 2);
+    QCOMPARE(w.f.count(QStringLiteral("Значения"), QStringLiteral("Контракт_ID=%1 AND Переменная_ID=%2 AND Значение='Тверь'")
+                                                     .arg(id).arg(w.f.place)),
+             1);
+    // In new mode the values start empty.
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    QCOMPARE(w.cell(0), QString());
+}
+
+void TestDocumentForm::valueEditorOffersTheAllowedValues()
+{
+    Wizard w;
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    w.form.Pages->setCurrentIndex(3);
+    QTableWidget *grid = w.form.InfoGrid;
+
+    // A click opens the editor at once: the list of allowed values.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, VariableGrid::Value)).center());
+    auto *choices = grid->findChild<QComboBox *>(QStringLiteral("ValueChoices"));
+    QVERIFY(choices);
+    QStringList offered;
+    for (int i = 0; i < choices->count(); ++i)
+        offered.append(choices->itemText(i));
+    QCOMPARE(offered, (QStringList{QStringLiteral("Москва"), QStringLiteral("Тверь")}));
+    QVERIFY(!choices->isEditable());
+    choices->setCurrentIndex(1);
+    emit choices->activated(1);
+    // Leaving the cell keeps the choice.
+    grid->setCurrentCell(1, VariableGrid::Value);
+    QCOMPARE(w.cell(0), QStringLiteral("Тверь"));
+
+    // The free-text variable, current now, gets a plain line.
+    auto *line = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    if (!line)
+        line = grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(line);
+    line->setText(QStringLiteral("до конца года"));
+    w.form.OKBtnClick(w.form.OKBtn);
+    QVERIFY(w.warnings().isEmpty());
+    QCOMPARE(w.f.text(QStringLiteral("SELECT Значение AS V FROM Значения WHERE Переменная_ID=%1").arg(w.f.term)),
+             QStringLiteral("до конца года"));
+    QCOMPARE(w.f.text(QStringLiteral("SELECT Значение AS V FROM Значения WHERE Переменная_ID=%1").arg(w.f.place)),
+             QStringLiteral("Тверь"));
+}
+
+void TestDocumentForm::deactivatedClientMustBeChosenAgain()
+{
+    Wizard w;
+    const int id = w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.plain, 9, QDateTime::currentDateTime(), 0);
+    w.f.exec(QStringLiteral("UPDATE Клиенты SET Активно=False WHERE Организация='Дельта'"));
+    QVERIFY(w.openEdit(id));
+    QCOMPARE(w.selected(w.form.ClientListBox), QString());
+    QCOMPARE(w.selected(w.form.DocTypeListBox), kAct);
+
+    w.form.OKBtnClick(w.form.ReportBtn);
+    QCOMPARE(w.warnings(), QStringList{ContractMessages::noClient()});
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.f.count(QStringLiteral("Контракты"), QStringLiteral("Клиент_ID=%1").arg(w.f.otherClient)), 1);
+
+    w.choose(w.form.ClientListBox, QStringLiteral("Бета"));
+    w.form.OKBtnClick(w.form.OKBtn);
+    QCOMPARE(w.warnings().size(), 1);
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(w.f.count(QStringLiteral("Контракты"), QStringLiteral("Клиент_ID=%1").arg(w.f.client)), 1);
+}
+
+void TestDocumentForm::vanishedPartyKeepsTheWizardAsEntered_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("firm switched off") << QStringLiteral("UPDATE Фирмы SET Active=False WHERE Firm='Гамма'")
+                                       << ContractMessages::firmGone(QStringLiteral("Гамма"));
+    QTest::newRow("client deleted") << QStringLiteral("DELETE FROM Клиенты WHERE Организация='Бета'")
+                                    << ContractMessages::clientGone(QStringLiteral("Бета"));
+    QTest::newRow("template renamed") << QStringLiteral("UPDATE Шаблоны SET Шаблон='Договор' WHERE Шаблон='Договор поставки'")
+                                      << ContractMessages::templateGone(kSupply);
+}
+
+void TestDocumentForm::vanishedPartyKeepsTheWizardAsEntered()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    Wizard w;
+    w.lists.journalFirm = QStringLiteral("Гамма");
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    w.setCell(0, QStringLiteral("Тверь"));
+    w.form.NumPos->setValue(17);
+    w.form.DocSumm->setValue(99.5);
+    w.f.exec(change);
+
+    w.form.OKBtnClick(w.form.ReportBtn);
+    QCOMPARE(w.warnings(), QStringList{message});
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.form.ID(), 0);
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 0);
+    QCOMPARE(w.f.count(QStringLiteral("Значения")), 0);
+    QCOMPARE(w.form.Firm->currentText(), QStringLiteral("Гамма"));
+    QCOMPARE(w.selected(w.form.ClientListBox), QStringLiteral("Бета"));
+    QCOMPARE(w.selected(w.form.DocTypeListBox), kSupply);
+    QCOMPARE(w.cell(0), QStringLiteral("Тверь"));
+    QCOMPARE(w.form.NumPos->value(), 17);
+    QCOMPARE(w.form.DocSumm->value(), 99.5);
+}
+
+void TestDocumentForm::failurePartWayKeepsTheWizardAsEntered()
+{
+    Wizard w;
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    w.setCell(0, QStringLiteral("Москва"));
+    w.setCell(1, QStringLiteral("нельзя"));
+    w.f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Значения WHEN NEW.Значение='нельзя' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // The error goes on to the program's general handler.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, w.form.OKBtnClick(w.form.OKBtn));
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 0);
+    QCOMPARE(w.f.count(QStringLiteral("Значения")), 0);
+    QCOMPARE(w.cell(0), QStringLiteral("Москва"));
+    QCOMPARE(w.cell(1), QStringLiteral("нельзя"));
+    QCOMPARE(w.selected(w.form.ClientListBox), QStringLiteral("Бета"));
+
+    // Put right, the same wizard saves.
+    w.setCell(1, QStringLiteral("можно"));
+    w.form.OKBtnClick(w.form.OKBtn);
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 1);
+    QCOMPARE(w.f.count(QStringLiteral("Значения")), 2);
+}
+
+void TestDocumentForm::searchFindsByPartOfTheName_data()
+{
+    QTest::addColumn<QStringList>("steps"); // text to type, or ">" for "Найти далее"
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("other letter case") << QStringList{QStringLiteral("БЕТ")} << QStringList{QStringLiteral("Альбетта")};
+    QTest::newRow("find next, no wrap")
+        << QStringList{QStringLiteral("бет"), QStringLiteral(">"), QStringLiteral(">"), QStringLiteral(">")}
+        << QStringList{QStringLiteral("Альбетта"), QStringLiteral("Бета"), QStringLiteral("Бетон"), QStringLiteral("Бетон")};
+    QTest::newRow("empty text selects nothing new")
+        << QStringList{QStringLiteral("дель"), QString(), QStringLiteral(">")}
+        << QStringList{QStringLiteral("Дельта"), QStringLiteral("Дельта"), QStringLiteral("Дельта")};
+    QTest::newRow("no match keeps the selection")
+        << QStringList{QStringLiteral("бетон"), QStringLiteral("ёж")}
+        << QStringList{QStringLiteral("Бетон"), QStringLiteral("Бетон")};
+    QTest::newRow("nothing before, nothing found") << QStringList{QStringLiteral("ёж")} << QStringList{QString()};
+}
+
+void TestDocumentForm::searchFindsByPartOfTheName()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, selected);
+    Wizard w;
+    w.f.db.addClient(QStringLiteral("Бетон"));
+    w.f.db.addClient(QStringLiteral("Альбетта"));
+    w.openNew();
+    w.form.Pages->setCurrentIndex(1);
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps.at(i) == QStringLiteral(">"))
+            QTest::mouseClick(w.form.NextSearch, Qt::LeftButton);
+        else
+            w.form.ClientSearch->setText(steps.at(i));
+        QCOMPARE(w.selected(w.form.ClientListBox), selected.at(i));
+    }
+}
+
+void TestDocumentForm::templateFoundBySearchIsLoaded()
+{
+    Wizard w;
+    w.openNew();
+    w.form.Pages->setCurrentIndex(2);
+    type(w.form.DocTypeSearch, QStringLiteral("ПОСТАВ"));
+    QCOMPARE(w.selected(w.form.DocTypeListBox), kSupply);
+    QCOMPARE(w.form.InfoGrid->rowCount(), 2);
+    QVERIFY(w.form.NO_VAR->isHidden());
+    w.form.DocTypeSearch->setText(QStringLiteral("а"));
+    QCOMPARE(w.selected(w.form.DocTypeListBox), kAct);
+    QVERIFY(!w.form.NO_VAR->isHidden());
+    QTest::mouseClick(w.form.NextDocTypeSearch, Qt::LeftButton);
+    QCOMPARE(w.selected(w.form.DocTypeListBox), kSupply);
+    QVERIFY(w.form.NO_VAR->isHidden());
+}
+
+void TestDocumentForm::numberTakesDigitsOnly_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys"); // typed after the start text, caret at its end
+    QTest::addColumn<int>("special"); // a key pressed after them, 0 for none
+    QTest::addColumn<bool>("selectFirst");
+    QTest::addColumn<int>("value");
+    QTest::newRow("digits") << QStringLiteral("1") << QStringLiteral("25") << 0 << false << 125;
+    QTest::newRow("letters and signs dropped") << QStringLiteral("12") << QStringLiteral("a-б,.+ ") << 0 << false << 12;
+    QTest::newRow("backspace dropped") << QStringLiteral("12") << QString() << int(Qt::Key_Backspace) << false << 12;
+    QTest::newRow("select and type over") << QStringLiteral("12") << QStringLiteral("7") << 0 << true << 7;
+    QTest::newRow("up arrow") << QStringLiteral("12") << QString() << int(Qt::Key_Up) << false << 13;
+    QTest::newRow("down arrow") << QStringLiteral("12") << QString() << int(Qt::Key_Down) << false << 11;
+    QTest::newRow("no more than 10000") << QStringLiteral("1000") << QStringLiteral("5") << 0 << false << 1000;
+}
+
+void TestDocumentForm::numberTakesDigitsOnly()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(int, special);
+    QFETCH(bool, selectFirst);
+    QFETCH(int, value);
+    Wizard w;
+    w.openNew();
+    w.form.Pages->setCurrentIndex(4);
+    w.form.NumPos->setValue(start.toInt());
+    w.form.Number->setFocus();
+    w.form.Number->end(false);
+    if (selectFirst)
+        w.form.Number->selectAll();
+    type(w.form.Number, keys);
+    if (special)
+        QTest::keyClick(w.form.Number, Qt::Key(special));
+    w.form.NumPos->interpretText();
+    QCOMPARE(w.form.NumPos->value(), value);
+    // The same through the up-down control itself.
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QVERIFY(NumberUpDown::refuses(backspace));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QVERIFY(!NumberUpDown::refuses(copy));
+}
+
+void TestDocumentForm::reportButtonAsksForTheDocument_data()
+{
+    QTest::addColumn<bool>("report");
+    QTest::newRow("Сформировать") << true;
+    QTest::newRow("Создать") << false;
+}
+
+void TestDocumentForm::reportButtonAsksForTheDocument()
+{
+    QFETCH(bool, report);
+    Wizard w;
+    QSignalSpy asked(&w.form, &TDocumentForm::reportRequested);
+    QSignalSpy finished(&w.form, &QDialog::finished);
+    bool visibleWhenAsked = true;
+    connect(&w.form, &TDocumentForm::reportRequested, this, [&] { visibleWhenAsked = w.form.isVisible(); });
+    w.openNew();
+    w.compose(QStringLiteral("Дельта"), kAct);
+    QTest::mouseClick(report ? w.form.ReportBtn : w.form.OKBtn, Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(asked.count(), report ? 1 : 0);
+    if (report) {
+        QCOMPARE(asked.first().first().toInt(), w.form.ID());
+        QVERIFY2(!visibleWhenAsked, "the wizard is hidden before the document is produced");
+    }
+    QCOMPARE(w.f.count(QStringLiteral("Контракты"), QStringLiteral("ID=%1").arg(w.form.ID())), 1);
+}
+
+void TestDocumentForm::failedProductionStillClosesTheWizard()
+{
+    Wizard w;
+    connect(&w.form, &TDocumentForm::reportRequested, this,
+            [] { throw DatabaseError(QStringLiteral("Документ не сформирован.")); });
+    QSignalSpy finished(&w.form, &QDialog::finished);
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kAct);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, w.form.OKBtnClick(w.form.ReportBtn));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 1);
+}
+
+void TestDocumentForm::calculatorWorks_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("typing replaces the start") << 5.0 << QStringLiteral("12") << QStringLiteral("12");
+    QTest::newRow("left to right") << 0.0 << QStringLiteral("2+3*4=") << QStringLiteral("20");
+    QTest::newRow("from the amount") << 100.0 << QStringLiteral("-25,5=") << QStringLiteral("74,5");
+    QTest::newRow("division") << 0.0 << QStringLiteral("10/4=") << QStringLiteral("2,5");
+    QTest::newRow("no binary noise") << 0.0 << QStringLiteral("0,1+0,2=") << QStringLiteral("0,3");
+    QTest::newRow("second operation replaces the first") << 0.0 << QStringLiteral("6*-2=") << QStringLiteral("4");
+    QTest::newRow("division by zero") << 0.0 << QStringLiteral("7/0=") << QStringLiteral("Ошибка");
+    QTest::newRow("one comma") << 0.0 << QStringLiteral("1,,5") << QStringLiteral("1,5");
+    QTest::newRow("backspace") << 0.0 << QStringLiteral("123<") << QStringLiteral("12");
+    QTest::newRow("clear") << 42.0 << QStringLiteral("9+C") << QStringLiteral("0");
+}
+
+void TestDocumentForm::calculatorWorks()
+{
+    QFETCH(double, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    Calculator calculator;
+    calculator.reset(start);
+    for (const QChar key : keys) {
+        if (key.isDigit())
+            calculator.digit(key.digitValue());
+        else if (key == u',')
+            calculator.comma();
+        else if (key == u'<')
+            calculator.backspace();
+        else if (key == u'C')
+            calculator.clear();
+        else if (key == u'=')
+            calculator.equals();
+        else if (key == u'+')
+            calculator.operation(Calculator::Operation::Add);
+        else if (key == u'-')
+            calculator.operation(Calculator::Operation::Subtract);
+        else if (key == u'*')
+            calculator.operation(Calculator::Operation::Multiply);
+        else if (key == u'/')
+            calculator.operation(Calculator::Operation::Divide);
+    }
+    QCOMPARE(calculator.display(), display);
+}
+
+void TestDocumentForm::calculatorResultGoesIntoTheAmount()
+{
+    Wizard w;
+    w.openNew();
+    w.form.Pages->setCurrentIndex(4);
+    MoneyEdit *amount = w.form.DocSumm;
+    amount->setValue(100);
+    QTest::mouseClick(amount->dropDownButton(), Qt::LeftButton);
+    CalculatorPopup *calculator = amount->calculator();
+    QVERIFY(calculator->isVisible());
+    QCOMPARE(calculator->displayText(), QStringLiteral("100"));
+    for (const QString &key : {QStringLiteral("×"), QStringLiteral("3"), QStringLiteral(","), QStringLiteral("5"),
+                               QStringLiteral("=")})
+        QTest::mouseClick(calculator->key(key), Qt::LeftButton);
+    QCOMPARE(calculator->displayText(), QStringLiteral("350"));
+    QCOMPARE(amount->text(), QStringLiteral("100,00")); // not until OK
+    QTest::mouseClick(calculator->key(QStringLiteral("OK")), Qt::LeftButton);
+    QVERIFY(!calculator->isVisible());
+    QCOMPARE(amount->text(), QStringLiteral("350,00"));
+
+    // Esc leaves the amount alone; Enter takes what is pending.
+    QTest::mouseClick(amount->dropDownButton(), Qt::LeftButton);
+    QTest::keyClicks(calculator, QStringLiteral("7"));
+    QTest::keyClick(calculator, Qt::Key_Escape);
+    QCOMPARE(amount->text(), QStringLiteral("350,00"));
+    QTest::mouseClick(amount->dropDownButton(), Qt::LeftButton);
+    QTest::keyClicks(calculator, QStringLiteral("+0,256"));
+    QTest::keyClick(calculator, Qt::Key_Return);
+    QCOMPARE(amount->text(), QStringLiteral("350,26"));
+
+    w.compose(QStringLiteral("Бета"), kAct);
+    w.form.OKBtnClick(w.form.OKBtn);
+    QCOMPARE(w.f.text(QStringLiteral("SELECT СуммаДок AS V FROM Контракты")).toDouble(), 350.26);
+}
+
+QTEST_MAIN(TestDocumentForm)
+#include "tst_document_form.moc"
