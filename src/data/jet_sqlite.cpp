@@ -5,6 +5,7 @@
 // loading engine hands over (sqlite3ext.h). So the sqlite3 shell compares,
 // matches and reads dates exactly as the program does.
 #include "data/jet_compat.h"
+#include "data/stored_date.h"
 
 #ifdef SEPRANA_SQLITE_EXTENSION
 #include <sqlite3ext.h>
@@ -50,15 +51,35 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, likeMatches(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
 }
 
+void writeDigits(char *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char('0' + value % 10);
+}
+
 void dateValueFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QDate day = dateValue(textArg(argv[0]));
+    // Text is read in place: a date filter calls this on every contract.
+    const QDate day = sqlite3_value_type(argv[0]) == SQLITE_TEXT
+                          ? StoredDate::dayOfUtf8(QByteArrayView(
+                                reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                sqlite3_value_bytes(argv[0])))
+                          : dateValue(textArg(argv[0]));
     if (!day.isValid()) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    const int year = day.year();
+    if (year >= 0 && year <= 9999) {
+        char iso[10] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0};
+        writeDigits(iso, year, 4);
+        writeDigits(iso + 5, day.month(), 2);
+        writeDigits(iso + 8, day.day(), 2);
+        sqlite3_result_text(ctx, iso, int(sizeof iso), SQLITE_TRANSIENT);
         return;
     }
     const QByteArray iso = day.toString(Qt::ISODate).toUtf8();

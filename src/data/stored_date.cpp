@@ -177,7 +177,52 @@ bool read(QStringView raw, QDate *date, QTime *time)
            || readSystemShort(text, date, time);
 }
 
+// Two ASCII digits at pos, -1 when either is not one.
+int twoDigits(QByteArrayView bytes, qsizetype pos)
+{
+    const char a = bytes[pos];
+    const char b = bytes[pos + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" (or with "T") holding a real date
+// and time of day, which read() reads as this date. Anything else, even of
+// that shape, is left to read().
+bool readWrittenForm(QByteArrayView bytes, QDate *date)
+{
+    const qsizetype size = bytes.size();
+    if ((size != 10 && size != 19) || bytes[4] != '-' || bytes[7] != '-')
+        return false;
+    const int century = twoDigits(bytes, 0);
+    const int yearInCentury = twoDigits(bytes, 2);
+    const int month = twoDigits(bytes, 5);
+    const int dayOfMonth = twoDigits(bytes, 8);
+    if (century < 0 || yearInCentury < 0 || month < 0 || dayOfMonth < 0)
+        return false;
+    if (size == 19) {
+        if ((bytes[10] != ' ' && bytes[10] != 'T') || bytes[13] != ':' || bytes[16] != ':')
+            return false;
+        const int hours = twoDigits(bytes, 11);
+        const int minutes = twoDigits(bytes, 14);
+        const int seconds = twoDigits(bytes, 17);
+        if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+            return false;
+    }
+    *date = QDate(century * 100 + yearInCentury, month, dayOfMonth);
+    return date->isValid();
+}
+
 } // namespace
+
+QDate dayOfUtf8(QByteArrayView utf8)
+{
+    QDate date;
+    if (readWrittenForm(utf8, &date))
+        return date;
+    return day(QString::fromUtf8(utf8));
+}
 
 QDate day(QStringView text)
 {

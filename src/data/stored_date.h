@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QStringView>
@@ -21,6 +22,11 @@
 namespace StoredDate {
 
 QDate day(QStringView text);
+
+// The same reading of UTF-8 text as the engine hands it over. The form
+// the program writes is read straight from the bytes; a million rows of
+// it are read on every journal load and date filter.
+QDate dayOfUtf8(QByteArrayView utf8);
 
 // The date with its time of day (midnight when none is written), in local
 // time as written; invalid when day() is.
