@@ -44,7 +44,9 @@ JournalStatement statement(const FilterCriteria &criteria)
         st.bind(u"Username"_s).setValue(criteria.author);
     }
     if (criteria.byGroup) {
-        st.add(u"AND Группа_ID=(SELECT ID FROM Группы WHERE Наименование=:GroupName)"_s);
+        // Through the client, as every condition names the contract's own
+        // columns only (see JournalReader).
+        st.add(u"AND Клиент_ID IN (SELECT ID FROM Клиенты WHERE Группа_ID=(SELECT ID FROM Группы WHERE Наименование=:GroupName))"_s);
         st.bind(u"GroupName"_s).setValue(criteria.group);
     }
     if (criteria.byClient) {

@@ -5,7 +5,7 @@
 #include "journal/filter_criteria.h"
 #include "journal/filter_form.h"
 #include "journal/journal_icons.h"
-#include "journal/journal_loader.h"
+#include "journal/journal_reader.h"
 #include "journal/journal_model.h"
 #include "journal/properties_form.h"
 
@@ -176,6 +176,11 @@ void JournalController::makeRowCurrent(int row)
 
 void JournalController::LoadJournal(bool filtered)
 {
+    load(filtered, TopOfJournal);
+}
+
+void JournalController::load(bool filtered, ShownEnd end)
+{
     QTableView *grid = m_w.grid;
     QHeaderView *header = grid->horizontalHeader();
     {
@@ -194,35 +199,73 @@ void JournalController::LoadJournal(bool filtered)
             JournalSql::addFirm(statement, m_w.firm->currentText());
         if (m_w.docType->currentIndex() > 0)
             JournalSql::addDocType(statement, m_w.docType->currentText());
-        JournalSql::addOrder(statement);
-        m_model->setRows(JournalLoader::load(m_connection, statement));
+        // The end the user sees is read first: the newest contracts when
+        // the journal opens on its last row.
+        const bool newestFirst = end == BottomOfJournal;
+        JournalSql::addOrder(statement, newestFirst ? Qt::DescendingOrder : Qt::AscendingOrder);
+        JournalReader reader(m_connection, statement);
+        // Sizing happens on the first load that shows rows; a first screen
+        // is sized by its own rows, then again by all of them.
+        const bool sizing = m_firstRun;
+
+        if (reader.read(firstScreenRows()) && grid->isVisible()) {
+            // More than a screen: show that screen before reading on.
+            JournalRows firstScreen = reader.rows();
+            if (newestFirst)
+                firstScreen.reverse();
+            m_model->setRows(std::move(firstScreen));
+            fitColumns(sizing);
+            if (newestFirst)
+                makeRowCurrent(m_model->rowCount() - 1);
+            grid->setUpdatesEnabled(true);
+            grid->repaint();
+            emit firstScreenShown();
+            grid->setUpdatesEnabled(false);
+        }
+        reader.readAll();
+        JournalRows loaded = reader.takeRows();
+        if (newestFirst)
+            loaded.reverse();
+        m_model->setRows(std::move(loaded));
 
         const int rows = m_model->rowCount();
-        // No row: not even the header row shows.
-        header->setVisible(rows > 0);
-
         if (m_w.filterIcon)
             m_w.filterIcon->setPixmap(filtered ? JournalIcons::filtered() : JournalIcons::unfiltered());
         if (m_w.filterPanel) {
             m_w.filterPanel->setText(filtered ? u"Отобрано документов: "_s + QString::number(rows)
                                               : u"Фильтр не задан"_s);
         }
-        // An empty grid has no texts to size by: the sizing waits for the
-        // first load that shows rows, so a journal that starts empty still
-        // fits the contracts made afterwards.
-        if (m_firstRun && rows > 0) {
-            sizeColumnsToContents();
+        fitColumns(sizing);
+        if (sizing && rows > 0)
             m_firstRun = false;
-        }
-        // The fixed columns are never narrower than their texts: an amount
-        // cut short cannot be read.
-        for (const int column : {int(JournalModel::NumberColumn), int(JournalModel::DateColumn),
-                                 int(JournalModel::AmountColumn)})
-            header->resizeSection(column, std::max(kFixedColumnWidth, contentWidth(column)));
-        m_stretcher->update();
     }
     if (m_w.totalPanel)
         m_w.totalPanel->setText(u"Всего активных документов: "_s + QString::number(m_store.totalCount()));
+}
+
+int JournalController::firstScreenRows() const
+{
+    // The rows the grid has room for, and one partly shown.
+    return std::max(1, m_w.grid->height() / kRowHeight + 1);
+}
+
+void JournalController::fitColumns(bool sizeAll)
+{
+    QHeaderView *header = m_w.grid->horizontalHeader();
+    const int rows = m_model->rowCount();
+    // No row: not even the header row shows.
+    header->setVisible(rows > 0);
+    // An empty grid has no texts to size by: the sizing waits for the
+    // first load that shows rows, so a journal that starts empty still
+    // fits the contracts made afterwards.
+    if (sizeAll && rows > 0)
+        sizeColumnsToContents();
+    // The fixed columns are never narrower than their texts: an amount
+    // cut short cannot be read.
+    for (const int column : {int(JournalModel::NumberColumn), int(JournalModel::DateColumn),
+                             int(JournalModel::AmountColumn)})
+        header->resizeSection(column, std::max(kFixedColumnWidth, contentWidth(column)));
+    m_stretcher->update();
 }
 
 int JournalController::contentWidth(int column) const
@@ -254,7 +297,7 @@ void JournalController::showJournal()
 {
     m_shown = true;
     m_firstRun = true;
-    LoadJournal(false);
+    load(false, BottomOfJournal);
     const int rows = m_model->rowCount();
     if (rows > 0) {
         makeRowCurrent(rows - 1);

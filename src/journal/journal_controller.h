@@ -89,11 +89,22 @@ public slots:
 signals:
     // Double click on a row: edit that contract.
     void editRequested(int contractId);
+    // A load of more rows than the grid shows at once has put the screen
+    // the user sees first on screen (the newest contracts when the journal
+    // opens, the first ones otherwise) and goes on reading the rest.
+    void firstScreenShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Which end of the journal the grid shows once loaded.
+    enum ShownEnd { TopOfJournal, BottomOfJournal };
+    void load(bool filtered, ShownEnd end);
+    int firstScreenRows() const;
+    // Header, column widths (all of them when sizeAll) and the stretched
+    // column for the rows the model holds.
+    void fitColumns(bool sizeAll);
     void setUpGrid();
     void sizeColumnsToContents();
     // What a column needs to show its longest text whole; 0 without rows.

@@ -6,8 +6,8 @@ class AdoConnection;
 class JournalStatement;
 
 // Runs a journal statement (columns: ID, Firm, Шаблон, Организация,
-// НомерДок, ДатаДок, СуммаДок) on a query of its own and keeps its rows
-// compactly. The result is streamed, never buffered as values. Throws
+// НомерДок, ДатаДок, СуммаДок) and keeps its rows compactly; all of them
+// at once (JournalReader reads them a batch at a time). Throws
 // DatabaseError.
 namespace JournalLoader {
 

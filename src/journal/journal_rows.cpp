@@ -87,6 +87,11 @@ void JournalRows::removeAt(int index)
     m_records.erase(m_records.begin() + index);
 }
 
+void JournalRows::reverse()
+{
+    std::reverse(m_records.begin(), m_records.end());
+}
+
 void JournalRows::clear()
 {
     // Give the memory back: the next load may be much smaller.

@@ -50,6 +50,8 @@ public:
     void reserve(std::size_t count) { m_records.reserve(count); }
     void append(const JournalRecord &record) { m_records.push_back(record); }
     void removeAt(int index);
+    // Turns the rows round (a load read newest first).
+    void reverse();
     void clear();
 
     int size() const { return int(m_records.size()); }

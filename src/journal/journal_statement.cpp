@@ -23,6 +23,14 @@ QVariant JournalStatement::value(const QString &name) const
     return {};
 }
 
+QStringList JournalStatement::parameterNames() const
+{
+    QStringList names;
+    for (const auto &param : m_params)
+        names.append(param.first);
+    return names;
+}
+
 void JournalStatement::applyTo(AdoQuery &query) const
 {
     query.clear();
@@ -55,9 +63,9 @@ void addDocType(JournalStatement &statement, const QString &docType)
     statement.bind(u"SelectedDocType"_s).setValue(docType);
 }
 
-void addOrder(JournalStatement &statement)
+void addOrder(JournalStatement &statement, Qt::SortOrder order)
 {
-    statement.add(u"order by Контракты.ID"_s);
+    statement.add(order == Qt::DescendingOrder ? u"order by Контракты.ID DESC"_s : u"order by Контракты.ID"_s);
 }
 
 QString totalCount()

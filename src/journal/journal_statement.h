@@ -23,6 +23,8 @@ public:
     QString text() const { return m_lines.join(u'\n'); }
     bool isEmpty() const { return m_lines.isEmpty(); }
     QVariant value(const QString &name) const;
+    // The names of the bound parameters, without the colon.
+    QStringList parameterNames() const;
 
     // Replaces the query's text and parameters with this statement.
     void applyTo(AdoQuery &query) const;
@@ -35,13 +37,16 @@ private:
 // The journal's statements.
 namespace JournalSql {
 
-// The base journal query, three lines (the window's NoFilterData).
+// The base journal query, three lines (the window's NoFilterData). The
+// conditions added after it name the contract's own columns only (other
+// tables through subqueries), so the journal can read the contracts alone.
 JournalStatement base();
 
 // The selector conditions, each added only when a name is chosen.
 void addFirm(JournalStatement &statement, const QString &firm);
 void addDocType(JournalStatement &statement, const QString &docType);
-void addOrder(JournalStatement &statement);
+// By contract ID, the loaded order; descending reads the newest first.
+void addOrder(JournalStatement &statement, Qt::SortOrder order = Qt::AscendingOrder);
 
 QString totalCount();
 
