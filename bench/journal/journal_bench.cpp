@@ -12,7 +12,13 @@
 //                                      the connection than the program uses
 //
 // One line per measurement:
-//   load_journal filtered=0|1 rows=N seconds=S peak_rss_mb=M
+//   load_journal filtered=0|1 firm=all|default rows=N seconds=S
+//                first_screen_seconds=F peak_rss_mb=M
+// seconds: until the whole journal is loaded and painted; first_screen:
+// until the grid has painted the rows the user sees first. With the sqlite3
+// shell on PATH, also the shell's time for the same (unfiltered) join on
+// the same file, its output thrown away:
+//   sqlite3_shell_seconds=S
 
 #include "bench_database.h"
 
@@ -23,6 +29,7 @@
 #include "journal/filter_form.h"
 #include "journal/journal_controller.h"
 #include "journal/journal_model.h"
+#include "journal/journal_statement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +42,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -69,13 +78,40 @@ double loadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
-void report(bool filtered, int rows, double seconds, double cpu)
+void report(bool filtered, const char *firm, int rows, double seconds, double firstScreen, double cpu)
 {
-    std::printf("load_journal filtered=%d rows=%d seconds=%.3f peak_rss_mb=%.1f\n", filtered ? 1 : 0, rows,
-                seconds, peakRssMb());
+    std::printf("load_journal filtered=%d firm=%s rows=%d seconds=%.3f first_screen_seconds=%.3f "
+                "peak_rss_mb=%.1f\n",
+                filtered ? 1 : 0, firm, rows, seconds, firstScreen, peakRssMb());
     std::fflush(stdout);
     // On a shared machine the wall time says little alone.
     std::fprintf(stderr, "  cpu_seconds=%.3f load_average=%.2f\n", cpu, loadAverage());
+}
+
+// The sqlite3 shell's time for the unfiltered journal join on the file,
+// with the program's text rules loaded (the columns' collation needs
+// them), its output thrown away. Nothing when the shell is not on PATH.
+void shellTime(const QString &path)
+{
+    const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
+    if (shell.isEmpty())
+        return;
+    JournalStatement statement = JournalSql::base();
+    JournalSql::addOrder(statement);
+    const QString module = QDir(QCoreApplication::applicationDirPath()).filePath(u"seprana_sqlite"_s);
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(shell, {u"-cmd"_s, u".load "_s + module, path, statement.text().replace(u'\n', u' ')});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3 shell failed: %s\n", process.readAllStandardError().constData());
+        return;
+    }
+    std::printf("sqlite3_shell_seconds=%.3f\n", double(timer.nsecsElapsed()) / 1e9);
+    std::fflush(stdout);
+    std::fprintf(stderr, "  load_average=%.2f\n", loadAverage());
 }
 
 // Loads the journal the way the journal window does, with a real grid.
@@ -112,23 +148,45 @@ int measure(const QString &path, int pageCacheMb)
                                  Seams{}, &window);
     controller.UpdateFirms();
     controller.UpdateDocTypes();
+    const int defaultFirm = firm->currentIndex();
     firm->setCurrentIndex(0);   // every firm, not only the default one
     window.show();
     QCoreApplication::processEvents();
 
     auto timed = [&](bool filtered, const std::function<void()> &load) {
         QElapsedTimer timer;
+        double firstScreen = -1;
+        const QMetaObject::Connection shown = QObject::connect(
+            &controller, &JournalController::firstScreenShown,
+            [&] { firstScreen = double(timer.nsecsElapsed()) / 1e9; });
         timer.start();
         const double cpuBefore = cpuSeconds();
         load();
         // The grid paints what it shows before the user sees anything.
         grid->viewport()->repaint();
         QCoreApplication::processEvents();
-        report(filtered, controller.model()->rowCount(), double(timer.nsecsElapsed()) / 1e9,
-               cpuSeconds() - cpuBefore);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        QObject::disconnect(shown);
+        // A journal that fits on one screen is shown whole at once.
+        report(filtered, firm->currentIndex() > 0 ? "default" : "all", controller.model()->rowCount(), seconds,
+               firstScreen < 0 ? seconds : firstScreen, cpuSeconds() - cpuBefore);
     };
 
     timed(false, [&] { controller.showJournal(); });
+
+    // As the program opens the journal: on the default firm.
+    if (defaultFirm > 0) {
+        // Chosen quietly: a change of firm would load the journal itself.
+        const auto quietly = [&](int index) {
+            const QSignalBlocker quiet(firm);
+            firm->setCurrentIndex(index);
+        };
+        timed(false, [&] {
+            quietly(defaultFirm);
+            controller.showJournal();
+        });
+        quietly(0);
+    }
 
     // A filter over every contract's date: the heaviest filtered load.
     {
@@ -157,6 +215,8 @@ int measure(const QString &path, int pageCacheMb)
     });
     controller.FilterBtnClick();
     timed(true, [&] { controller.RefreshBtnClick(); });
+
+    shellTime(path);
     return 0;
 }
 
