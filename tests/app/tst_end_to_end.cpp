@@ -4,6 +4,7 @@
 // formed; the document the office shows carries what was entered.
 #include "app/login_form.h"
 #include "app/main_window.h"
+#include "common/app_settings.h"
 #include "clients/forms/client_edit_form.h"
 #include "clients/forms/client_manager_form.h"
 #include "clients/forms/group_manager_form.h"
@@ -15,6 +16,8 @@
 #include "documents/word/office_process.h"
 #include "firms/forms/firm_manager_form.h"
 #include "firms/forms/personal_data_form.h"
+#include "journal/journal_controller.h"
+#include "journal/journal_model.h"
 #include "support/fake_seams.h"
 #include "support/office_fixture.h"
 
@@ -26,7 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
@@ -81,6 +86,7 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase();
     void fromLoginToTheDocument();
+    void demonstrationDatabaseAtFirstStart();
     void cleanupTestCase();
 
 private:
@@ -312,6 +318,54 @@ void TestEndToEnd::fromLoginToTheDocument()
     };
     for (const QString &part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + u"\n---\n"_s + text));
+    OfficeFixture::closeAllDocuments(*m_office);
+    journal.close();
+}
+
+// What a newcomer sees on the database the build puts next to the program:
+// the journal filled, and the current contract shown at once.
+void TestEndToEnd::demonstrationDatabaseAtFirstStart()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"appdata/QV"_s));
+    const QString database = dir.filePath(u"appdata/QV/QV.DBQ"_s);
+    QProcess initDb;
+    initDb.start(QStringLiteral(SEPRANA_PROGRAM_DIR "/seprana-cli"), {u"init-db"_s, u"--demo"_s, database});
+    QVERIFY(initDb.waitForFinished(60000));
+    QVERIFY2(initDb.exitCode() == 0, initDb.readAllStandardError().constData());
+
+    FakeSeams fakes;
+    MyWord word(*m_office);
+    TMainForm journal(AppContext{fakes.seams(), QStringLiteral(SEPRANA_PROGRAM_DIR), dir.filePath(u"appdata"_s), &word});
+    QVERIFY(journal.FormCreate());
+    journal.FolderPath = dir.filePath(u"QV/"_s);
+    TLoginForm login(journal.ADOConnection1, fakes.seams(), AppSettings::builtInDefaultPassword());
+    connect(&login, &TLoginForm::loggedIn, &journal, [&](const CurrentUser &user) {
+        journal.applyUser(user);
+        login.hide();
+        journal.show();
+    });
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    login.OKBtn->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&journal));
+
+    const JournalModel &rows = *journal.journal()->model();
+    QVERIFY2(rows.rowCount() >= 3, "the journal shows the demonstration contracts");
+    QVERIFY(journal.currentContractId() > 0);
+    journal.OpenContractBtn->trigger();
+    if (!fakes.messages.shown.isEmpty()) {
+        const QString text = fakes.messages.shown.first().text;
+        OFFICE_REQUIRE(!text.contains(u"LibreOffice"_s), text);
+        QFAIL(qPrintable(text));
+    }
+    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    const QString text = open.first().text;
+    QVERIFY2(text.contains(u"ДОГОВОР № "_s) && text.contains(u"«Вектор»"_s), qPrintable(text));
+    // Every requisite the sample asks for is there: nothing is left unfilled.
+    const QRegularExpressionMatch left = QRegularExpression(u"\\$[A-Za-zА-Яа-яЁё_]+\\$"_s).match(text);
+    QVERIFY2(!left.hasMatch(), qPrintable(left.captured()));
     OfficeFixture::closeAllDocuments(*m_office);
     journal.close();
 }
