@@ -210,6 +210,7 @@ void JournalController::load(bool filtered, ShownEnd end)
 
         if (reader.read(firstScreenRows()) && grid->isVisible()) {
             // More than a screen: show that screen before reading on.
+            const bool headerShown = header->isVisible();
             JournalRows firstScreen = reader.rows();
             if (newestFirst)
                 firstScreen.reverse();
@@ -221,6 +222,14 @@ void JournalController::load(bool filtered, ShownEnd end)
             grid->repaint();
             emit firstScreenShown();
             grid->setUpdatesEnabled(false);
+            try {
+                reader.readAll();
+            } catch (...) {
+                // A part of a journal is no journal: as if nothing was read.
+                m_model->clear();
+                header->setVisible(headerShown);
+                throw;
+            }
         }
         reader.readAll();
         JournalRows loaded = reader.takeRows();

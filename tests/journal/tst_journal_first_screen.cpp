@@ -1,3 +1,5 @@
+#include "data/ado_query.h"
+#include "data/database_error.h"
 #include "journal/journal_controller.h"
 #include "journal/journal_model.h"
 #include "support/fake_seams.h"
@@ -119,6 +121,7 @@ private slots:
     void reloadShowsTheTopScreenFirst();
     void journalOnOneScreenComesWhole();
     void sortingTakesTheWholeJournal();
+    void failureAfterTheFirstScreenLeavesNoRows();
 };
 
 void TestJournalFirstScreen::openingShowsTheNewestScreenFirst()
@@ -191,6 +194,25 @@ void TestJournalFirstScreen::sortingTakesTheWholeJournal()
     w.grid->horizontalHeader()->setSortIndicator(JournalModel::NumberColumn, Qt::AscendingOrder);
     QCOMPARE(w.controller->model()->contractId(0), journal.ids.last());
     QCOMPARE(w.controller->model()->contractId(299), journal.ids.first());
+}
+
+void TestJournalFirstScreen::failureAfterTheFirstScreenLeavesNoRows()
+{
+    LongJournal journal(300);
+    Window w(journal.db);
+    w.controller->UpdateFirms();
+    w.firm->setCurrentIndex(0);
+    w.controller->showJournal();
+    // An ID the program cannot hold, read last in ID order.
+    AdoQuery insert(journal.db.connection());
+    insert.add(u"INSERT INTO Контракты (ID, Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок)"_s);
+    insert.add(u"SELECT 4294967297, Фирма_ID, Клиент_ID, Шаблон_ID, 1, ДатаДок, 1 FROM Контракты LIMIT 1"_s);
+    insert.execSql();
+
+    w.firstScreen.clear();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, w.controller->RefreshBtnClick());
+    QVERIFY(!w.firstScreen.isEmpty());
+    QCOMPARE(w.controller->model()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestJournalFirstScreen)
