@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTableWidget>
@@ -200,6 +201,13 @@ void TestDocumentForm::firmOfTheJournal()
     w.openNew();
     QCOMPARE(w.form.Firm->currentText(), chosen);
     QCOMPARE(w.form.Firm->count(), 2);
+
+    // Choosing a firm leads on to the page tabs.
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.form.Firm->setFocus();
+    QTest::keyClick(w.form.Firm, chosen == QStringLiteral("Альфа") ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(w.form.Firm->currentText() != chosen);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form.Pages->tabBar()));
 }
 
 void TestDocumentForm::newContractsAreNumberedPerTemplate()
@@ -237,6 +245,8 @@ void TestDocumentForm::editingKeepsTheNumberWhenTheTemplateChanges()
     QCOMPARE(w.selected(w.form.DocTypeListBox), kSupply);
     QCOMPARE(w.form.NumPos->value(), 7);
     QCOMPARE(w.form.DocDate->date(), when.date());
+    // The long format: the month by its Russian name.
+    QVERIFY2(w.form.DocDate->text().contains(QStringLiteral("20 ноября 2025")), qPrintable(w.form.DocDate->text()));
     QCOMPARE(w.form.DocSumm->text(), QStringLiteral("1234,50"));
 
     w.choose(w.form.DocTypeListBox, kAct);
@@ -531,13 +541,16 @@ void TestDocumentForm::numberTakesDigitsOnly()
 void TestDocumentForm::reportButtonAsksForTheDocument_data()
 {
     QTest::addColumn<bool>("report");
-    QTest::newRow("Сформировать") << true;
-    QTest::newRow("Создать") << false;
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Сформировать") << true << false;
+    QTest::newRow("Enter") << true << true;
+    QTest::newRow("Создать") << false << false;
 }
 
 void TestDocumentForm::reportButtonAsksForTheDocument()
 {
     QFETCH(bool, report);
+    QFETCH(bool, byEnter);
     Wizard w;
     QSignalSpy asked(&w.form, &TDocumentForm::reportRequested);
     QSignalSpy finished(&w.form, &QDialog::finished);
@@ -545,7 +558,14 @@ void TestDocumentForm::reportButtonAsksForTheDocument()
     connect(&w.form, &TDocumentForm::reportRequested, this, [&] { visibleWhenAsked = w.form.isVisible(); });
     w.openNew();
     w.compose(QStringLiteral("Дельта"), kAct);
-    QTest::mouseClick(report ? w.form.ReportBtn : w.form.OKBtn, Qt::LeftButton);
+    if (byEnter) {
+        // The report button is the default one and has the focus.
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QCOMPARE(QApplication::focusWidget(), w.form.ReportBtn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(report ? w.form.ReportBtn : w.form.OKBtn, Qt::LeftButton);
+    }
     QCOMPARE(finished.count(), 1);
     QVERIFY(!w.form.isVisible());
     QCOMPARE(asked.count(), report ? 1 : 0);
@@ -637,13 +657,16 @@ void TestDocumentForm::calculatorResultGoesIntoTheAmount()
     QVERIFY(!calculator->isVisible());
     QCOMPARE(amount->text(), QStringLiteral("350,00"));
 
-    // Esc leaves the amount alone; Enter takes what is pending.
-    QTest::mouseClick(amount->dropDownButton(), Qt::LeftButton);
+    // Esc leaves the amount alone; Enter takes what is pending, rounded to
+    // whole kopecks as written in decimals. Alt+Down and F4 drop it down.
+    QTest::keyClick(amount->field(), Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(calculator->isVisible());
     QTest::keyClicks(calculator, QStringLiteral("7"));
     QTest::keyClick(calculator, Qt::Key_Escape);
     QCOMPARE(amount->text(), QStringLiteral("350,00"));
-    QTest::mouseClick(amount->dropDownButton(), Qt::LeftButton);
-    QTest::keyClicks(calculator, QStringLiteral("+0,256"));
+    QTest::keyClick(amount->field(), Qt::Key_F4);
+    QVERIFY(calculator->isVisible());
+    QTest::keyClicks(calculator, QStringLiteral("+0,255"));
     QTest::keyClick(calculator, Qt::Key_Return);
     QCOMPARE(amount->text(), QStringLiteral("350,26"));
 

@@ -8,6 +8,20 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <cmath>
+
+namespace {
+
+// To whole kopecks, halves away from zero, as the amount is written in
+// decimals: 350,255 is 350,26 although the double holds 350,25499….
+double toKopecks(double value)
+{
+    const double kopecks = QString::number(value * 100.0, 'g', 15).toDouble();
+    return std::round(kopecks) / 100.0;
+}
+
+} // namespace
+
 MoneyEdit::MoneyEdit(QWidget *parent)
     : QWidget(parent)
     , m_field(new QDoubleSpinBox(this))
@@ -42,6 +56,21 @@ MoneyEdit::MoneyEdit(QWidget *parent)
     layout->addWidget(m_field, 1);
     layout->addWidget(m_button);
     setFocusProxy(m_field);
+    // Alt+Down and F4 drop the calculator down, as on any drop-down field.
+    m_field->installEventFilter(this);
+}
+
+bool MoneyEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier)
+            || (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
+            showCalculator();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 double MoneyEdit::value() const
@@ -53,7 +82,7 @@ double MoneyEdit::value() const
 
 void MoneyEdit::setValue(double value)
 {
-    m_field->setValue(value);
+    m_field->setValue(toKopecks(value));
 }
 
 QString MoneyEdit::text() const

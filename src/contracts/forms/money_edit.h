@@ -19,6 +19,7 @@ public:
     explicit MoneyEdit(QWidget *parent = nullptr);
 
     double value() const;
+    // Rounded to whole kopecks.
     void setValue(double value);
     QString text() const;
 
@@ -27,6 +28,9 @@ public:
     CalculatorPopup *calculator() const { return m_calculator; }
 
     void showCalculator();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QDoubleSpinBox *m_field;
