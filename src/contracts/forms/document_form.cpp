@@ -120,6 +120,10 @@ TDocumentForm::TDocumentForm(AdoConnection &connection, const Seams &seams, QWid
 
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
+    // The five steps are read at a glance: every tab in sight, none behind
+    // scroll arrows.
+    Pages->setUsesScrollButtons(false);
+    Pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     Pages->addTab(makeFirmPage(), QStringLiteral("Фирма >"));
     Pages->addTab(makeClientPage(), QStringLiteral("Клиент >"));
     Pages->addTab(makeTemplatePage(), QStringLiteral("Шаблон >"));

@@ -15,7 +15,8 @@ void setUp(QTableWidget *grid)
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(RowHeight);
-    grid->horizontalHeader()->setStretchLastSection(false);
+    // The value, the last column shown, takes what the names leave.
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     // A click opens the value's editor at once; the flags keep every other
@@ -57,11 +58,6 @@ void fill(QTableWidget *grid, const QVector<TemplateVariable> &variables)
     for (int column : {Id, ValuesList, Code})
         grid->setColumnHidden(column, true);
     grid->resizeColumnToContents(Name);
-    grid->resizeColumnToContents(Value);
-    // The value column takes what the names leave, so a long value can be read.
-    const int room = grid->viewport()->width() - grid->columnWidth(Name);
-    if (grid->columnWidth(Value) < room)
-        grid->setColumnWidth(Value, room);
 }
 
 QVector<VariableValue> values(const QTableWidget *grid)
