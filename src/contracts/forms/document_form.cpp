@@ -452,12 +452,8 @@ void TDocumentForm::OKBtnClick(QPushButton *sender)
 void TDocumentForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Each opening starts on the report button, so Enter produces the
+    // document at once. Coming back from a message box keeps the focus
+    // where the user left it.
     ReportBtn->setFocus();
-}
-
-void TDocumentForm::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ReportBtn->setFocus();
 }
