@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +31,9 @@ namespace {
 const QString kAll = u"(Все)"_s;
 constexpr int kRowHeight = 21;
 constexpr int kFixedColumnWidth = 80;
+// How long a journal opening in a window that is being shown waits for
+// the window to appear before it reads on anyway.
+constexpr int kExposureWaitMs = 500;
 
 // The widest of many texts. Thousands of client names would take a while
 // to measure one by one, so each is first estimated from its characters'
@@ -78,7 +83,11 @@ JournalController::JournalController(const JournalWidgets &widgets, AdoConnectio
     , m_filterForm(new TFilterForm(connection, window))
     , m_propertiesForm(new TPropertiesForm(window))
     , m_runModal([](QDialog &dialog) { dialog.exec(); })
+    , m_exposureWait(new QTimer(this))
 {
+    m_exposureWait->setSingleShot(true);
+    m_exposureWait->setInterval(kExposureWaitMs);
+    connect(m_exposureWait, &QTimer::timeout, this, &JournalController::finishPendingLoad);
     Q_ASSERT(m_w.grid && m_w.firm && m_w.docType);
     setUpGrid();
     connect(m_w.firm, &QComboBox::currentIndexChanged, this, [this] {
@@ -145,6 +154,11 @@ void JournalController::setUpGrid()
 
 bool JournalController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_exposing && event->type() == QEvent::Expose && m_exposing->isExposed()) {
+        // Once the window has painted what it shows.
+        QMetaObject::invokeMethod(this, &JournalController::finishPendingLoad, Qt::QueuedConnection);
+        return false;
+    }
     if (watched == m_w.grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int rows = m_model->rowCount();
@@ -179,77 +193,155 @@ void JournalController::LoadJournal(bool filtered)
     load(filtered, TopOfJournal);
 }
 
+// A load between reading its first screen and reading the rest.
+struct JournalController::LoadInProgress
+{
+    bool filtered = false;
+    ShownEnd end = TopOfJournal;
+    bool sizing = false;          // the first load that shows rows sizes every column
+    bool headerShown = false;     // before the load
+    bool firstScreenShown = false;
+    std::unique_ptr<JournalReader> reader;
+};
+
 void JournalController::load(bool filtered, ShownEnd end)
+{
+    // A new load replaces one still waiting for its window.
+    cancelPendingLoad();
+    QTableView *grid = m_w.grid;
+    QHeaderView *header = grid->horizontalHeader();
+    grid->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
+
+    // Each load starts unsorted and from nothing, so a failing statement
+    // never leaves rows of another selection on screen.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_model->clear();
+    grid->setColumnHidden(JournalModel::IdColumn, true);
+
+    JournalStatement statement = filtered && !m_filterData.isEmpty() ? m_filterData : JournalSql::base();
+    if (m_w.firm->currentIndex() > 0)
+        JournalSql::addFirm(statement, m_w.firm->currentText());
+    if (m_w.docType->currentIndex() > 0)
+        JournalSql::addDocType(statement, m_w.docType->currentText());
+    // The end the user sees is read first: the newest contracts when the
+    // journal opens on its last row.
+    JournalSql::addOrder(statement, end == BottomOfJournal ? Qt::DescendingOrder : Qt::AscendingOrder);
+
+    LoadInProgress load;
+    load.filtered = filtered;
+    load.end = end;
+    load.sizing = m_firstRun;
+    load.headerShown = header->isVisible();
+    load.reader = std::make_unique<JournalReader>(m_connection, statement);
+    if (load.reader->read(firstScreenRows()) && grid->isVisible()) {
+        // More than a screen: show that screen before reading on.
+        showFirstScreen(load);
+        if (windowBeingShown()) {
+            // The journal opens from the window's show event, and the
+            // window appears only after that: it paints this screen as it
+            // appears, and the rest is read right after.
+            m_pending = std::make_unique<LoadInProgress>(std::move(load));
+            awaitExposure();
+            return;
+        }
+        grid->setUpdatesEnabled(true);
+        grid->repaint();
+        emit firstScreenShown();
+        grid->setUpdatesEnabled(false);
+    }
+    finishLoad(load);
+}
+
+void JournalController::showFirstScreen(LoadInProgress &load)
+{
+    JournalRows firstScreen = load.reader->rows();
+    if (load.end == BottomOfJournal)
+        firstScreen.reverse();
+    m_model->setRows(std::move(firstScreen));
+    fitColumns(load.sizing);
+    if (load.end == BottomOfJournal)
+        makeRowCurrent(m_model->rowCount() - 1);
+    load.firstScreenShown = true;
+}
+
+void JournalController::finishLoad(LoadInProgress &load)
 {
     QTableView *grid = m_w.grid;
     QHeaderView *header = grid->horizontalHeader();
-    {
-        grid->setUpdatesEnabled(false);
-        const auto resume = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
-
-        // Each load starts unsorted and from nothing, so a failing
-        // statement never leaves rows of another selection on screen.
-        header->setSortIndicator(-1, Qt::AscendingOrder);
-        m_model->clear();
-        grid->setColumnHidden(JournalModel::IdColumn, true);
-
-        JournalStatement statement =
-            filtered && !m_filterData.isEmpty() ? m_filterData : JournalSql::base();
-        if (m_w.firm->currentIndex() > 0)
-            JournalSql::addFirm(statement, m_w.firm->currentText());
-        if (m_w.docType->currentIndex() > 0)
-            JournalSql::addDocType(statement, m_w.docType->currentText());
-        // The end the user sees is read first: the newest contracts when
-        // the journal opens on its last row.
-        const bool newestFirst = end == BottomOfJournal;
-        JournalSql::addOrder(statement, newestFirst ? Qt::DescendingOrder : Qt::AscendingOrder);
-        JournalReader reader(m_connection, statement);
-        // Sizing happens on the first load that shows rows; a first screen
-        // is sized by its own rows, then again by all of them.
-        const bool sizing = m_firstRun;
-
-        if (reader.read(firstScreenRows()) && grid->isVisible()) {
-            // More than a screen: show that screen before reading on.
-            const bool headerShown = header->isVisible();
-            JournalRows firstScreen = reader.rows();
-            if (newestFirst)
-                firstScreen.reverse();
-            m_model->setRows(std::move(firstScreen));
-            fitColumns(sizing);
-            if (newestFirst)
-                makeRowCurrent(m_model->rowCount() - 1);
-            grid->setUpdatesEnabled(true);
-            grid->repaint();
-            emit firstScreenShown();
-            grid->setUpdatesEnabled(false);
-            try {
-                reader.readAll();
-            } catch (...) {
-                // A part of a journal is no journal: as if nothing was read.
-                m_model->clear();
-                header->setVisible(headerShown);
-                throw;
-            }
+    try {
+        load.reader->readAll();
+    } catch (...) {
+        // A part of a journal is no journal: as if nothing was read.
+        if (load.firstScreenShown) {
+            m_model->clear();
+            header->setVisible(load.headerShown);
         }
-        reader.readAll();
-        JournalRows loaded = reader.takeRows();
-        if (newestFirst)
-            loaded.reverse();
-        m_model->setRows(std::move(loaded));
+        throw;
+    }
+    JournalRows loaded = load.reader->takeRows();
+    load.reader.reset();
+    if (load.end == BottomOfJournal)
+        loaded.reverse();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_model->setRows(std::move(loaded));
 
-        const int rows = m_model->rowCount();
-        if (m_w.filterIcon)
-            m_w.filterIcon->setPixmap(filtered ? JournalIcons::filtered() : JournalIcons::unfiltered());
-        if (m_w.filterPanel) {
-            m_w.filterPanel->setText(filtered ? u"Отобрано документов: "_s + QString::number(rows)
-                                              : u"Фильтр не задан"_s);
-        }
-        fitColumns(sizing);
-        if (sizing && rows > 0)
-            m_firstRun = false;
+    const int rows = m_model->rowCount();
+    if (m_w.filterIcon)
+        m_w.filterIcon->setPixmap(load.filtered ? JournalIcons::filtered() : JournalIcons::unfiltered());
+    if (m_w.filterPanel) {
+        m_w.filterPanel->setText(load.filtered ? u"Отобрано документов: "_s + QString::number(rows)
+                                               : u"Фильтр не задан"_s);
+    }
+    fitColumns(load.sizing);
+    if (load.sizing && rows > 0)
+        m_firstRun = false;
+    if (load.end == BottomOfJournal && rows > 0) {
+        makeRowCurrent(rows - 1);
+        grid->scrollTo(grid->currentIndex(), QAbstractItemView::PositionAtCenter);
     }
     if (m_w.totalPanel)
         m_w.totalPanel->setText(u"Всего активных документов: "_s + QString::number(m_store.totalCount()));
+}
+
+bool JournalController::windowBeingShown() const
+{
+    // The widgets count as visible from the show event on; the window
+    // itself only once the show event is over.
+    const QWindow *window = m_w.grid->window()->windowHandle();
+    return !window || !window->isVisible();
+}
+
+void JournalController::awaitExposure()
+{
+    if (QWindow *window = m_w.grid->window()->windowHandle()) {
+        m_exposing = window;
+        window->installEventFilter(this);
+    }
+    // A window that never shows (started minimised) waits no longer.
+    m_exposureWait->start();
+}
+
+void JournalController::cancelPendingLoad()
+{
+    m_exposureWait->stop();
+    if (m_exposing)
+        m_exposing->removeEventFilter(this);
+    m_exposing = nullptr;
+    m_pending.reset();
+}
+
+void JournalController::finishPendingLoad()
+{
+    if (!m_pending)
+        return;
+    std::unique_ptr<LoadInProgress> load = std::move(m_pending);
+    cancelPendingLoad();
+    emit firstScreenShown();
+    QTableView *grid = m_w.grid;
+    grid->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
+    finishLoad(*load);
 }
 
 int JournalController::firstScreenRows() const
@@ -306,12 +398,8 @@ void JournalController::showJournal()
 {
     m_shown = true;
     m_firstRun = true;
+    // The last row current and in the middle of the grid.
     load(false, BottomOfJournal);
-    const int rows = m_model->rowCount();
-    if (rows > 0) {
-        makeRowCurrent(rows - 1);
-        m_w.grid->scrollTo(m_w.grid->currentIndex(), QAbstractItemView::PositionAtCenter);
-    }
 }
 
 int JournalController::currentContractId() const
@@ -322,6 +410,7 @@ int JournalController::currentContractId() const
 
 bool JournalController::selectContract(int contractId)
 {
+    finishPendingLoad();
     const int row = m_model->rowOfContract(contractId);
     if (row < 0)
         return false;
@@ -444,6 +533,8 @@ void JournalController::PropertiesBtnClick()
 
 void JournalController::DeleteContractBtnClick()
 {
+    // The rows are all read before one goes.
+    finishPendingLoad();
     const int id = currentContractId();
     if (id == 0)
         return;

@@ -5,9 +5,12 @@
 #include "journal/journal_statement.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QWindow>
 
 #include <functional>
+#include <memory>
 
 class AdoConnection;
 class ColumnStretcher;
@@ -17,6 +20,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QTableView;
+class QTimer;
 class TFilterForm;
 class TPropertiesForm;
 
@@ -91,7 +95,9 @@ signals:
     void editRequested(int contractId);
     // A load of more rows than the grid shows at once has put the screen
     // the user sees first on screen (the newest contracts when the journal
-    // opens, the first ones otherwise) and goes on reading the rest.
+    // opens, the first ones otherwise) and goes on reading the rest. While
+    // the window is only being shown, that screen is painted as it appears
+    // and the rest is read right after, from the event loop.
     void firstScreenShown();
 
 protected:
@@ -100,7 +106,14 @@ protected:
 private:
     // Which end of the journal the grid shows once loaded.
     enum ShownEnd { TopOfJournal, BottomOfJournal };
+    struct LoadInProgress;
     void load(bool filtered, ShownEnd end);
+    void showFirstScreen(LoadInProgress &load);
+    void finishLoad(LoadInProgress &load);
+    bool windowBeingShown() const;
+    void awaitExposure();
+    void cancelPendingLoad();
+    void finishPendingLoad();
     int firstScreenRows() const;
     // Header, column widths (all of them when sizeAll) and the stretched
     // column for the rows the model holds.
@@ -124,6 +137,9 @@ private:
     QStringList m_firmList;
     QStringList m_docTypeList;
     ModalRunner m_runModal;
+    std::unique_ptr<LoadInProgress> m_pending;   // its first screen waits for the window
+    QPointer<QWindow> m_exposing;
+    QTimer *m_exposureWait;
     bool m_firstRun = true;
     bool m_shown = false;          // no load is worth doing before the first showing
     bool m_selectorsQuiet = false; // the program is refilling or resetting the selectors

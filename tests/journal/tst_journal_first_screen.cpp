@@ -48,11 +48,25 @@ struct LongJournal
     }
 };
 
+// A top-level window that opens the journal from its show event, as the
+// journal window does.
+struct OpeningWidget : QWidget
+{
+    std::function<void()> onShow;
+
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (onShow)
+            onShow();
+    }
+};
+
 // The journal window's widgets; notes what the grid holds each time it
 // paints.
 struct Window : QObject
 {
-    explicit Window(TestDatabase &db)
+    explicit Window(TestDatabase &db, bool shown = true)
     {
         auto *layout = new QVBoxLayout(&window);
         grid = new QTableView(&window);
@@ -75,6 +89,8 @@ struct Window : QObject
             firstScreenVisible = grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex()));
         });
         grid->viewport()->installEventFilter(this);
+        if (!shown)
+            return;
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
     }
@@ -95,7 +111,7 @@ struct Window : QObject
         return out;
     }
 
-    QWidget window;
+    OpeningWidget window;
     QTableView *grid = nullptr;
     QComboBox *firm = nullptr;
     QComboBox *docType = nullptr;
@@ -122,6 +138,8 @@ private slots:
     void journalOnOneScreenComesWhole();
     void sortingTakesTheWholeJournal();
     void failureAfterTheFirstScreenLeavesNoRows();
+    void openingFromTheShowEventPaintsAsTheWindowAppears();
+    void loadWhileTheWindowAppearsReplacesTheOpening();
 };
 
 void TestJournalFirstScreen::openingShowsTheNewestScreenFirst()
@@ -213,6 +231,53 @@ void TestJournalFirstScreen::failureAfterTheFirstScreenLeavesNoRows()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, w.controller->RefreshBtnClick());
     QVERIFY(!w.firstScreen.isEmpty());
     QCOMPARE(w.controller->model()->rowCount(), 0);
+}
+
+void TestJournalFirstScreen::openingFromTheShowEventPaintsAsTheWindowAppears()
+{
+    LongJournal journal(300);
+    Window w(journal.db, false);
+    QSignalSpy firstScreens(w.controller.get(), &JournalController::firstScreenShown);
+    w.controller->UpdateFirms();
+    w.firm->blockSignals(true);
+    w.firm->setCurrentIndex(0);
+    w.firm->blockSignals(false);
+    w.window.onShow = [&w] { w.controller->showJournal(); };
+    w.window.show();
+
+    // The window has yet to appear: the grid holds the newest screen.
+    const int shown = w.controller->model()->rowCount();
+    QVERIFY2(shown > 5 && shown < 60, qPrintable(QString::number(shown)));
+    QCOMPARE(w.ids(), journal.ids.mid(300 - shown));
+    QVERIFY(firstScreens.isEmpty());
+
+    // It appears with that screen, then the rest is read.
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QTRY_COMPARE(w.controller->model()->rowCount(), 300);
+    QCOMPARE(firstScreens.count(), 1);
+    QVERIFY(w.paintedRows.contains(shown));
+    QCOMPARE(w.ids(), journal.ids);
+    QCOMPARE(w.grid->currentIndex().row(), 299);
+    QCOMPARE(w.total->text(), u"Всего активных документов: 300"_s);
+    QCOMPARE(w.filterText->text(), u"Фильтр не задан"_s);
+}
+
+void TestJournalFirstScreen::loadWhileTheWindowAppearsReplacesTheOpening()
+{
+    LongJournal journal(300);
+    Window w(journal.db, false);
+    w.controller->UpdateFirms();   // the default firm's contracts
+    w.window.onShow = [&w] { w.controller->showJournal(); };
+    w.window.show();
+    QVERIFY(w.controller->model()->rowCount() < 150);
+
+    // Another firm chosen before the opening has read on: only that load
+    // counts, and nothing of the opening comes back later.
+    w.firm->setCurrentIndex(w.firm->findText(u"Бета"_s));
+    QCOMPARE(w.ids(), journal.betaIds);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QTest::qWait(50);
+    QCOMPARE(w.ids(), journal.betaIds);
 }
 
 QTEST_MAIN(TestJournalFirstScreen)
