@@ -12,10 +12,12 @@
 //                                      the connection than the program uses
 //
 // One line per measurement:
-//   load_journal filtered=0|1 firm=all|default rows=N seconds=S
+//   load_journal filtered=0|1 firm=all|default opening=0|1 rows=N seconds=S
 //                first_screen_seconds=F peak_rss_mb=M
 // seconds: until the whole journal is loaded and painted; first_screen:
-// until the grid has painted the rows the user sees first. With the sqlite3
+// until the grid has painted the rows the user sees first. opening=1: a
+// new journal window shown, opening the journal from its show event as the
+// program does (the others load into a window already on screen). With the sqlite3
 // shell on PATH, also the shell's time for the same (unfiltered) join on
 // the same file, its output thrown away:
 //   sqlite3_shell_seconds=S
@@ -78,11 +80,12 @@ double loadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
-void report(bool filtered, const char *firm, int rows, double seconds, double firstScreen, double cpu)
+void report(bool filtered, const char *firm, bool opening, int rows, double seconds, double firstScreen,
+            double cpu)
 {
-    std::printf("load_journal filtered=%d firm=%s rows=%d seconds=%.3f first_screen_seconds=%.3f "
+    std::printf("load_journal filtered=%d firm=%s opening=%d rows=%d seconds=%.3f first_screen_seconds=%.3f "
                 "peak_rss_mb=%.1f\n",
-                filtered ? 1 : 0, firm, rows, seconds, firstScreen, peakRssMb());
+                filtered ? 1 : 0, firm, opening ? 1 : 0, rows, seconds, firstScreen, peakRssMb());
     std::fflush(stdout);
     // On a shared machine the wall time says little alone.
     std::fprintf(stderr, "  cpu_seconds=%.3f load_average=%.2f\n", cpu, loadAverage());
@@ -112,6 +115,66 @@ void shellTime(const QString &path)
     std::printf("sqlite3_shell_seconds=%.3f\n", double(timer.nsecsElapsed()) / 1e9);
     std::fflush(stdout);
     std::fprintf(stderr, "  load_average=%.2f\n", loadAverage());
+}
+
+// A journal window of its own that opens the journal from its show event,
+// as the program's journal window does.
+class OpeningWindow : public QWidget
+{
+public:
+    explicit OpeningWindow(AdoConnection &connection)
+    {
+        auto *layout = new QVBoxLayout(this);
+        grid = new QTableView(this);
+        firm = new QComboBox(this);
+        auto *docType = new QComboBox(this);
+        total = new QLabel(this);
+        layout->addWidget(firm);
+        layout->addWidget(grid, 1);
+        layout->addWidget(docType);
+        layout->addWidget(total);
+        resize(946, 674);
+        controller = new JournalController({grid, firm, docType, total, new QLabel(this), new QLabel(this),
+                                            new QMenu(this)},
+                                           connection, Seams{}, this);
+        controller->UpdateFirms();   // the default firm chosen, as at start
+        controller->UpdateDocTypes();
+    }
+
+    QTableView *grid = nullptr;
+    QComboBox *firm = nullptr;
+    QLabel *total = nullptr;
+    JournalController *controller = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        controller->showJournal();
+    }
+};
+
+// From showing the journal window until its first screen is painted and
+// until the whole journal is in.
+void measureOpening(AdoConnection &connection)
+{
+    OpeningWindow window(connection);
+    QElapsedTimer timer;
+    double firstScreen = -1;
+    QObject::connect(window.controller, &JournalController::firstScreenShown,
+                     [&] { firstScreen = double(timer.nsecsElapsed()) / 1e9; });
+    timer.start();
+    const double cpuBefore = cpuSeconds();
+    window.show();
+    // The first screen is painted as the window appears; the rest is read
+    // in the same turn of the event loop.
+    while (firstScreen < 0 && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    window.grid->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    report(false, window.firm->currentIndex() > 0 ? "default" : "all", true, window.controller->model()->rowCount(),
+           seconds, firstScreen < 0 ? seconds : firstScreen, cpuSeconds() - cpuBefore);
 }
 
 // Loads the journal the way the journal window does, with a real grid.
@@ -168,7 +231,7 @@ int measure(const QString &path, int pageCacheMb)
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         QObject::disconnect(shown);
         // A journal that fits on one screen is shown whole at once.
-        report(filtered, firm->currentIndex() > 0 ? "default" : "all", controller.model()->rowCount(), seconds,
+        report(filtered, firm->currentIndex() > 0 ? "default" : "all", false, controller.model()->rowCount(), seconds,
                firstScreen < 0 ? seconds : firstScreen, cpuSeconds() - cpuBefore);
     };
 
@@ -216,6 +279,7 @@ int measure(const QString &path, int pageCacheMb)
     controller.FilterBtnClick();
     timed(true, [&] { controller.RefreshBtnClick(); });
 
+    measureOpening(connection);
     shellTime(path);
     return 0;
 }
