@@ -3,9 +3,16 @@
 // FILE.pdf` does, without starting the process), in two modes:
 //   warm  one office kept running for the whole run (how the program works)
 //   cold  a new office started and ended for every document
-// Prints "generate mode=warm|cold docs=N seconds_per_doc=S" per mode.
+// Prints per mode
+//   generate mode=warm|cold docs=N seconds_per_doc=S load_seconds=L
+//            fill_seconds=F export_seconds=E fill=one-pass|in-order
+// (one line): L, F and E are the means per document of its three parts:
+// load (database, working copy, connection to the office, loading the
+// template), fill (values and replacements) and export (writing the PDF,
+// closing the document); fill says how the documents were filled.
+// --in-order fills with one replace-all per placeholder, as before.
 //
-// usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR]
+// usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]
 
 #include "common/app_settings.h"
 #include "data/ado_connection.h"
@@ -27,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -111,9 +119,14 @@ struct Run
     QString documentsFolder;
     QString languageFolder;
     QString outFolder;
+    bool inOrder = false;
+    // Sums over the measured documents.
+    DocumentGenerator::Timings parts;
+    int onePass = 0;
+    int measured = 0;
 };
 
-bool exportOne(Run &run, DocumentGenerator &generator, int id)
+bool exportOne(Run &run, DocumentGenerator &generator, int id, bool measured = true)
 {
     const QString out = QDir(run.outFolder).filePath(u"contract-%1.pdf"_s.arg(id));
     QFile::remove(out);
@@ -122,12 +135,22 @@ bool exportOne(Run &run, DocumentGenerator &generator, int id)
         QTextStream(stderr) << "contract " << id << ": " << exported.error() << '\n';
         return false;
     }
+    if (measured) {
+        const DocumentGenerator::Timings parts = generator.lastTimings();
+        run.parts.load += parts.load;
+        run.parts.fill += parts.fill;
+        run.parts.finish += parts.finish;
+        run.onePass += generator.lastFillInOnePass() ? 1 : 0;
+        ++run.measured;
+    }
     return QFileInfo(out).size() > 0;
 }
 
 DocumentGenerator makeGenerator(Run &run, MyWord &word, TInWord &speller)
 {
-    return DocumentGenerator(run.connection, word, speller, run.documentsFolder, run.languageFolder);
+    DocumentGenerator generator(run.connection, word, speller, run.documentsFolder, run.languageFolder);
+    generator.setFillInOnePass(!run.inOrder);
+    return generator;
 }
 
 // Seconds per document, negative on failure.
@@ -139,7 +162,7 @@ double warm(Run &run, const QList<int> &ids)
     DocumentGenerator generator = makeGenerator(run, word, speller);
     // The program's office is started once per run; the warm figure is
     // what every document after that costs.
-    if (!exportOne(run, generator, ids.first()))
+    if (!exportOne(run, generator, ids.first(), false))
         return -1;
     QElapsedTimer timer;
     timer.start();
@@ -176,6 +199,7 @@ int main(int argc, char *argv[])
     int docs = 20;
     QString mode = u"both"_s;
     QString keep;
+    bool inOrder = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -185,8 +209,10 @@ int main(int argc, char *argv[])
             mode = args.at(++i);
         } else if (arg == u"--keep"_s && i + 1 < args.size()) {
             keep = args.at(++i);
+        } else if (arg == u"--in-order"_s) {
+            inOrder = true;
         } else {
-            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR]\n";
+            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n";
             return 2;
         }
     }
@@ -208,17 +234,27 @@ int main(int argc, char *argv[])
         const QList<int> ids = makeContracts(connection, docs);
 
         Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),
-                keep.isEmpty() ? scratch.path() : keep};
+                keep.isEmpty() ? scratch.path() : keep, inOrder, {}, 0, 0};
         QDir().mkpath(run.outFolder);
         // One line per mode; a failed run ends the benchmark.
         const auto measure = [&](const QString &name, double (*runMode)(Run &, const QList<int> &)) {
+            run.parts = {};
+            run.onePass = 0;
+            run.measured = 0;
             const double seconds = runMode(run, ids);
             if (seconds < 0) {
                 err << "generation_bench: the " << name << " run failed\n";
                 return false;
             }
+            const double n = std::max(run.measured, 1);
+            const auto figure = [](double value) { return QString::number(value, 'f', 3); };
             out << "generate mode=" << name << " docs=" << docs
-                << " seconds_per_doc=" << QString::number(seconds, 'f', 3) << Qt::endl;
+                << " seconds_per_doc=" << figure(seconds)
+                << " load_seconds=" << figure(run.parts.load / n)
+                << " fill_seconds=" << figure(run.parts.fill / n)
+                << " export_seconds=" << figure(run.parts.finish / n)
+                << " fill=" << (run.onePass == run.measured ? "one-pass" : run.onePass == 0 ? "in-order" : "mixed")
+                << Qt::endl;
             return true;
         };
         if (mode != u"cold"_s && !measure(u"warm"_s, &warm))

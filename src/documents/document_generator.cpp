@@ -7,8 +7,22 @@
 #include "documents/word/my_word.h"
 #include "documents/working_copy.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+namespace {
+
+// Different templates' scans kept at most; past that they are forgotten.
+constexpr int kMaxScans = 64;
+
+double seconds(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
 
 DocumentGenerator::DocumentGenerator(AdoConnection &connection, MyWord &word, TInWord &speller,
                                      QString documentsFolder, QString languageFolder)
@@ -52,6 +66,9 @@ int DocumentGenerator::ReplaceAll(const QString &search, const QString &replacem
 Outcome DocumentGenerator::produce(int id, const Finish &how)
 {
     m_lastWorkingCopy.clear();
+    m_timings = {};
+    QElapsedTimer clock;
+    clock.start();
 
     // Made when missing; one that is not this user's alone is refused.
     if (const Outcome folder = DocumentsFolder::prepare(m_documentsFolder); !folder)
@@ -83,13 +100,20 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
     if (!m_word.WordStart())
         return withReason(QStringLiteral("Не удалось запустить текстовый процессор LibreOffice, "
                                          "документ не сформирован."));
-    if (!m_word.WordOpen(m_lastWorkingCopy))
+    if (!m_word.WordOpenBytes(header->blank, m_lastWorkingCopy))
         return withReason(QStringLiteral("Текстовый процессор не смог открыть бланк документа "
                                          "\"%1\" (шаблон \"%2\"), документ не сформирован.")
                               .arg(QFileInfo(m_lastWorkingCopy).fileName(), header->templateName));
+    m_timings.load = seconds(clock);
     try {
+        // Every value is worked out first, in plan order: a language file
+        // that is missing stops generation at the amount in words, as
+        // before, and nothing of the document has been changed yet.
+        QVector<OnePassFill::Step> steps;
+        steps.reserve(plan.size());
         for (const Replacement &replacement : plan)
-            ReplaceAll(replacement.search, replacement.value());
+            steps.append({replacement.search, replacement.value()});
+        fill(steps, header->blank);
     } catch (...) {
         // A half-filled hidden document is of no use to anybody: close it
         // before the error goes on to the general handler.
@@ -97,7 +121,84 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
         throw;
     }
     m_word.WordTouchStart();
-    return finish(how);
+    m_timings.fill = seconds(clock) - m_timings.load;
+    const Outcome done = finish(how);
+    m_timings.finish = seconds(clock) - m_timings.load - m_timings.fill;
+    return done;
+}
+
+void DocumentGenerator::fill(const QVector<OnePassFill::Step> &steps, const QByteArray &blank)
+{
+    if (m_onePass && fillInOnePass(steps, blank))
+        return;
+    m_lastFillInOnePass = false;
+    for (const OnePassFill::Step &step : steps)
+        ReplaceAll(step.search, step.value);
+}
+
+bool DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank)
+{
+    if (!OnePassFill::fits(steps))
+        return false;
+    const QString pattern = OnePassFill::pattern(steps);
+    if (pattern.isEmpty())
+        return false;
+    // What the office finds in a template depends on its bytes and on what
+    // is looked for only: worked out for the first document, it serves
+    // every later one of the same template. An edited template has other
+    // bytes, another key.
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    key.addData(blank);
+    key.addData(pattern.toUtf8());
+    const QByteArray id = key.result();
+
+    auto scan = m_scans.find(id);
+    if (scan == m_scans.end()) {
+        const std::optional<QStringList> spans = m_word.WordFindPattern(OnePassFill::spanPattern());
+        const std::optional<QStringList> codes = spans ? m_word.WordFindPattern(pattern) : std::nullopt;
+        if (!codes)
+            return false;
+        TemplateScan found;
+        found.spans = *spans;
+        const QRegularExpression expression(pattern);
+        for (const QString &span : *spans)
+            found.matches += OnePassFill::matches(span, expression);
+        // The spans must account for every hit the office reports, in its
+        // order; when they do not, the office sees the text otherwise than
+        // we do, and the replace-alls do the work.
+        found.usable = found.matches == *codes;
+        if (m_scans.size() >= kMaxScans)
+            m_scans.clear();
+        scan = m_scans.insert(id, found);
+    }
+    if (!scan->usable)
+        return false;
+    const QHash<QString, QString> finals = OnePassFill::finalTexts(steps);
+    if (!OnePassFill::sameAsInOrder(scan->spans, steps, finals, QRegularExpression(pattern)))
+        return false;
+
+    // Every hit replaced by itself: a replace-all gives the new text the
+    // formatting of the placeholder's first character, and now every
+    // placeholder has that formatting throughout, which setting the text
+    // keeps. A replace-all leaves the hits in protected parts; setting the
+    // text would not, so a template with such hits is filled by the
+    // replace-alls (what this one did to the document they do too).
+    const int settable = m_word.WordReplacePattern(pattern, QStringLiteral("&"));
+    if (settable != scan->matches.size()) {
+        if (settable >= 0)
+            scan->usable = false;
+        return false;
+    }
+    const std::optional<QStringList> hits = m_word.WordFindPattern(pattern, false);
+    if (!hits || hits->size() != scan->matches.size())
+        return false;
+    QStringList texts;
+    texts.reserve(scan->matches.size());
+    for (const QString &code : std::as_const(scan->matches))
+        texts.append(finals.value(code));
+    m_word.WordReplaceFound(texts);
+    m_lastFillInOnePass = true;
+    return true;
 }
 
 Outcome DocumentGenerator::finish(const Finish &how)

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "common/expected.h"
+#include "documents/one_pass_fill.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class AdoConnection;
 class MyWord;
 class TInWord;
 
 // Turns one stored contract into a filled document in the office: writes
-// the template to a working copy, opens it hidden, replaces the 46 fixed
-// placeholders and then the template's variables, and shows, prints or
-// exports the result. The filled document is never saved by us.
+// the template to a working copy, opens the template hidden (loaded from
+// memory), replaces the 46 fixed placeholders and then the template's
+// variables, and shows, prints or exports the result. The filled document
+// is never saved by us.
 //
 // Problems of the office (it cannot be started, refuses the template,
 // cannot print, show or export) and a contract that no longer exists come
@@ -43,10 +48,32 @@ public:
     // at again. Returns how many were replaced, -1 when the office failed.
     int ReplaceAll(const QString &search, const QString &replacement);
 
+    // The document is filled by one search for all placeholders (default),
+    // with the result of one replace-all per placeholder in plan order, or,
+    // with false, by those replace-alls themselves. One search falls back
+    // to the replace-alls by itself where it could not give the same
+    // result (see OnePassFill).
+    void setFillInOnePass(bool onePass) { m_onePass = onePass; }
+    // Whether the last generation was filled by one search.
+    bool lastFillInOnePass() const { return m_lastFillInOnePass; }
+
     // Where the last generation wrote its working copy; empty when it wrote
     // none (the contract was gone).
     QString lastWorkingCopy() const { return m_lastWorkingCopy; }
     QString documentsFolder() const { return m_documentsFolder; }
+
+    // Where the last generation spent its time, in seconds: load is
+    // everything until the template is open in the office (database,
+    // working copy, connection, loading), fill the values and the
+    // replacements, finish the export, print or view. Zero for a part that
+    // did not run.
+    struct Timings
+    {
+        double load = 0;
+        double fill = 0;
+        double finish = 0;
+    };
+    Timings lastTimings() const { return m_timings; }
 
     // The decimal separator of "$СУММА$" (default: the user's locale).
     void setDecimalSeparator(const QString &separator) { m_decimalSeparator = separator; }
@@ -59,7 +86,19 @@ private:
         QString exportPath;
     };
 
+    // What one search over a template found: the lines' "$" stretches and
+    // the placeholders hit, in the office's order.
+    struct TemplateScan
+    {
+        QStringList spans;
+        QStringList matches;
+        bool usable = false;
+    };
+
     Outcome produce(int id, const Finish &finish);
+    void fill(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
+    // False, with the document untouched, where one search would not do.
+    bool fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
     Outcome finish(const Finish &finish);
     // The office's own reason below our sentence.
     Failure withReason(const QString &text) const;
@@ -71,4 +110,8 @@ private:
     QString m_languageFolder;
     QString m_decimalSeparator;
     QString m_lastWorkingCopy;
+    Timings m_timings;
+    bool m_onePass = true;
+    bool m_lastFillInOnePass = false;
+    QHash<QByteArray, TemplateScan> m_scans;
 };

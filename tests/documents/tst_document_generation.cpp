@@ -9,6 +9,7 @@
 #include "spelling/spelling_error.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -53,6 +54,71 @@ int sampleVariableId(TestDatabase &db, int templateId)
     return query.fieldByName(u"ID"_s).asInteger();
 }
 
+// One part of an .odt (content.xml, styles.xml) as the office wrote it;
+// empty when it cannot be read.
+QString odtPart(const QString &odtPath, const QString &part)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, odtPath, part});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// A part without what differs between two editing sessions of the same
+// text: the session marks (rsid) on edited text, and the names of the
+// automatic styles they make. Every automatic style reference becomes the
+// style's own properties; spans next to each other with the same
+// properties become one; spans without any properties go.
+QString comparable(QString xml)
+{
+    static const QRegularExpression rsid(u" officeooo:(paragraph-)?rsid=\"[^\"]*\""_s);
+    xml.remove(rsid);
+    static const QRegularExpression automatic(
+        u"<style:style style:name=\"([^\"]+)\"([^>]*?)(/>|>(.*?)</style:style>)"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    QHash<QString, QString> properties;
+    for (auto it = automatic.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString definition = m.captured(2) + m.captured(4);
+        definition.replace(u"<style:text-properties/>"_s, QString());
+        definition.replace(u"<style:paragraph-properties/>"_s, QString());
+        properties.insert(m.captured(1), definition.simplified());
+    }
+    const qsizetype bodyStart = std::max(xml.indexOf(u"<office:body>"_s), xml.indexOf(u"<office:master-styles>"_s));
+    QString body = bodyStart < 0 ? xml : xml.mid(bodyStart);
+    static const QRegularExpression reference(u"style-name=\"([^\"]+)\""_s);
+    QString resolved;
+    qsizetype done = 0;
+    for (auto it = reference.globalMatch(body); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        resolved += QStringView(body).mid(done, m.capturedStart() - done);
+        const auto known = properties.constFind(m.captured(1));
+        resolved += known == properties.constEnd() ? m.captured()
+                                                   : u"style-name=\"{"_s + known.value().toHtmlEscaped() + u"}\""_s;
+        done = m.capturedEnd();
+    }
+    resolved += QStringView(body).mid(done);
+    static const QRegularExpression bare(u"<text:span text:style-name=\"\\{style:family=&quot;text&quot;\\}\">([^<]*)</text:span>"_s);
+    resolved.replace(bare, u"\\1"_s);
+    static const QRegularExpression twins(u"(<text:span text:style-name=\"([^\"]*)\">)([^<]*)</text:span><text:span text:style-name=\"\\2\">"_s);
+    for (QString before; before != resolved;) {
+        before = resolved;
+        resolved.replace(twins, u"\\1\\3"_s);
+    }
+    return resolved;
+}
+
+// Where two texts first differ, with some of the text around it.
+QString firstDifference(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+        ++i;
+    return u"one pass: …"_s + a.mid(std::max<qsizetype>(0, i - 120), 300) + u"…\nin order: …"_s
+           + b.mid(std::max<qsizetype>(0, i - 120), 300) + u'…';
+}
+
 bool processAlive(qint64 pid)
 {
     return pid > 0 && QFileInfo::exists(u"/proc/%1"_s.arg(pid))
@@ -77,6 +143,8 @@ private slots:
     void variablesEmptyAndSelfContaining();
     void laterPlaceholdersInValuesAreReplacedEarlierOnesNot();
     void protectedPartDoesNotStopGeneration();
+    void onePassGivesTheDocumentOfTheReplaceAlls_data();
+    void onePassGivesTheDocumentOfTheReplaceAlls();
     void secondWorkingCopyWhileFirstIsHeld();
     void viewShowsTheContractAndEndsWithItsOffice();
     void printGoesToThePrinter();
@@ -321,6 +389,89 @@ void TestDocumentGeneration::protectedPartDoesNotStopGeneration()
     QCOMPARE(section(text, u"open"_s), u"55"_s);
     QCOMPARE(section(text, u"locked"_s), u"$НОМЕР$"_s);
     QCOMPARE(section(text, u"after"_s), u"Москва"_s);
+}
+
+void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls_data()
+{
+    QTest::addColumn<DocumentParts>("parts"); // empty body: the sample template
+    QTest::addColumn<QString>("firmName");    // empty: the fixture's
+    QTest::addColumn<QString>("variableValue"); // of $ПЕРЕМЕННАЯ$
+    QTest::addColumn<bool>("onePass");
+
+    QTest::newRow("sample template") << DocumentParts{} << QString() << QString() << true;
+    QTest::newRow("sample, values holding placeholders")
+        << DocumentParts{} << u"ООО из $ГОРОД$ для $КЛИЕНТ_ПОДПИСЬ$ ($ПОСТАВЩИК$)"_s << QString() << true;
+    QTest::newRow("value holding its own code")
+        << DocumentParts{paragraph(u"[$ПЕРЕМЕННАЯ$] и [$ПЕРЕМЕННАЯ$]"_s), {}, {}} << QString()
+        << u"до $ПЕРЕМЕННАЯ$ после, $НОМЕР$"_s << true;
+    QTest::newRow("codes split by formatting")
+        << DocumentParts{mixedParagraph(u"#$НО"_s, u"МЕ"_s, u"Р$# половина полужирная"_s)
+                             + mixedParagraph(u"город "_s, u"$ГОРОД$"_s, u" весь полужирный"_s)
+                             + mixedParagraph(QString(), u"$КЛИ"_s, u"ЕНТ$ с полужирного начала"_s)
+                             + mixedParagraph(u"$ПОСТАВЩИК_"_s, u"РЕКВИЗИТЫ"_s, u"$ в несколько строк"_s),
+                         {}, {}}
+        << QString() << QString() << true;
+    QTest::newRow("header, footer, table cell and text frame")
+        << DocumentParts{paragraph(u"тело $НОМЕР$"_s) + table({u"$ПОСТАВЩИК_ИНН$"_s, u"$КЛИЕНТ_РЕКВИЗИТЫ$"_s})
+                             + frame(u"рамка $ДАТА_ПРОПИСЬЮ$ $ПЕРЕМЕННАЯ$"_s),
+                         paragraph(u"шапка $НОМЕР$ от $ДАТА$"_s), paragraph(u"подвал $ПОСТАВЩИК_ПОДПИСЬ$"_s)}
+        << QString() << u"строка 1\r\nстрока 2"_s << true;
+    // Setting text would change a protected part, which a replace-all
+    // leaves: the document is filled the old way.
+    QTest::newRow("protected part")
+        << DocumentParts{paragraph(u"$НОМЕР$"_s) + u"<text:section text:name=\"З\" text:protected=\"true\">"_s
+                             + paragraph(u"$НОМЕР$ $ГОРОД$"_s) + u"</text:section>"_s + paragraph(u"$ГОРОД$"_s),
+                         {}, {}}
+        << QString() << QString() << false;
+    // Two placeholders sharing a "$": the replace-alls take the one earlier
+    // in the plan, one search would take the left one; the document is
+    // filled the old way.
+    QTest::newRow("placeholders sharing a dollar")
+        << DocumentParts{paragraph(u"$КЛИЕНТ$ПОСТАВЩИК$ и $НОМЕР$"_s), {}, {}} << QString() << QString() << false;
+}
+
+void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls()
+{
+    QFETCH(DocumentParts, parts);
+    QFETCH(QString, firmName);
+    QFETCH(QString, variableValue);
+    QFETCH(bool, onePass);
+    OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
+
+    Generation g(m_office);
+    int tpl = 0;
+    int variable = 0;
+    if (parts.body.isEmpty()) {
+        tpl = sampleTemplateId(g.db);
+        variable = sampleVariableId(g.db, tpl);
+        variableValue = SampleTemplate::variableValues().first();
+    } else {
+        tpl = g.db.addTemplate(u"Сравнение"_s, flatOdt(parts), u"Сравнение.fodt"_s);
+        variable = g.db.addVariable(tpl, u"Переменная"_s, u"$ПЕРЕМЕННАЯ$"_s);
+    }
+    const int id = g.contract(tpl, 1500.5, 17);
+    g.db.setValue(id, variable, variableValue);
+    if (!firmName.isEmpty())
+        GenerationFixture::updateRow(g.db, u"Фирмы"_s, g.firm, {{u"FirmFullName"_s, firmName}});
+
+    // Twice each way: the second one search of a template uses what the
+    // first one found.
+    QStringList made;
+    for (const bool inOnePass : {true, true, false}) {
+        g.generator.setFillInOnePass(inOnePass);
+        const QString odt = g.outPath(u"%1.odt"_s.arg(made.size()));
+        QVERIFY_DONE(g.generator.ExportContract(id, odt));
+        QCOMPARE(g.generator.lastFillInOnePass(), inOnePass && onePass);
+        made.append(odt);
+    }
+    for (const QString &part : {u"content.xml"_s, u"styles.xml"_s}) {
+        const QString expected = comparable(odtPart(made.last(), part));
+        QVERIFY2(expected.contains(u"<office:"_s), qPrintable(part));
+        for (int i = 0; i < 2; ++i) {
+            const QString actual = comparable(odtPart(made.at(i), part));
+            QVERIFY2(actual == expected, qPrintable(part + u": "_s + firstDifference(actual, expected)));
+        }
+    }
 }
 
 void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()

@@ -7,6 +7,7 @@
 #include "documents/word/uno_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -37,6 +38,7 @@ public:
 
     OfficeProcess &office;
     std::unique_ptr<OfficeConnection> connection;
+    qint64 connectedOffice = 0; // the office process the connection reached
     std::unique_ptr<OfficeDocument> document;
     QString error;
 };
@@ -102,6 +104,15 @@ MyWord::~MyWord()
 
 bool MyWord::WordStart()
 {
+    // The connection of the last start serves as long as the office it
+    // reached runs: a new one would cost more than the rest of a short
+    // operation.
+    if (d->connection && d->connectedOffice != 0 && d->office.processId() == d->connectedOffice
+        && d->office.isRunning()) {
+        d->closeHiddenDocument();
+        d->error.clear();
+        return true;
+    }
     try {
         std::unique_ptr<OfficeConnection> fresh = d->office.connect();
         if (!fresh) {
@@ -110,6 +121,7 @@ bool MyWord::WordStart()
         }
         d->closeHiddenDocument();
         d->connection = std::move(fresh);
+        d->connectedOffice = d->office.processId();
         d->error.clear();
         return true;
     } catch (...) {
@@ -145,6 +157,24 @@ bool MyWord::WordOpen(const QString &fileName)
     return d->run(QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName)), false,
                   [this, &fileName] {
                       std::unique_ptr<OfficeDocument> opened = OfficeDocument::openHidden(*d->connection, fileName);
+                      d->closeHiddenDocument();
+                      d->document = std::move(opened);
+                  });
+}
+
+bool MyWord::WordOpenBytes(const QByteArray &bytes, const QString &fileName)
+{
+    return d->run(QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName)), false,
+                  [this, &bytes, &fileName] {
+                      std::unique_ptr<OfficeDocument> opened;
+                      try {
+                          opened = OfficeDocument::openHiddenFromMemory(*d->connection, bytes,
+                                                                        QFileInfo(fileName).fileName());
+                      } catch (...) {
+                          if (!d->office.isRunning())
+                              throw;
+                          opened = OfficeDocument::openHidden(*d->connection, fileName);
+                      }
                       d->closeHiddenDocument();
                       d->document = std::move(opened);
                   });
@@ -223,6 +253,34 @@ int MyWord::WordReplaceAll(const QString &search, const QString &replacement)
     const bool done = d->run(QStringLiteral("Не удается заменить «%1»").arg(search), true,
                              [this, &search, &replacement, &count] {
                                  count = d->document->replaceAll(search, replacement);
+                             });
+    return done ? count : -1;
+}
+
+std::optional<QStringList> MyWord::WordFindPattern(const QString &pattern, bool withTexts)
+{
+    QStringList found;
+    const bool done = d->run(QStringLiteral("Не удается выполнить поиск"), true,
+                             [this, &pattern, withTexts, &found] { found = d->document->findPattern(pattern, withTexts); });
+    if (!done)
+        return std::nullopt;
+    return found;
+}
+
+int MyWord::WordReplaceFound(const QStringList &texts)
+{
+    int count = -1;
+    const bool done = d->run(QStringLiteral("Не удается заменить найденное"), true,
+                             [this, &texts, &count] { count = d->document->replaceFound(texts); });
+    return done ? count : -1;
+}
+
+int MyWord::WordReplacePattern(const QString &pattern, const QString &replacement)
+{
+    int count = -1;
+    const bool done = d->run(QStringLiteral("Не удается выполнить замену"), true,
+                             [this, &pattern, &replacement, &count] {
+                                 count = d->document->replacePattern(pattern, replacement);
                              });
     return done ? count : -1;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class OfficeProcess;
 
@@ -26,10 +29,11 @@ public:
     MyWord(const MyWord &) = delete;
     MyWord &operator=(const MyWord &) = delete;
 
-    // A fresh connection to the (warm) office, which is started, or started
-    // anew after it died; false if it cannot answer in time. A failed start
-    // leaves everything as it was. A hidden document of the previous
-    // connection is closed (nobody could reach it any more).
+    // A connection to the (warm) office, which is started, or started anew
+    // after it died; false if it cannot answer in time. The connection of
+    // the previous start is kept while the office it reached runs, else a
+    // fresh one is made. A failed start leaves everything as it was. A
+    // hidden document of the previous start is closed.
     bool WordStart();
     // true: the active document appears in a LibreOffice window in front, as
     // an untitled document the user can edit and save where they choose
@@ -40,6 +44,11 @@ public:
     // document with an empty selection at its start. A hidden document
     // active before is closed.
     bool WordOpen(const QString &fileName);
+    // The same for a file's bytes, loaded from memory (nothing is written
+    // or read on disk); fileName names the document (its title, as if loaded
+    // from that file). Should the office not take them from memory, it
+    // loads the file itself, which must then hold the same bytes.
+    bool WordOpenBytes(const QByteArray &bytes, const QString &fileName);
     // Closes the active document. A shown document the user has changed is
     // left open (false): their edits are not ours to throw away.
     bool WordCloseDocument();
@@ -70,6 +79,22 @@ public:
     // across formatting, everywhere in the document); how many were
     // replaced, -1 on failure.
     int WordReplaceAll(const QString &search, const QString &replacement);
+    // Every match of a regular expression (ICU syntax, case as written)
+    // wherever WordReplaceAll looks, in the office's order: their texts, or
+    // as many null strings without withTexts (fewer calls to the office).
+    // The matches are kept for WordReplaceFound. Nothing on failure.
+    std::optional<QStringList> WordFindPattern(const QString &pattern, bool withTexts = true);
+    // The i-th match of the last WordFindPattern becomes texts[i]: CR LF, CR
+    // or LF start a new paragraph. Unlike WordReplaceAll, a match in a
+    // protected part is replaced too, and the new text takes the formatting
+    // of where the match starts only where the whole match has one. How
+    // many were replaced, -1 on failure.
+    int WordReplaceFound(const QStringList &texts);
+    // WordReplaceAll for a regular expression (ICU syntax, case as
+    // written): "&" in the replacement is what was found, so "&" makes every
+    // match that may change take the formatting of its first character,
+    // text unchanged. How many were replaced, -1 on failure.
+    int WordReplacePattern(const QString &pattern, const QString &replacement);
     // What failed last, as a sentence for the user; empty after success.
     QString lastError() const;
 

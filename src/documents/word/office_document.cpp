@@ -17,6 +17,7 @@
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -99,6 +100,30 @@ void removeByteOrderMark(const QString &filePath)
         throw OfficeError{QStringLiteral("не удается записать «%1»: %2").arg(nativePath(filePath), file.errorString())};
 }
 
+// lockControllers() for as long as it lives.
+class ControllerLock
+{
+public:
+    explicit ControllerLock(const uno::Reference<frame::XModel> &model)
+        : m_model(model)
+    {
+        m_model->lockControllers();
+    }
+    ~ControllerLock()
+    {
+        try {
+            m_model->unlockControllers();
+        } catch (...) {
+            // The office went away; nothing is left to unlock.
+        }
+    }
+    ControllerLock(const ControllerLock &) = delete;
+    ControllerLock &operator=(const ControllerLock &) = delete;
+
+private:
+    uno::Reference<frame::XModel> m_model;
+};
+
 } // namespace
 
 OfficeDocument::OfficeDocument(const uno::Reference<lang::XComponent> &component, bool shown)
@@ -116,10 +141,33 @@ std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &con
     if (!info.isFile())
         throw OfficeError{QStringLiteral("файл не найден.")};
     OfficeProcesses::removeStaleLock(info.absoluteFilePath());
-    const uno::Reference<lang::XComponent> component = connection.desktop()->loadComponentFromURL(
+    return hiddenText(connection.desktop()->loadComponentFromURL(
         fileUrl(info.absoluteFilePath()), ascii("_blank"), 0,
         properties({property("Hidden", uno::Any(true)),
-                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))}));
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))})));
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConnection &connection,
+                                                                     const QByteArray &bytes, const QString &title)
+{
+    if (bytes.isEmpty())
+        throw OfficeError{QStringLiteral("бланк документа пуст.")};
+    // The stream is made in the office, which then reads it where it is
+    // instead of asking us for every piece.
+    const uno::Sequence<sal_Int8> content(reinterpret_cast<const sal_Int8 *>(bytes.constData()),
+                                          sal_Int32(bytes.size()));
+    const uno::Reference<io::XSeekableInputStream> stream =
+        io::SequenceInputStream::createStreamFromSequence(connection.context(), content);
+    return hiddenText(connection.desktop()->loadComponentFromURL(
+        ascii("private:stream"), ascii("_blank"), 0,
+        properties({property("Hidden", uno::Any(true)),
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+                    property("InputStream", uno::Any(uno::Reference<io::XInputStream>(stream, uno::UNO_QUERY_THROW))),
+                    property("DocumentTitle", uno::Any(toOUString(title)))})));
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::hiddenText(const uno::Reference<lang::XComponent> &component)
+{
     if (!component.is())
         throw OfficeError{QStringLiteral("LibreOffice не смог загрузить файл.")};
     std::unique_ptr<OfficeDocument> document(new OfficeDocument(component, false));
@@ -177,7 +225,9 @@ uno::Reference<text::XTextRange> OfficeDocument::documentStart() const
 
 void OfficeDocument::goToStart()
 {
-    m_selection = documentStart();
+    // No selection stands for an empty one at the start, found when it is
+    // needed: looking for it takes several calls to the office.
+    m_selection.clear();
 }
 
 bool OfficeDocument::find(const QString &text)
@@ -215,21 +265,20 @@ void OfficeDocument::typeInto(const uno::Reference<text::XTextRange> &range, con
 
 void OfficeDocument::type(const QString &text)
 {
-    if (!m_selection.is())
-        goToStart();
-    typeInto(m_selection, text);
+    typeInto(m_selection.is() ? m_selection : documentStart(), text);
 }
 
 void OfficeDocument::touchStart()
 {
-    goToStart();
-    type(QStringLiteral(" "));
     const uno::Reference<text::XTextRange> start = documentStart();
-    const uno::Reference<text::XTextCursor> first = start->getText()->createTextCursorByRange(start);
-    first->goRight(1, true);
-    if (first->getString() != " ")
+    const uno::Reference<text::XText> text = start->getText();
+    const uno::Reference<text::XTextCursor> cursor = text->createTextCursorByRange(start);
+    // Typed at the start, the blank is left behind the cursor.
+    text->insertString(uno::Reference<text::XTextRange>(cursor.get()), rtl::OUString(" "), false);
+    cursor->goLeft(1, true);
+    if (cursor->getString() != " ")
         throw OfficeError{QStringLiteral("введенный в начале пробел не найден и не удален.")};
-    first->setString(rtl::OUString());
+    cursor->setString(rtl::OUString());
     goToStart();
 }
 
@@ -257,6 +306,77 @@ int OfficeDocument::replaceAll(const QString &search, const QString &replacement
         typeInto(uno::Reference<text::XTextRange>(found->getByIndex(i), uno::UNO_QUERY_THROW), replacement);
     goToStart();
     return count;
+}
+
+namespace {
+
+void setPatternSearch(const uno::Reference<util::XSearchDescriptor> &descriptor, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        throw OfficeError{QStringLiteral("не задан текст для поиска.")};
+    descriptor->setSearchString(toOUString(pattern));
+    const uno::Reference<beans::XPropertySet> settings(descriptor, uno::UNO_QUERY_THROW);
+    settings->setPropertyValue(ascii("SearchCaseSensitive"), uno::Any(true));
+    settings->setPropertyValue(ascii("SearchRegularExpression"), uno::Any(true));
+    settings->setPropertyValue(ascii("SearchWords"), uno::Any(false));
+    settings->setPropertyValue(ascii("SearchSimilarity"), uno::Any(false));
+}
+
+} // namespace
+
+QStringList OfficeDocument::findPattern(const QString &pattern, bool withTexts)
+{
+    m_found.clear();
+    const uno::Reference<util::XSearchable> searchable(m_model, uno::UNO_QUERY_THROW);
+    const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
+    setPatternSearch(descriptor, pattern);
+    const uno::Reference<container::XIndexAccess> found = searchable->findAll(descriptor);
+    const sal_Int32 count = found.is() ? found->getCount() : 0;
+    QStringList texts;
+    texts.reserve(count);
+    m_found.reserve(size_t(count));
+    for (sal_Int32 i = 0; i < count; ++i) {
+        uno::Reference<text::XTextRange> range(found->getByIndex(i), uno::UNO_QUERY_THROW);
+        texts.append(withTexts ? toQString(range->getString()) : QString());
+        m_found.push_back(range);
+    }
+    return texts;
+}
+
+int OfficeDocument::replacePattern(const QString &pattern, const QString &replacement)
+{
+    m_found.clear();
+    goToStart();
+    const uno::Reference<util::XReplaceable> replaceable(m_model, uno::UNO_QUERY_THROW);
+    const uno::Reference<util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
+    setPatternSearch(uno::Reference<util::XSearchDescriptor>(descriptor, uno::UNO_QUERY_THROW), pattern);
+    descriptor->setReplaceString(toOUString(replacement));
+    return replaceable->replaceAll(uno::Reference<util::XSearchDescriptor>(descriptor, uno::UNO_QUERY_THROW));
+}
+
+int OfficeDocument::replaceFound(const QStringList &texts)
+{
+    std::vector<uno::Reference<text::XTextRange>> found;
+    found.swap(m_found);
+    int replaced = 0;
+    // The layout follows once, after the last change, instead of after
+    // every one.
+    const ControllerLock lock(m_model);
+    for (size_t i = 0; i < found.size() && i < size_t(texts.size()); ++i) {
+        const QString &text = texts.at(qsizetype(i));
+        // A CR in set text splits the paragraph as a typed paragraph break
+        // does (a LF would make a line break): one call for all the lines.
+        QString paragraphs = text;
+        if (hasLineBreak(paragraphs)) {
+            paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+            paragraphs.replace(u'\n', u'\r');
+        }
+        found[i]->setString(toOUString(paragraphs));
+        ++replaced;
+    }
+
+    goToStart();
+    return replaced;
 }
 
 void OfficeDocument::exportTo(const QString &filePath)

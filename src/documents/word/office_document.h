@@ -9,10 +9,13 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class OfficeConnection;
 
@@ -22,6 +25,11 @@ public:
     // Loads a file hidden, macros never run. The selection is an empty
     // range at the start.
     static std::unique_ptr<OfficeDocument> openHidden(OfficeConnection &connection, const QString &fileName);
+    // The same from the bytes of a file, never written anywhere: the office
+    // reads them from memory. title: what the document is called (window,
+    // print job), as if loaded from a file of that name.
+    static std::unique_ptr<OfficeDocument> openHiddenFromMemory(OfficeConnection &connection, const QByteArray &bytes,
+                                                                const QString &title);
     // Does not close the document: close() does, on purpose.
     ~OfficeDocument();
     OfficeDocument(const OfficeDocument &) = delete;
@@ -45,6 +53,20 @@ public:
     void touchStart();
     // Every occurrence in one pass; returns how many were replaced.
     int replaceAll(const QString &search, const QString &replacement);
+    // Every match of a regular expression (ICU syntax, case as written)
+    // everywhere replaceAll() looks, in the office's order: their texts
+    // (null strings without withTexts); the ranges are kept for
+    // replaceFound().
+    QStringList findPattern(const QString &pattern, bool withTexts);
+    // The i-th range of the last findPattern() becomes texts[i] (line
+    // breaks start paragraphs, as with type()), whatever protects it; the
+    // new text takes the formatting the range has (of its start where it
+    // changes inside). Returns how many were replaced.
+    int replaceFound(const QStringList &texts);
+    // One replace-all of a regular expression (ICU syntax, case as
+    // written); "&" in the replacement stands for what was found. Returns
+    // how many were replaced (protected parts are left).
+    int replacePattern(const QString &pattern, const QString &replacement);
 
     // Format by extension: .pdf .odt .doc .docx .txt (UTF-8 without BOM).
     void exportTo(const QString &filePath);
@@ -60,11 +82,14 @@ public:
 
 private:
     OfficeDocument(const css::uno::Reference<css::lang::XComponent> &component, bool shown);
+    static std::unique_ptr<OfficeDocument> hiddenText(const css::uno::Reference<css::lang::XComponent> &component);
     css::uno::Reference<css::text::XTextRange> documentStart() const;
     void typeInto(const css::uno::Reference<css::text::XTextRange> &range, const QString &text);
 
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::text::XTextDocument> m_text;
+    // Empty: an empty range at the start of the document.
     css::uno::Reference<css::text::XTextRange> m_selection;
+    std::vector<css::uno::Reference<css::text::XTextRange>> m_found;
     bool m_shown = false;
 };
