@@ -156,7 +156,8 @@ bool DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, c
     if (scan == m_scans.end()) {
         const std::optional<QStringList> spans = m_word.WordFindPattern(OnePassFill::spanPattern());
         const std::optional<QStringList> codes = spans ? m_word.WordFindPattern(pattern) : std::nullopt;
-        if (!codes)
+        const std::optional<bool> uniform = codes ? m_word.WordFoundUniform() : std::nullopt;
+        if (!uniform)
             return false;
         TemplateScan found;
         found.spans = *spans;
@@ -167,6 +168,7 @@ bool DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, c
         // order; when they do not, the office sees the text otherwise than
         // we do, and the replace-alls do the work.
         found.usable = found.matches == *codes;
+        found.mixed = !*uniform;
         if (m_scans.size() >= kMaxScans)
             m_scans.clear();
         scan = m_scans.insert(id, found);
@@ -177,17 +179,22 @@ bool DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, c
     if (!OnePassFill::sameAsInOrder(scan->spans, steps, finals, QRegularExpression(pattern)))
         return false;
 
-    // Every hit replaced by itself: a replace-all gives the new text the
-    // formatting of the placeholder's first character, and now every
-    // placeholder has that formatting throughout, which setting the text
-    // keeps. A replace-all leaves the hits in protected parts; setting the
-    // text would not, so a template with such hits is filled by the
-    // replace-alls (what this one did to the document they do too).
-    const int settable = m_word.WordReplacePattern(pattern, QStringLiteral("&"));
-    if (settable != scan->matches.size()) {
-        if (settable >= 0)
-            scan->usable = false;
-        return false;
+    // A replace-all gives the new text the formatting of the placeholder's
+    // first character; setting the text gives it that only where the
+    // placeholder has one formatting throughout. So where the template has
+    // a placeholder whose formatting changes inside, every hit is first
+    // replaced by itself. A replace-all leaves hits in protected parts;
+    // setting the text would not, so a template with such hits (the first
+    // replacement by itself tells) is filled by the replace-alls (what this
+    // one did to the document they do too).
+    if (!scan->settable || scan->mixed) {
+        const int settable = m_word.WordReplacePattern(pattern, QStringLiteral("&"));
+        if (settable != scan->matches.size()) {
+            if (settable >= 0)
+                scan->usable = false;
+            return false;
+        }
+        scan->settable = true;
     }
     const std::optional<QStringList> hits = m_word.WordFindPattern(pattern, false);
     if (!hits || hits->size() != scan->matches.size())

@@ -87,12 +87,17 @@ private:
     };
 
     // What one search over a template found: the lines' "$" stretches and
-    // the placeholders hit, in the office's order.
+    // the placeholders hit, in the office's order; whether one search can
+    // fill it.
     struct TemplateScan
     {
         QStringList spans;
         QStringList matches;
         bool usable = false;
+        // A hit whose formatting changes inside it.
+        bool mixed = true;
+        // Every hit can be replaced (none is protected).
+        bool settable = false;
     };
 
     Outcome produce(int id, const Finish &finish);

@@ -411,6 +411,14 @@ void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls_data()
                              + mixedParagraph(u"$ПОСТАВЩИК_"_s, u"РЕКВИЗИТЫ"_s, u"$ в несколько строк"_s),
                          {}, {}}
         << QString() << QString() << true;
+    QTest::newRow("whole placeholders bold")
+        << DocumentParts{mixedParagraph(QString(), u"$ГОРОД$"_s, u" в начале абзаца"_s)
+                             + mixedParagraph(u"в конце абзаца "_s, u"$НОМЕР$"_s, QString())
+                             + mixedParagraph(u"в середине "_s, u"$ДАТА$"_s, u" абзаца"_s)
+                             + mixedParagraph(QString(), u"$ПОСТАВЩИК_РЕКВИЗИТЫ$"_s, QString())
+                             + paragraph(u"$КЛИЕНТ$ обычный"_s),
+                         {}, {}}
+        << QString() << QString() << true;
     QTest::newRow("header, footer, table cell and text frame")
         << DocumentParts{paragraph(u"тело $НОМЕР$"_s) + table({u"$ПОСТАВЩИК_ИНН$"_s, u"$КЛИЕНТ_РЕКВИЗИТЫ$"_s})
                              + frame(u"рамка $ДАТА_ПРОПИСЬЮ$ $ПЕРЕМЕННАЯ$"_s),

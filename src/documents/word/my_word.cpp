@@ -275,6 +275,15 @@ int MyWord::WordReplaceFound(const QStringList &texts)
     return done ? count : -1;
 }
 
+std::optional<bool> MyWord::WordFoundUniform()
+{
+    bool uniform = false;
+    if (!d->run(QStringLiteral("Не удается выполнить поиск"), true,
+                [this, &uniform] { uniform = d->document->foundInOnePortion(); }))
+        return std::nullopt;
+    return uniform;
+}
+
 int MyWord::WordReplacePattern(const QString &pattern, const QString &replacement)
 {
     int count = -1;

@@ -90,6 +90,10 @@ public:
     // of where the match starts only where the whole match has one. How
     // many were replaced, -1 on failure.
     int WordReplaceFound(const QStringList &texts);
+    // Whether every match of the last WordFindPattern has one formatting
+    // throughout (and nothing else inside, such as a bookmark); nothing on
+    // failure.
+    std::optional<bool> WordFoundUniform();
     // WordReplaceAll for a regular expression (ICU syntax, case as
     // written): "&" in the replacement is what was found, so "&" makes every
     // match that may change take the formatting of its first character,

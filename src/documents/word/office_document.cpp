@@ -343,6 +343,30 @@ QStringList OfficeDocument::findPattern(const QString &pattern, bool withTexts)
     return texts;
 }
 
+bool OfficeDocument::foundInOnePortion()
+{
+    for (const uno::Reference<text::XTextRange> &range : m_found) {
+        // A range's paragraphs, cut to the range, and their portions: a new
+        // portion starts wherever the formatting (or anything else) changes.
+        const uno::Reference<container::XEnumerationAccess> paragraphs(range, uno::UNO_QUERY);
+        if (!paragraphs.is())
+            return false;
+        const uno::Reference<container::XEnumeration> paragraph = paragraphs->createEnumeration();
+        if (!paragraph->hasMoreElements())
+            return false;
+        const uno::Reference<container::XEnumerationAccess> portions(paragraph->nextElement(), uno::UNO_QUERY);
+        if (!portions.is() || paragraph->hasMoreElements())
+            return false;
+        const uno::Reference<container::XEnumeration> portion = portions->createEnumeration();
+        if (!portion->hasMoreElements())
+            return false;
+        portion->nextElement();
+        if (portion->hasMoreElements())
+            return false;
+    }
+    return true;
+}
+
 int OfficeDocument::replacePattern(const QString &pattern, const QString &replacement)
 {
     m_found.clear();
@@ -395,6 +419,19 @@ void OfficeDocument::exportTo(const QString &filePath)
     if (extension == QLatin1String("txt")) {
         arguments.realloc(3);
         arguments.getArray()[2] = property("FilterOptions", uno::Any(ascii("UTF8,LF")));
+    } else if (extension == QLatin1String("pdf")) {
+        // Nothing a contract needs and all of it time: no tagged structure,
+        // no comments (neither as notes nor as pages), no copy of the
+        // document inside the PDF. The office's defaults, set here so that a
+        // changed profile cannot slow every document down; bookmarks from
+        // the headings and form fields stay as they come.
+        arguments.realloc(3);
+        arguments.getArray()[2] = property(
+            "FilterData",
+            uno::Any(properties({property("UseTaggedPDF", uno::Any(false)),
+                                 property("ExportNotes", uno::Any(false)),
+                                 property("ExportNotesPages", uno::Any(false)),
+                                 property("IsAddStream", uno::Any(false))})));
     }
     const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
     storable->storeToURL(fileUrl(info.absoluteFilePath()), arguments);
@@ -440,7 +477,10 @@ std::unique_ptr<OfficeDocument> OfficeDocument::showCopy(OfficeConnection &conne
         throw OfficeError{QStringLiteral("не удается создать временную папку: %1").arg(folder.errorString())};
     const QString copy = folder.filePath(QStringLiteral("view.odt"));
     const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
-    storable->storeToURL(fileUrl(copy), properties({property("FilterName", uno::Any(ascii("writer8")))}));
+    // Read back at once and deleted: a thumbnail picture in it would be
+    // drawn for nobody.
+    storable->storeToURL(fileUrl(copy), properties({property("FilterName", uno::Any(ascii("writer8"))),
+                                                    property("NoThumbnail", uno::Any(true))}));
     const uno::Reference<lang::XComponent> component = connection.desktop()->loadComponentFromURL(
         fileUrl(copy), ascii("_blank"), 0,
         properties({property("AsTemplate", uno::Any(true)),

@@ -63,6 +63,9 @@ public:
     // new text takes the formatting the range has (of its start where it
     // changes inside). Returns how many were replaced.
     int replaceFound(const QStringList &texts);
+    // Whether every range of the last findPattern() is one text portion:
+    // the same formatting throughout, nothing else inside.
+    bool foundInOnePortion();
     // One replace-all of a regular expression (ICU syntax, case as
     // written); "&" in the replacement stands for what was found. Returns
     // how many were replaced (protected parts are left).

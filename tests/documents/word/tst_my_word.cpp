@@ -48,6 +48,18 @@ bool callOperation(MyWord &word, const QString &name, const QString &document, c
         return word.WordExport(output);
     if (name == QLatin1String("WordReplaceAll"))
         return word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("x")) >= 0;
+    if (name == QLatin1String("WordOpenBytes")) {
+        QFile file(document);
+        return file.open(QIODevice::ReadOnly) && word.WordOpenBytes(file.readAll(), document);
+    }
+    if (name == QLatin1String("WordFindPattern"))
+        return word.WordFindPattern(QStringLiteral("\\$A\\$")).has_value();
+    if (name == QLatin1String("WordFoundUniform"))
+        return word.WordFoundUniform().has_value();
+    if (name == QLatin1String("WordReplaceFound"))
+        return word.WordReplaceFound({QStringLiteral("x")}) >= 0;
+    if (name == QLatin1String("WordReplacePattern"))
+        return word.WordReplacePattern(QStringLiteral("\\$A\\$"), QStringLiteral("&")) >= 0;
     qFatal("unknown operation");
     return false;
 }
@@ -56,7 +68,8 @@ void addOperationRows()
 {
     QTest::addColumn<QString>("operation");
     for (const char *name : {"WordShow", "WordOpen", "WordCloseDocument", "WordQuit", "WordGoToStart", "WordTouchStart",
-                             "WordFind", "WordType", "WordPrint", "WordExport", "WordReplaceAll"})
+                             "WordFind", "WordType", "WordPrint", "WordExport", "WordReplaceAll", "WordOpenBytes",
+                             "WordFindPattern", "WordFoundUniform", "WordReplaceFound", "WordReplacePattern"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -105,6 +118,11 @@ private slots:
     void replaceAllIsOnePass();
     void replaceAllWithLineBreaks();
     void replaceAllFailures();
+    void findPatternAndReplaceFoundEverywhere();
+    void foundUniformSeesFormattingInsideAMatch_data();
+    void foundUniformSeesFormattingInsideAMatch();
+    void replacePatternKeepsTextAndTakesTheFirstFormatting();
+    void openBytesReadsNoFile();
 
     void exportFormats_data();
     void exportFormats();
@@ -230,7 +248,8 @@ void TestMyWord::operationsFailAfterQuit()
 
 void TestMyWord::warmOfficeIsReused()
 {
-    // Every generation starts its own connection; the office stays the same.
+    // Each word-processor object has a connection of its own, kept from one
+    // start to the next while the office runs; the office stays the same.
     const qint64 office = m_office->processId();
     QVERIFY(office > 0);
     MyWord first(*m_office);
@@ -435,6 +454,90 @@ void TestMyWord::replaceAllFailures()
     QCOMPARE(word.WordReplaceAll(QString(), QStringLiteral("x")), -1);
     QVERIFY(!word.lastError().isEmpty());
     QCOMPARE(exportedText(word), QStringLiteral("$A$"));
+}
+
+void TestMyWord::findPatternAndReplaceFoundEverywhere()
+{
+    MyWord word(*m_office);
+    DocumentParts parts = everywhere(QStringLiteral("$ПОЛЕ$"));
+    parts.body += paragraph(QStringLiteral("второе $ДРУГОЕ$, $НЕТ$"));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("pattern.fodt"), parts)));
+    const std::optional<QStringList> found = word.WordFindPattern(QStringLiteral("\\$ПОЛЕ\\$|\\$ДРУГОЕ\\$"));
+    QVERIFY2(found, qPrintable(word.lastError()));
+    // Case as written: the lower-case copy is not found.
+    QCOMPARE(found->size(), 8);
+    QCOMPARE(found->count(QStringLiteral("$ПОЛЕ$")), 7);
+    QCOMPARE(found->count(QStringLiteral("$ДРУГОЕ$")), 1);
+    QStringList texts;
+    for (const QString &hit : *found)
+        texts.append(hit == QStringLiteral("$ПОЛЕ$") ? QStringLiteral("Знач") : QStringLiteral("строка 1\r\nстрока 2"));
+    QCOMPARE(word.WordReplaceFound(texts), 8);
+    const QString text = exportedPdfText(word);
+    QCOMPARE(text.count(QStringLiteral("Знач")), 7);
+    QVERIFY2(text.contains(QStringLiteral("второе строка 1\nстрока 2, $НЕТ$")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("$поле$")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("$ПОЛЕ$")));
+    // Without the texts the office is asked less; the count is the same.
+    const std::optional<QStringList> none = word.WordFindPattern(QStringLiteral("\\$НЕТ\\$"), false);
+    QVERIFY(none);
+    QCOMPARE(none->size(), 1);
+    QVERIFY(none->first().isNull());
+    QCOMPARE(word.WordFindPattern(QStringLiteral("\\$ПОЛЕ\\$"))->size(), 0);
+}
+
+void TestMyWord::foundUniformSeesFormattingInsideAMatch_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("uniform");
+    QTest::newRow("plain") << paragraph(QStringLiteral("a $A$ b")) << true;
+    QTest::newRow("wholly bold") << mixedParagraph(QStringLiteral("a "), QStringLiteral("$A$"), QStringLiteral(" b")) << true;
+    QTest::newRow("half bold") << mixedParagraph(QStringLiteral("a $"), QStringLiteral("A$"), QStringLiteral(" b")) << false;
+    QTest::newRow("one of two half bold")
+        << paragraph(QStringLiteral("$A$")) + mixedParagraph(QString(), QStringLiteral("$A"), QStringLiteral("$")) << false;
+}
+
+void TestMyWord::foundUniformSeesFormattingInsideAMatch()
+{
+    QFETCH(QString, body);
+    MyWord word(*m_office);
+    QVERIFY(startAndOpen(word, document(QStringLiteral("uniform.fodt"), {body, {}, {}})));
+    QVERIFY(word.WordFindPattern(QStringLiteral("\\$A\\$")));
+    const std::optional<bool> uniform = word.WordFoundUniform();
+    QVERIFY2(uniform, qPrintable(word.lastError()));
+    QTEST(*uniform, "uniform");
+}
+
+void TestMyWord::replacePatternKeepsTextAndTakesTheFirstFormatting()
+{
+    MyWord word(*m_office);
+    QVERIFY(startAndOpen(word, document(QStringLiteral("identity.fodt"),
+                                        {mixedParagraph(QStringLiteral("a "), QStringLiteral("$A"), QStringLiteral("$ b $A$")),
+                                         {}, {}})));
+    QCOMPARE(word.WordReplacePattern(QStringLiteral("\\$A\\$"), QStringLiteral("&")), 2);
+    QCOMPARE(exportedText(word), QStringLiteral("a $A$ b $A$"));
+    QVERIFY(word.WordFindPattern(QStringLiteral("\\$A\\$")));
+    QCOMPARE(word.WordFoundUniform(), std::optional<bool>(true));
+    QCOMPARE(word.WordReplacePattern(QString(), QStringLiteral("x")), -1);
+}
+
+void TestMyWord::openBytesReadsNoFile()
+{
+    const QString path = document(QStringLiteral("bytes.fodt"), {paragraph(QStringLiteral("из памяти $A$")), {}, {}});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QVERIFY(file.remove());
+    MyWord word(*m_office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    QVERIFY2(word.WordOpenBytes(bytes, path), qPrintable(word.lastError()));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("1")), 1);
+    QCOMPARE(exportedText(word), QStringLiteral("из памяти 1"));
+    // Bytes the office cannot read from memory: it tries the file, which
+    // is not there.
+    QVERIFY(!word.WordOpenBytes(QByteArray(), path));
+    QVERIFY(!word.lastError().isEmpty());
 }
 
 void TestMyWord::exportFormats_data()
