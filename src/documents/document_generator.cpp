@@ -100,7 +100,12 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
     if (!m_word.WordStart())
         return withReason(QStringLiteral("Не удалось запустить текстовый процессор LibreOffice, "
                                          "документ не сформирован."));
-    if (!m_word.WordOpenBytes(header->blank, m_lastWorkingCopy))
+    // The template is read from memory. A print job, though, is named after
+    // the file the document came from: for printing, the office loads the
+    // working copy, so that the print queue shows the template's file name.
+    const bool opened = how.print ? m_word.WordOpen(m_lastWorkingCopy)
+                                  : m_word.WordOpenBytes(header->blank, m_lastWorkingCopy);
+    if (!opened)
         return withReason(QStringLiteral("Текстовый процессор не смог открыть бланк документа "
                                          "\"%1\" (шаблон \"%2\"), документ не сформирован.")
                               .arg(QFileInfo(m_lastWorkingCopy).fileName(), header->templateName));

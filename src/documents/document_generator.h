@@ -13,8 +13,8 @@ class MyWord;
 class TInWord;
 
 // Turns one stored contract into a filled document in the office: writes
-// the template to a working copy, opens the template hidden (loaded from
-// memory), replaces the 46 fixed placeholders and then the template's
+// the template to a working copy, opens the template hidden (from memory;
+// for printing, the working copy), replaces the 46 fixed placeholders and then the template's
 // variables, and shows, prints or exports the result. The filled document
 // is never saved by us.
 //
