@@ -35,6 +35,13 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 using namespace css;
 using UnoSupport::OfficeError;
 using UnoSupport::fileUrl;
@@ -327,11 +334,18 @@ void setPatternSearch(const uno::Reference<util::XSearchDescriptor> &descriptor,
 QStringList OfficeDocument::findPattern(const QString &pattern, bool withTexts)
 {
     m_found.clear();
+    m_unfetched.clear();
     const uno::Reference<util::XSearchable> searchable(m_model, uno::UNO_QUERY_THROW);
     const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
     setPatternSearch(descriptor, pattern);
     const uno::Reference<container::XIndexAccess> found = searchable->findAll(descriptor);
     const sal_Int32 count = found.is() ? found->getCount() : 0;
+    if (!withTexts) {
+        // Fetching a match is a call to the office of its own: left for
+        // replaceFound(), which overlaps the fetching with the setting.
+        m_unfetched = found;
+        return QStringList(count);
+    }
     QStringList texts;
     texts.reserve(count);
     m_found.reserve(size_t(count));
@@ -343,8 +357,21 @@ QStringList OfficeDocument::findPattern(const QString &pattern, bool withTexts)
     return texts;
 }
 
+void OfficeDocument::fetchFound()
+{
+    if (!m_unfetched.is())
+        return;
+    const uno::Reference<container::XIndexAccess> found = std::move(m_unfetched);
+    m_unfetched.clear();
+    const sal_Int32 count = found->getCount();
+    m_found.reserve(size_t(count));
+    for (sal_Int32 i = 0; i < count; ++i)
+        m_found.emplace_back(found->getByIndex(i), uno::UNO_QUERY_THROW);
+}
+
 bool OfficeDocument::foundInOnePortion()
 {
+    fetchFound();
     for (const uno::Reference<text::XTextRange> &range : m_found) {
         // A range's paragraphs, cut to the range, and their portions: a new
         // portion starts wherever the formatting (or anything else) changes.
@@ -378,15 +405,90 @@ int OfficeDocument::replacePattern(const QString &pattern, const QString &replac
     return replaceable->replaceAll(uno::Reference<util::XSearchDescriptor>(descriptor, uno::UNO_QUERY_THROW));
 }
 
+namespace {
+
+// Fetches the matches of a search, one call each, on a thread of its own,
+// so that the office answers those calls while the caller waits for the
+// answers to its own (the office does little for either; most of a call
+// is the way there and back).
+class MatchFetcher
+{
+public:
+    MatchFetcher(const uno::Reference<container::XIndexAccess> &matches, size_t count)
+        : m_ranges(count)
+        , m_thread([this, matches] { run(matches); })
+    {
+    }
+    ~MatchFetcher()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_stop = true;
+        }
+        m_thread.join();
+    }
+    MatchFetcher(const MatchFetcher &) = delete;
+    MatchFetcher &operator=(const MatchFetcher &) = delete;
+
+    // Waits for the i-th match; rethrows what stopped the fetching.
+    uno::Reference<text::XTextRange> at(size_t i)
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        m_ready.wait(guard, [this, i] { return m_fetched > i || m_failure; });
+        if (m_fetched <= i)
+            std::rethrow_exception(m_failure);
+        return m_ranges[i];
+    }
+
+private:
+    void run(const uno::Reference<container::XIndexAccess> &matches)
+    {
+        try {
+            for (size_t i = 0; i < m_ranges.size(); ++i) {
+                uno::Reference<text::XTextRange> range(matches->getByIndex(sal_Int32(i)), uno::UNO_QUERY_THROW);
+                {
+                    const std::lock_guard<std::mutex> guard(m_mutex);
+                    m_ranges[i] = std::move(range);
+                    m_fetched = i + 1;
+                    if (m_stop)
+                        return;
+                }
+                m_ready.notify_one();
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_failure = std::current_exception();
+        }
+        m_ready.notify_one();
+    }
+
+    std::vector<uno::Reference<text::XTextRange>> m_ranges;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    size_t m_fetched = 0;
+    std::exception_ptr m_failure;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
 int OfficeDocument::replaceFound(const QStringList &texts)
 {
     std::vector<uno::Reference<text::XTextRange>> found;
     found.swap(m_found);
+    const uno::Reference<container::XIndexAccess> unfetched = std::move(m_unfetched);
+    m_unfetched.clear();
+    const size_t count = std::min(unfetched.is() ? size_t(unfetched->getCount()) : found.size(), size_t(texts.size()));
+    std::optional<MatchFetcher> fetcher;
+    if (unfetched.is())
+        fetcher.emplace(unfetched, count);
     int replaced = 0;
     // The layout follows once, after the last change, instead of after
     // every one.
     const ControllerLock lock(m_model);
-    for (size_t i = 0; i < found.size() && i < size_t(texts.size()); ++i) {
+    for (size_t i = 0; i < count; ++i) {
+        const uno::Reference<text::XTextRange> range = fetcher ? fetcher->at(i) : found[i];
         const QString &text = texts.at(qsizetype(i));
         // A CR in set text splits the paragraph as a typed paragraph break
         // does (a LF would make a line break): one call for all the lines.
@@ -395,7 +497,7 @@ int OfficeDocument::replaceFound(const QStringList &texts)
             paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
             paragraphs.replace(u'\n', u'\r');
         }
-        found[i]->setString(toOUString(paragraphs));
+        range->setString(toOUString(paragraphs));
         ++replaced;
     }
 

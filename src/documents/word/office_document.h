@@ -4,6 +4,7 @@
 // operations work on. Internal to the word-processor sources (UNO types);
 // every member throws on failure (UNO exceptions or UnoSupport::OfficeError).
 
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -94,5 +95,9 @@ private:
     // Empty: an empty range at the start of the document.
     css::uno::Reference<css::text::XTextRange> m_selection;
     std::vector<css::uno::Reference<css::text::XTextRange>> m_found;
+    // The last findPattern()'s matches, not yet fetched (without texts,
+    // replaceFound() fetches them while it sets the earlier ones).
+    css::uno::Reference<css::container::XIndexAccess> m_unfetched;
+    void fetchFound();
     bool m_shown = false;
 };

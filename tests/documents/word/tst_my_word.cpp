@@ -119,6 +119,8 @@ private slots:
     void replaceAllWithLineBreaks();
     void replaceAllFailures();
     void findPatternAndReplaceFoundEverywhere();
+    void replaceFoundAfterFindingWithoutTexts_data();
+    void replaceFoundAfterFindingWithoutTexts();
     void foundUniformSeesFormattingInsideAMatch_data();
     void foundUniformSeesFormattingInsideAMatch();
     void replacePatternKeepsTextAndTakesTheFirstFormatting();
@@ -483,6 +485,49 @@ void TestMyWord::findPatternAndReplaceFoundEverywhere()
     QCOMPARE(none->size(), 1);
     QVERIFY(none->first().isNull());
     QCOMPARE(word.WordFindPattern(QStringLiteral("\\$ПОЛЕ\\$"))->size(), 0);
+}
+
+void TestMyWord::replaceFoundAfterFindingWithoutTexts_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("given");
+    QTest::addColumn<QString>("expected");
+    QString many;
+    QStringList manyFilled;
+    for (int i = 0; i < 40; ++i) {
+        many += paragraph(QStringLiteral("$A$ и $B$"));
+        manyFilled.append(QStringLiteral("a%1 и b%2").arg(2 * i).arg(2 * i + 1));
+    }
+    QTest::newRow("one") << paragraph(QStringLiteral("x $A$ y")) << -1 << QStringLiteral("x a0 y");
+    QTest::newRow("side by side") << paragraph(QStringLiteral("$A$$B$$A$")) << -1 << QStringLiteral("a0b1a2");
+    QTest::newRow("many") << many << -1 << manyFilled.join(u'\n');
+    QTest::newRow("fewer texts") << paragraph(QStringLiteral("$A$ $B$ $A$")) << 2 << QStringLiteral("a0 b1 $A$");
+    QTest::newRow("no texts") << paragraph(QStringLiteral("$A$ $B$")) << 0 << QStringLiteral("$A$ $B$");
+    QTest::newRow("none found") << paragraph(QStringLiteral("нет")) << -1 << QStringLiteral("нет");
+}
+
+void TestMyWord::replaceFoundAfterFindingWithoutTexts()
+{
+    QFETCH(QString, body);
+    QFETCH(int, given);
+    QFETCH(QString, expected);
+    MyWord word(*m_office);
+    QVERIFY(startAndOpen(word, document(QStringLiteral("without_texts.fodt"), {body, {}, {}})));
+    const QString pattern = QStringLiteral("\\$A\\$|\\$B\\$");
+    const std::optional<QStringList> codes = word.WordFindPattern(pattern);
+    QVERIFY2(codes, qPrintable(word.lastError()));
+    const std::optional<QStringList> found = word.WordFindPattern(pattern, false);
+    QVERIFY2(found, qPrintable(word.lastError()));
+    QCOMPARE(found->size(), codes->size());
+    QStringList texts;
+    for (qsizetype i = 0; i < codes->size() && (given < 0 || i < given); ++i)
+        texts.append((codes->at(i) == QStringLiteral("$A$") ? QStringLiteral("a") : QStringLiteral("b"))
+                     + QString::number(i));
+    QCOMPARE(word.WordReplaceFound(texts), int(texts.size()));
+    QCOMPARE(exportedText(word), expected);
+    // Found without texts, the matches still tell their formatting.
+    QVERIFY(word.WordFindPattern(QStringLiteral("\\d"), false));
+    QCOMPARE(word.WordFoundUniform(), std::optional<bool>(true));
 }
 
 void TestMyWord::foundUniformSeesFormattingInsideAMatch_data()
