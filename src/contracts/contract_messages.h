@@ -24,6 +24,12 @@ inline QString templateGone(const QString &name)
     return QStringLiteral("Шаблона «%1» нет в базе данных: его удалили или переименовали, пока составлялся "
                           "контракт.\nВыберите шаблон снова.").arg(name);
 }
+// A contract opened for editing that is no longer there.
+inline QString contractMissing(int id)
+{
+    return QStringLiteral("Контракта с кодом %1 больше нет в базе данных: его удалили.").arg(id);
+}
+// One that went while it was being edited.
 inline QString contractGone(int id)
 {
     return QStringLiteral("Контракта с кодом %1 больше нет в базе данных: его удалили, пока он "

@@ -33,11 +33,6 @@ namespace {
 
 QString caption() { return QStringLiteral("Сообщение"); }
 
-QString contractMissing(int id)
-{
-    return QStringLiteral("Контракта с кодом %1 больше нет в базе данных: его удалили.").arg(id);
-}
-
 // The client and template lists keep themselves in alphabetical order,
 // letter case aside.
 QStringList alphabetical(QStringList names)
@@ -337,7 +332,7 @@ bool TDocumentForm::prepareEdit(int contractId, const WizardLists &lists)
 {
     const std::optional<ContractDraft> stored = m_book.read(contractId);
     if (!stored) {
-        refuse(contractMissing(contractId));
+        refuse(ContractMessages::contractMissing(contractId));
         return false;
     }
     setMode(Mode::Edit);
