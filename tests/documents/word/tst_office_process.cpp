@@ -481,14 +481,18 @@ void TestOfficeProcess::programEndLeavesOnlyVisibleViewedDocuments()
         office.setHeadless(!onDisplay);
         MyWord word(office);
         QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        // Known from the start, so that an office left showing a document is
+        // still ended when a step below fails.
+        pid = office.processId();
+        QVERIFY(pid > 0);
+        profile = profileOf(pid);
         if (showsDocument) {
             QVERIFY(word.WordOpen(document(QStringLiteral("end-shown.fodt"), QStringLiteral("на экране"))));
             QVERIFY2(word.WordShow(true), qPrintable(word.lastError()));
         }
-        QVERIFY(word.WordOpen(document(QStringLiteral("end-hidden.fodt"), QStringLiteral("скрытый"))));
-        pid = office.processId();
-        QVERIFY(pid > 0);
-        profile = profileOf(pid);
+        QVERIFY2(word.WordOpen(document(QStringLiteral("end-hidden.fodt"), QStringLiteral("скрытый"))),
+                 qPrintable(word.lastError()));
+        QCOMPARE(office.processId(), pid);
         QVERIFY(!profile.isEmpty());
     }
     QCOMPARE(OfficeProcesses::alive(pid, {}), survives);
