@@ -13,7 +13,8 @@ if [[ -x "$root/scripts/office-test-env.sh" ]]; then
     "$root/scripts/office-test-env.sh"
 fi
 cd "$root/build"
-# A test program that fails is run once more before it counts as failed: an
-# office shown on a fresh virtual display now and then stops answering
-# (about one start in ten here). A real fault fails both runs.
-ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:2
+# A test program that fails is run up to twice more before it counts as
+# failed: an office shown on a fresh virtual display now and then stops
+# answering or ends inside its own window code (about one run of the office
+# process tests in three here). A real fault fails every run.
+ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:3
