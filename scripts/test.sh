@@ -13,8 +13,8 @@ if [[ -x "$root/scripts/office-test-env.sh" ]]; then
     "$root/scripts/office-test-env.sh"
 fi
 cd "$root/build"
-# A test program that fails is run up to twice more before it counts as
+# A test program that fails is run up to four more times before it counts as
 # failed: an office shown on a fresh virtual display now and then stops
 # answering or ends inside its own window code (about one run of the office
-# process tests in three here). A real fault fails every run.
-ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:3
+# process tests in two today). A real fault fails every run.
+ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:5
