@@ -103,8 +103,11 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
     // The template is read from memory. A print job, though, is named after
     // the file the document came from: for printing, the office loads the
     // working copy, so that the print queue shows the template's file name.
-    const bool opened = how.print ? m_word.WordOpen(m_lastWorkingCopy)
-                                  : m_word.WordOpenBytes(header->blank, m_lastWorkingCopy);
+    // A document only exported leaves nothing behind: its template stays
+    // loaded, as it was, for the next contract of the same template.
+    const bool opened = how.print  ? m_word.WordOpen(m_lastWorkingCopy)
+                        : how.show ? m_word.WordOpenBytes(header->blank, m_lastWorkingCopy)
+                                   : m_word.WordOpenTemplate(header->blank, m_lastWorkingCopy);
     if (!opened)
         return withReason(QStringLiteral("Текстовый процессор не смог открыть бланк документа "
                                          "\"%1\" (шаблон \"%2\"), документ не сформирован.")

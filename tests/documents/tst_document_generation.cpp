@@ -145,6 +145,8 @@ private slots:
     void protectedPartDoesNotStopGeneration();
     void onePassGivesTheDocumentOfTheReplaceAlls_data();
     void onePassGivesTheDocumentOfTheReplaceAlls();
+    void keptTemplateFillsAsAFreshlyLoadedOne_data();
+    void keptTemplateFillsAsAFreshlyLoadedOne();
     void secondWorkingCopyWhileFirstIsHeld();
     void viewShowsTheContractAndEndsWithItsOffice();
     void printGoesToThePrinter();
@@ -479,6 +481,76 @@ void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls()
             const QString actual = comparable(odtPart(made.at(i), part));
             QVERIFY2(actual == expected, qPrintable(part + u": "_s + firstDifference(actual, expected)));
         }
+    }
+}
+
+void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne_data()
+{
+    QTest::addColumn<DocumentParts>("parts"); // empty body: the sample template
+    QTest::addColumn<bool>("onePass");
+
+    QTest::newRow("sample template") << DocumentParts{} << true;
+    QTest::newRow("codes split by formatting")
+        << DocumentParts{mixedParagraph(u"#$НО"_s, u"МЕ"_s, u"Р$# половина полужирная"_s)
+                             + mixedParagraph(u"$ПОСТАВЩИК_"_s, u"РЕКВИЗИТЫ"_s, u"$ в несколько строк"_s)
+                             + paragraph(u"$ПЕРЕМЕННАЯ$"_s),
+                         {}, {}}
+        << true;
+    QTest::newRow("header, footer, table cell and text frame")
+        << DocumentParts{paragraph(u"тело $НОМЕР$ $ПЕРЕМЕННАЯ$"_s)
+                             + table({u"$ПОСТАВЩИК_ИНН$"_s, u"$КЛИЕНТ_РЕКВИЗИТЫ$ $ПЕРЕМЕННАЯ$"_s})
+                             + frame(u"рамка $ДАТА_ПРОПИСЬЮ$ $ПЕРЕМЕННАЯ$"_s),
+                         paragraph(u"шапка $НОМЕР$ $ПЕРЕМЕННАЯ$"_s), paragraph(u"подвал $ПОСТАВЩИК_ПОДПИСЬ$"_s)}
+        << true;
+    QTest::newRow("protected part, filled by the replace-alls")
+        << DocumentParts{paragraph(u"$НОМЕР$ $ПЕРЕМЕННАЯ$"_s) + u"<text:section text:name=\"З\" text:protected=\"true\">"_s
+                             + paragraph(u"$НОМЕР$ $ГОРОД$"_s) + u"</text:section>"_s + paragraph(u"$ГОРОД$"_s),
+                         {}, {}}
+        << false;
+}
+
+void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne()
+{
+    QFETCH(DocumentParts, parts);
+    QFETCH(bool, onePass);
+    OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
+
+    Generation g(m_office);
+    int tpl = 0;
+    int variable = 0;
+    if (parts.body.isEmpty()) {
+        tpl = sampleTemplateId(g.db);
+        variable = sampleVariableId(g.db, tpl);
+    } else {
+        tpl = g.db.addTemplate(u"Повтор"_s, flatOdt(parts), u"Повтор.fodt"_s);
+        variable = g.db.addVariable(tpl, u"Переменная"_s, u"$ПЕРЕМЕННАЯ$"_s);
+    }
+    const int first = g.contract(tpl, 1500.5, 17);
+    g.db.setValue(first, variable, u"первая строка\r\nвторая строка"_s);
+    // Another contract of the same template in between, with longer
+    // values, more lines and another number.
+    const int other = g.contract(tpl, 987654.32, 4242);
+    g.db.setValue(other, variable, u"раз\nдва\nтри\nчетыре, номер $НОМЕР$"_s);
+
+    QStringList made;
+    for (const int id : {first, other, first}) {
+        const QString odt = g.outPath(u"%1.odt"_s.arg(made.size()));
+        QVERIFY_DONE(g.generator.ExportContract(id, odt));
+        QCOMPARE(g.generator.lastFillInOnePass(), onePass);
+        made.append(odt);
+        // The template stays loaded, hidden, for the next contract.
+        const QList<OpenDocument> open = documentsIn(m_office);
+        QCOMPARE(open.size(), 1);
+        QVERIFY(open.first().hidden);
+        QVERIFY2(!open.first().text.contains(u"4242"_s), qPrintable(open.first().text));
+    }
+    QVERIFY2(odtPart(made.at(1), u"content.xml"_s).contains(u"4242"_s), "the other contract was not filled");
+    // Byte for byte: the second fill of the first contract is the first one.
+    for (const QString &part : {u"content.xml"_s, u"styles.xml"_s}) {
+        const QString fresh = odtPart(made.at(0), part);
+        QVERIFY2(fresh.contains(u"<office:"_s), qPrintable(part));
+        const QString again = odtPart(made.at(2), part);
+        QVERIFY2(again == fresh, qPrintable(part + u": "_s + firstDifference(again, fresh)));
     }
 }
 

@@ -6,10 +6,12 @@
 #include "documents/word/office_process.h"
 #include "documents/word/uno_support.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
 #include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 using UnoSupport::OfficeError;
@@ -19,6 +21,17 @@ namespace {
 // How long the printing system may take to confirm a job once the office
 // has spooled it.
 constexpr std::chrono::milliseconds kPrintConfirmation = 30s;
+
+// Templates kept loaded at most; the one used longest ago goes first.
+constexpr size_t kMaxKeptTemplates = 4;
+
+QByteArray templateKey(const QByteArray &bytes, const QString &fileName)
+{
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    key.addData(bytes);
+    key.addData(fileName.toUtf8());
+    return key.result();
+}
 
 } // namespace
 
@@ -35,11 +48,29 @@ public:
     template<typename Operation>
     bool run(const QString &failure, bool needsDocument, Operation &&operation);
     void closeHiddenDocument();
+    // A hidden template document back to how it was loaded, kept for the
+    // next use; closed when that fails.
+    void keepOrClose(std::unique_ptr<OfficeDocument> hidden, const QByteArray &key);
+    void closeKeptTemplates();
+    // The kept document of that template, taken out of the keep; null when
+    // there is none.
+    std::unique_ptr<OfficeDocument> takeKept(const QByteArray &key);
+    // Everything reached through the connection went with the office.
+    void forgetDocuments();
+
+    struct KeptTemplate
+    {
+        QByteArray key;
+        std::unique_ptr<OfficeDocument> document;
+    };
 
     OfficeProcess &office;
     std::unique_ptr<OfficeConnection> connection;
     qint64 connectedOffice = 0; // the office process the connection reached
     std::unique_ptr<OfficeDocument> document;
+    // Not empty: the active document is a template to keep after use.
+    QByteArray documentKey;
+    std::vector<KeptTemplate> kept; // the one used last at the end
     QString error;
 };
 
@@ -67,24 +98,71 @@ bool MyWord::Private::run(const QString &failure, bool needsDocument, Operation 
                        : caught.text);
         if (expired || caught.officeGone || !office.isRunning()) {
             // Everything reached through this connection died with the office.
-            document.reset();
+            forgetDocuments();
             connection.reset();
         }
         return false;
     }
 }
 
+void MyWord::Private::forgetDocuments()
+{
+    document.reset();
+    documentKey.clear();
+    kept.clear();
+}
+
 void MyWord::Private::closeHiddenDocument()
 {
-    if (document && !document->isShown() && connection) {
+    std::unique_ptr<OfficeDocument> closing = std::move(document);
+    const QByteArray key = std::exchange(documentKey, QByteArray());
+    if (closing && !closing->isShown() && connection)
+        keepOrClose(std::move(closing), key);
+}
+
+void MyWord::Private::keepOrClose(std::unique_ptr<OfficeDocument> hidden, const QByteArray &key)
+{
+    OfficeProcess::CallLimit limit(office, office.callTimeout());
+    try {
+        if (!key.isEmpty() && hidden->revertChanges()) {
+            kept.push_back({key, std::move(hidden)});
+            if (kept.size() <= kMaxKeptTemplates)
+                return;
+            hidden = std::move(kept.front().document);
+            kept.erase(kept.begin());
+        }
+        hidden->close();
+    } catch (...) {
+        // Gone with its office, or closed later by the office at exit.
+    }
+}
+
+void MyWord::Private::closeKeptTemplates()
+{
+    std::vector<KeptTemplate> closing;
+    closing.swap(kept);
+    if (!connection)
+        return;
+    for (KeptTemplate &each : closing) {
         OfficeProcess::CallLimit limit(office, office.callTimeout());
         try {
-            document->close();
+            each.document->close();
         } catch (...) {
             // Gone with its office, or closed later by the office at exit.
         }
     }
-    document.reset();
+}
+
+std::unique_ptr<OfficeDocument> MyWord::Private::takeKept(const QByteArray &key)
+{
+    for (auto each = kept.begin(); each != kept.end(); ++each) {
+        if (each->key == key) {
+            std::unique_ptr<OfficeDocument> found = std::move(each->document);
+            kept.erase(each);
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 MyWord::MyWord(OfficeProcess &office)
@@ -96,6 +174,7 @@ MyWord::~MyWord()
 {
     try {
         d->closeHiddenDocument();
+        d->closeKeptTemplates();
         d->connection.reset();
     } catch (...) {
         // Nothing may escape a destructor.
@@ -120,6 +199,7 @@ bool MyWord::WordStart()
             return false;
         }
         d->closeHiddenDocument();
+        d->closeKeptTemplates();
         d->connection = std::move(fresh);
         d->connectedOffice = d->office.processId();
         d->error.clear();
@@ -144,11 +224,8 @@ bool MyWord::WordShow(bool visible)
         }
         std::unique_ptr<OfficeDocument> shown = d->document->showCopy(*d->connection);
         std::unique_ptr<OfficeDocument> hidden = std::exchange(d->document, std::move(shown));
-        try {
-            hidden->close();
-        } catch (...) {
-            // The user has the document; a hidden leftover goes with the office.
-        }
+        // The user has the document; a hidden leftover goes with the office.
+        d->keepOrClose(std::move(hidden), std::exchange(d->documentKey, QByteArray()));
     });
 }
 
@@ -180,11 +257,42 @@ bool MyWord::WordOpenBytes(const QByteArray &bytes, const QString &fileName)
                   });
 }
 
+bool MyWord::WordOpenTemplate(const QByteArray &bytes, const QString &fileName)
+{
+    const QByteArray key = templateKey(bytes, QFileInfo(fileName).fileName());
+    const bool done = d->run(QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName)),
+                             false, [this, &key] {
+                                 std::unique_ptr<OfficeDocument> reused = d->takeKept(key);
+                                 if (!reused)
+                                     return;
+                                 d->closeHiddenDocument();
+                                 d->document = std::move(reused);
+                                 d->document->beginChanges();
+                                 d->documentKey = key;
+                             });
+    if (done && d->document && d->documentKey == key)
+        return true;
+    if (!WordOpenBytes(bytes, fileName))
+        return false;
+    // Kept only where every change can be taken back.
+    d->run(QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName)), true,
+           [this, &key] {
+               d->document->beginChanges();
+               d->documentKey = key;
+           });
+    d->error.clear();
+    return true;
+}
+
 bool MyWord::WordCloseDocument()
 {
     return d->run(QStringLiteral("Не удается закрыть документ"), true, [this] {
         if (d->document->isShown() && d->document->isModified())
             throw OfficeError{QStringLiteral("документ изменен пользователем и остается открытым.")};
+        if (!d->document->isShown()) {
+            d->closeHiddenDocument();
+            return;
+        }
         d->document->close();
         d->document.reset();
     });
@@ -198,11 +306,12 @@ bool MyWord::WordQuit()
     }
     try {
         d->closeHiddenDocument();
+        d->closeKeptTemplates();
         d->connection.reset();
         d->error.clear();
         return true;
     } catch (...) {
-        d->document.reset();
+        d->forgetDocuments();
         d->connection.reset();
         d->error = QStringLiteral("Не удается завершить работу с LibreOffice: ")
             + UnoSupport::describeCurrentException().text;

@@ -49,6 +49,12 @@ public:
     // from that file). Should the office not take them from memory, it
     // loads the file itself, which must then hold the same bytes.
     bool WordOpenBytes(const QByteArray &bytes, const QString &fileName);
+    // WordOpenBytes for a template that is filled again and again: when the
+    // document is closed, every change is taken back and it stays loaded,
+    // hidden, for the next call with the same bytes and name, which then
+    // costs no loading. A few templates are kept so; WordQuit, a new
+    // office and the end of this object close them.
+    bool WordOpenTemplate(const QByteArray &bytes, const QString &fileName);
     // Closes the active document. A shown document the user has changed is
     // left open (false): their edits are not ours to throw away.
     bool WordCloseDocument();

@@ -14,6 +14,8 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XUndoManager.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -202,6 +204,46 @@ void OfficeDocument::close()
     closeable->close(true);
     m_text.clear();
     m_model.clear();
+}
+
+namespace {
+
+uno::Reference<document::XUndoManager> undoManagerOf(const uno::Reference<frame::XModel> &model)
+{
+    const uno::Reference<document::XUndoManagerSupplier> supplier(model, uno::UNO_QUERY_THROW);
+    const uno::Reference<document::XUndoManager> undo = supplier->getUndoManager();
+    if (!undo.is())
+        throw OfficeError{QStringLiteral("у документа нет журнала отмены.")};
+    return undo;
+}
+
+} // namespace
+
+void OfficeDocument::beginChanges()
+{
+    const uno::Reference<document::XUndoManager> undo = undoManagerOf(m_model);
+    if (m_changing || undo->isLocked() || undo->isUndoPossible())
+        throw OfficeError{QStringLiteral("изменения документа нельзя будет отменить.")};
+    // One step holds every change to come: one undo takes them all back.
+    undo->enterUndoContext(ascii("Seprana"));
+    m_changing = true;
+}
+
+bool OfficeDocument::revertChanges()
+{
+    m_selection.clear();
+    m_found.clear();
+    m_unfetched.clear();
+    if (!m_changing)
+        return false;
+    m_changing = false;
+    const uno::Reference<document::XUndoManager> undo = undoManagerOf(m_model);
+    undo->leaveUndoContext();
+    if (undo->isUndoPossible())
+        undo->undo();
+    const bool asLoaded = !undo->isUndoPossible();
+    undo->clearRedo();
+    return asLoaded;
 }
 
 uno::Reference<text::XTextRange> OfficeDocument::documentStart() const

@@ -41,6 +41,13 @@ public:
     bool isModified() const;
     void close();
 
+    // Everything changed from here on can be taken back at once by
+    // revertChanges(); the document must not have been changed before.
+    void beginChanges();
+    // Takes back every change since beginChanges(). True when the document
+    // is as it was loaded again (false: it is not to be used again).
+    bool revertChanges();
+
     void goToStart();
     // From the start of the document, case as written, no patterns; the
     // first occurrence (body first, then headers, footers, frames) becomes
@@ -100,4 +107,5 @@ private:
     css::uno::Reference<css::container::XIndexAccess> m_unfetched;
     void fetchFound();
     bool m_shown = false;
+    bool m_changing = false;
 };

@@ -27,6 +27,12 @@ QByteArray registryModifications()
         // a contract is viewed.
         + QStringLiteral("<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\""
                          " oor:op=\"fuse\"><value>false</value></prop></item>\n")
+        // Contracts are filled, not edited: no editing-session marks on
+        // the filled text. A template filled again after its changes were
+        // taken back would otherwise keep the marks of the fill before on
+        // paragraphs that had been split, and differ from a fresh one.
+        + QStringLiteral("<item oor:path=\"/org.openoffice.Office.Writer/Comparison\"><prop oor:name=\"StoreRSID\""
+                         " oor:op=\"fuse\"><value>false</value></prop></item>\n")
         + QStringLiteral("</oor:items>\n");
     return xml.toUtf8();
 }

@@ -125,6 +125,8 @@ private slots:
     void foundUniformSeesFormattingInsideAMatch();
     void replacePatternKeepsTextAndTakesTheFirstFormatting();
     void openBytesReadsNoFile();
+    void keptTemplateComesBackAsLoaded();
+    void keptTemplatesAreFewAndClosedAtTheEnd();
 
     void exportFormats_data();
     void exportFormats();
@@ -583,6 +585,99 @@ void TestMyWord::openBytesReadsNoFile()
     // is not there.
     QVERIFY(!word.WordOpenBytes(QByteArray(), path));
     QVERIFY(!word.lastError().isEmpty());
+}
+
+void TestMyWord::keptTemplateComesBackAsLoaded()
+{
+    const QByteArray bytes =
+        flatOdt({paragraph(QStringLiteral("тело $A$ и $B$")) + table({QStringLiteral("ячейка $A$")})
+                     + frame(QStringLiteral("рамка $B$")),
+                 paragraph(QStringLiteral("шапка $A$")), {}});
+    const QString path = m_dir.filePath(QStringLiteral("kept.fodt"));
+    MyWord word(*m_office);
+    QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+    // The body's text as the office has it right after loading.
+    QVERIFY2(word.WordOpenBytes(bytes, path), qPrintable(word.lastError()));
+    QList<OpenDocument> open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    const QString asLoaded = open.first().text;
+    QVERIFY2(asLoaded.startsWith(QStringLiteral("тело $A$ и $B$\nячейка $A$")), qPrintable(asLoaded));
+    QVERIFY(word.WordCloseDocument());
+    QVERIFY(documentsIn(*m_office).isEmpty());
+
+    const auto fill = [&](const QString &a, const QString &b) {
+        QVERIFY2(word.WordOpenTemplate(bytes, path), qPrintable(word.lastError()));
+        // Changes of every kind a fill makes: replace-alls, typed text with
+        // new paragraphs, set matches, the touch at the start.
+        QVERIFY(word.WordReplacePattern(QStringLiteral("\\$[AB]\\$"), QStringLiteral("&")) > 0);
+        QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), a), 3);
+        const std::optional<QStringList> found = word.WordFindPattern(QStringLiteral("\\$B\\$"), false);
+        QVERIFY(found && found->size() == 2);
+        QCOMPARE(word.WordReplaceFound({b, b}), 2);
+        QVERIFY(word.WordTouchStart());
+    };
+    fill(QStringLiteral("один"), QStringLiteral("два\r\nтри"));
+    // (A text export leaves out frames, headers and footers.)
+    QCOMPARE(exportedText(word), QStringLiteral("тело один и два\nтри\nячейка один"));
+    QVERIFY2(word.WordCloseDocument(), qPrintable(word.lastError()));
+    // The template stays loaded, hidden, with none of the changes.
+    open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.first().hidden);
+    QCOMPARE(open.first().text, asLoaded);
+
+    // The next use takes it as loaded and fills it anew.
+    fill(QStringLiteral("четыре"), QStringLiteral("пять"));
+    QCOMPARE(documentsIn(*m_office).size(), 1);
+    QCOMPARE(exportedText(word), QStringLiteral("тело четыре и пять\nячейка четыре"));
+    const QString pdf = exportedPdfText(word);
+    for (const QString &part : {QStringLiteral("шапка четыре"), QStringLiteral("рамка пять")})
+        QVERIFY2(pdf.contains(part), qPrintable(pdf));
+    QVERIFY2(!pdf.contains(QStringLiteral("три")), qPrintable(pdf));
+
+    // A plain document from memory is closed as before; the kept one stays.
+    QVERIFY(word.WordOpenBytes(bytes, path));
+    QCOMPARE(documentsIn(*m_office).size(), 2);
+    QVERIFY(word.WordCloseDocument());
+    open = documentsIn(*m_office);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open.first().text, asLoaded);
+    QVERIFY(word.WordQuit());
+    QVERIFY(documentsIn(*m_office).isEmpty());
+}
+
+void TestMyWord::keptTemplatesAreFewAndClosedAtTheEnd()
+{
+    QList<QByteArray> templates;
+    for (int i = 0; i < 6; ++i)
+        templates.append(flatOdt({paragraph(QStringLiteral("шаблон %1 $A$").arg(i)), {}, {}}));
+    {
+        MyWord word(*m_office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        for (int i = 0; i < templates.size(); ++i) {
+            QVERIFY2(word.WordOpenTemplate(templates.at(i), m_dir.filePath(QStringLiteral("t%1.fodt").arg(i))),
+                     qPrintable(word.lastError()));
+            QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("x")), 1);
+            QVERIFY(word.WordCloseDocument());
+        }
+        // The same bytes under another name are another document (its
+        // title differs).
+        QVERIFY(word.WordOpenTemplate(templates.last(), m_dir.filePath(QStringLiteral("other.fodt"))));
+        QVERIFY(word.WordCloseDocument());
+        QList<OpenDocument> open = documentsIn(*m_office);
+        QCOMPARE(open.size(), 4);
+        QStringList texts;
+        for (const OpenDocument &each : open) {
+            QVERIFY(each.hidden);
+            texts.append(each.text);
+        }
+        texts.sort();
+        // The ones used longest ago were closed.
+        QCOMPARE(texts, (QStringList{QStringLiteral("шаблон 3 $A$"), QStringLiteral("шаблон 4 $A$"),
+                                     QStringLiteral("шаблон 5 $A$"), QStringLiteral("шаблон 5 $A$")}));
+    }
+    // Its end closes what it kept.
+    QVERIFY(documentsIn(*m_office).isEmpty());
 }
 
 void TestMyWord::exportFormats_data()
