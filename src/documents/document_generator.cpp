@@ -113,6 +113,7 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
                                          "\"%1\" (шаблон \"%2\"), документ не сформирован.")
                               .arg(QFileInfo(m_lastWorkingCopy).fileName(), header->templateName));
     m_timings.load = seconds(clock);
+    bool filled = false;
     try {
         // Every value is worked out first, in plan order: a language file
         // that is missing stops generation at the amount in words, as
@@ -121,30 +122,43 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
         steps.reserve(plan.size());
         for (const Replacement &replacement : plan)
             steps.append({replacement.search, replacement.value()});
-        fill(steps, header->blank);
+        filled = fill(steps, header->blank);
     } catch (...) {
         // A half-filled hidden document is of no use to anybody: close it
         // before the error goes on to the general handler.
         m_word.WordCloseDocument();
         throw;
     }
-    m_word.WordTouchStart();
+    // A document the office failed to fill is not passed off as a contract.
+    if (!filled || !m_word.WordTouchStart()) {
+        const Failure failure = withReason(QStringLiteral("Не удалось заполнить документ, документ не сформирован."));
+        m_word.WordCloseDocument();
+        return failure;
+    }
     m_timings.fill = seconds(clock) - m_timings.load;
     const Outcome done = finish(how);
     m_timings.finish = seconds(clock) - m_timings.load - m_timings.fill;
     return done;
 }
 
-void DocumentGenerator::fill(const QVector<OnePassFill::Step> &steps, const QByteArray &blank)
+bool DocumentGenerator::fill(const QVector<OnePassFill::Step> &steps, const QByteArray &blank)
 {
-    if (m_onePass && fillInOnePass(steps, blank))
-        return;
     m_lastFillInOnePass = false;
-    for (const OnePassFill::Step &step : steps)
-        ReplaceAll(step.search, step.value);
+    if (m_onePass) {
+        const std::optional<bool> filled = fillInOnePass(steps, blank);
+        if (!filled)
+            return false;
+        if (*filled)
+            return true;
+    }
+    for (const OnePassFill::Step &step : steps) {
+        if (ReplaceAll(step.search, step.value) < 0)
+            return false;
+    }
+    return true;
 }
 
-bool DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank)
+std::optional<bool> DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank)
 {
     if (!OnePassFill::fits(steps))
         return false;
@@ -204,14 +218,16 @@ bool DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step> &steps, c
         }
         scan->settable = true;
     }
-    const std::optional<QStringList> hits = m_word.WordFindPattern(pattern, false);
-    if (!hits || hits->size() != scan->matches.size())
-        return false;
     QStringList texts;
     texts.reserve(scan->matches.size());
     for (const QString &code : std::as_const(scan->matches))
         texts.append(finals.value(code));
-    m_word.WordReplaceFound(texts);
+    const int filled = m_word.WordFillPattern(pattern, texts);
+    if (filled < 0)
+        return std::nullopt;
+    // Other hits than the template had: nothing was changed.
+    if (filled != texts.size())
+        return false;
     m_lastFillInOnePass = true;
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class AdoConnection;
 class MyWord;
 class TInWord;
@@ -101,9 +103,11 @@ private:
     };
 
     Outcome produce(int id, const Finish &finish);
-    void fill(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
-    // False, with the document untouched, where one search would not do.
-    bool fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
+    // False when the office failed (lastError() says why).
+    bool fill(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
+    // False, with the document untouched, where one search would not do;
+    // nothing when the office failed.
+    std::optional<bool> fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
     Outcome finish(const Finish &finish);
     // The office's own reason below our sentence.
     Failure withReason(const QString &text) const;

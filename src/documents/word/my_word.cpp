@@ -1,5 +1,6 @@
 #include "documents/word/my_word.h"
 
+#include "documents/word/fill_script.h"
 #include "documents/word/office_connection.h"
 #include "documents/word/office_document.h"
 #include "documents/word/office_limits.h"
@@ -57,6 +58,15 @@ public:
     std::unique_ptr<OfficeDocument> takeKept(const QByteArray &key);
     // Everything reached through the connection went with the office.
     void forgetDocuments();
+    void dropConnection()
+    {
+        fillScript.reset();
+        fillScriptTried = false;
+        connection.reset();
+    }
+    // The office's fill routine, put in on first use; null where the office
+    // would not take it.
+    FillScript *fillScriptOfOffice();
 
     struct KeptTemplate
     {
@@ -71,8 +81,23 @@ public:
     // Not empty: the active document is a template to keep after use.
     QByteArray documentKey;
     std::vector<KeptTemplate> kept; // the one used last at the end
+    std::unique_ptr<FillScript> fillScript;
+    bool fillScriptTried = false;
     QString error;
 };
+
+FillScript *MyWord::Private::fillScriptOfOffice()
+{
+    if (!fillScriptTried && connection) {
+        fillScriptTried = true;
+        try {
+            fillScript = std::make_unique<FillScript>(*connection);
+        } catch (...) {
+            // Without Basic the matches are set from here, one call each.
+        }
+    }
+    return fillScript.get();
+}
 
 template<typename Operation>
 bool MyWord::Private::run(const QString &failure, bool needsDocument, Operation &&operation)
@@ -99,7 +124,7 @@ bool MyWord::Private::run(const QString &failure, bool needsDocument, Operation 
         if (expired || caught.officeGone || !office.isRunning()) {
             // Everything reached through this connection died with the office.
             forgetDocuments();
-            connection.reset();
+            dropConnection();
         }
         return false;
     }
@@ -175,7 +200,7 @@ MyWord::~MyWord()
     try {
         d->closeHiddenDocument();
         d->closeKeptTemplates();
-        d->connection.reset();
+        d->dropConnection();
     } catch (...) {
         // Nothing may escape a destructor.
     }
@@ -200,6 +225,7 @@ bool MyWord::WordStart()
         }
         d->closeHiddenDocument();
         d->closeKeptTemplates();
+        d->dropConnection();
         d->connection = std::move(fresh);
         d->connectedOffice = d->office.processId();
         d->error.clear();
@@ -307,12 +333,12 @@ bool MyWord::WordQuit()
     try {
         d->closeHiddenDocument();
         d->closeKeptTemplates();
-        d->connection.reset();
+        d->dropConnection();
         d->error.clear();
         return true;
     } catch (...) {
         d->forgetDocuments();
-        d->connection.reset();
+        d->dropConnection();
         d->error = QStringLiteral("Не удается завершить работу с LibreOffice: ")
             + UnoSupport::describeCurrentException().text;
         return false;
@@ -391,6 +417,15 @@ std::optional<bool> MyWord::WordFoundUniform()
                 [this, &uniform] { uniform = d->document->foundInOnePortion(); }))
         return std::nullopt;
     return uniform;
+}
+
+int MyWord::WordFillPattern(const QString &pattern, const QStringList &texts)
+{
+    int count = -1;
+    const bool done = d->run(QStringLiteral("Не удается заменить найденное"), true, [this, &pattern, &texts, &count] {
+        count = d->document->fillPattern(pattern, texts, d->fillScriptOfOffice());
+    });
+    return done ? count : -1;
 }
 
 int MyWord::WordReplacePattern(const QString &pattern, const QString &replacement)

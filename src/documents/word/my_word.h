@@ -96,6 +96,11 @@ public:
     // of where the match starts only where the whole match has one. How
     // many were replaced, -1 on failure.
     int WordReplaceFound(const QStringList &texts);
+    // WordFindPattern and WordReplaceFound in one, done inside the office
+    // where it can: every match becomes texts[i], when there are exactly as
+    // many. Returns texts.size() when done, -1 on failure, and any other
+    // number is how many matches there are, the document left unchanged.
+    int WordFillPattern(const QString &pattern, const QStringList &texts);
     // Whether every match of the last WordFindPattern has one formatting
     // throughout (and nothing else inside, such as a bookmark); nothing on
     // failure.

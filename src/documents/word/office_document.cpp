@@ -1,5 +1,6 @@
 #include "documents/word/office_document.h"
 
+#include "documents/word/fill_script.h"
 #include "documents/word/office_connection.h"
 #include "documents/word/office_files.h"
 #include "documents/word/office_processes.h"
@@ -515,6 +516,45 @@ private:
 
 } // namespace
 
+namespace {
+
+// A CR in set text splits the paragraph as a typed paragraph break does (a
+// LF would make a line break): one call for all the lines.
+QString withParagraphBreaks(const QString &text)
+{
+    if (!hasLineBreak(text))
+        return text;
+    QString paragraphs = text;
+    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    paragraphs.replace(u'\n', u'\r');
+    return paragraphs;
+}
+
+} // namespace
+
+int OfficeDocument::fillPattern(const QString &pattern, const QStringList &texts, FillScript *script)
+{
+    if (!script) {
+        const int count = int(findPattern(pattern, false).size());
+        if (count != texts.size())
+            return count;
+        return replaceFound(texts);
+    }
+    m_found.clear();
+    m_unfetched.clear();
+    goToStart();
+    QStringList paragraphs;
+    paragraphs.reserve(texts.size());
+    for (const QString &text : texts)
+        paragraphs.append(withParagraphBreaks(text));
+    const int answer = script->run(m_model, pattern, paragraphs);
+    if (answer == FillScript::kOtherCount)
+        return int(findPattern(pattern, false).size());
+    if (answer != texts.size())
+        throw OfficeError{QStringLiteral("не удалось заменить найденное.")};
+    return answer;
+}
+
 int OfficeDocument::replaceFound(const QStringList &texts)
 {
     std::vector<uno::Reference<text::XTextRange>> found;
@@ -531,15 +571,7 @@ int OfficeDocument::replaceFound(const QStringList &texts)
     const ControllerLock lock(m_model);
     for (size_t i = 0; i < count; ++i) {
         const uno::Reference<text::XTextRange> range = fetcher ? fetcher->at(i) : found[i];
-        const QString &text = texts.at(qsizetype(i));
-        // A CR in set text splits the paragraph as a typed paragraph break
-        // does (a LF would make a line break): one call for all the lines.
-        QString paragraphs = text;
-        if (hasLineBreak(paragraphs)) {
-            paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-            paragraphs.replace(u'\n', u'\r');
-        }
-        range->setString(toOUString(paragraphs));
+        range->setString(toOUString(withParagraphBreaks(texts.at(qsizetype(i)))));
         ++replaced;
     }
 

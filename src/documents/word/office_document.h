@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class FillScript;
 class OfficeConnection;
 
 class OfficeDocument
@@ -71,6 +72,10 @@ public:
     // new text takes the formatting the range has (of its start where it
     // changes inside). Returns how many were replaced.
     int replaceFound(const QStringList &texts);
+    // findPattern() and replaceFound() in one, where there are exactly as
+    // many matches as texts (else nothing changes); the number of matches.
+    // With the office's fill routine it is one call to the office.
+    int fillPattern(const QString &pattern, const QStringList &texts, FillScript *script);
     // Whether every range of the last findPattern() is one text portion:
     // the same formatting throughout, nothing else inside.
     bool foundInOnePortion();

@@ -119,6 +119,7 @@ private slots:
     void replaceAllWithLineBreaks();
     void replaceAllFailures();
     void findPatternAndReplaceFoundEverywhere();
+    void fillPatternEverywhereOrNowhere();
     void replaceFoundAfterFindingWithoutTexts_data();
     void replaceFoundAfterFindingWithoutTexts();
     void foundUniformSeesFormattingInsideAMatch_data();
@@ -487,6 +488,39 @@ void TestMyWord::findPatternAndReplaceFoundEverywhere()
     QCOMPARE(none->size(), 1);
     QVERIFY(none->first().isNull());
     QCOMPARE(word.WordFindPattern(QStringLiteral("\\$ПОЛЕ\\$"))->size(), 0);
+}
+
+void TestMyWord::fillPatternEverywhereOrNowhere()
+{
+    MyWord word(*m_office);
+    DocumentParts parts = everywhere(QStringLiteral("$ПОЛЕ$"));
+    parts.body += paragraph(QStringLiteral("второе $ДРУГОЕ$, $НЕТ$"));
+    QVERIFY(startAndOpen(word, document(QStringLiteral("fill.fodt"), parts)));
+    const QString pattern = QStringLiteral("\\$ПОЛЕ\\$|\\$ДРУГОЕ\\$");
+    const QString before = exportedPdfText(word);
+    QVERIFY2(before.contains(QStringLiteral("$ДРУГОЕ$")), qPrintable(before));
+    // Not as many texts as matches: the count, and nothing changed.
+    for (const int texts : {0, 7, 9}) {
+        QCOMPARE(word.WordFillPattern(pattern, QStringList(texts, QStringLiteral("Знач"))), 8);
+        QCOMPARE(exportedPdfText(word), before);
+    }
+    // The office's order: body first, the other placeholder last of the body.
+    const std::optional<QStringList> found = word.WordFindPattern(pattern);
+    QVERIFY2(found, qPrintable(word.lastError()));
+    QStringList texts;
+    for (const QString &hit : *found)
+        texts.append(hit == QStringLiteral("$ПОЛЕ$") ? QStringLiteral("Знач") : QStringLiteral("строка 1\r\nстрока 2"));
+    QCOMPARE(word.WordFillPattern(pattern, texts), 8);
+    QVERIFY(word.lastError().isEmpty());
+    const QString text = exportedPdfText(word);
+    QCOMPARE(text.count(QStringLiteral("Знач")), 7);
+    QVERIFY2(text.contains(QStringLiteral("второе строка 1\nстрока 2, $НЕТ$")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("$поле$")), qPrintable(text));
+    // The line break made a paragraph, as typing one does.
+    QVERIFY2(exportedText(word).contains(QStringLiteral("второе строка 1\nстрока 2, $НЕТ$")), "no paragraph");
+    // Nothing left to find: no texts for no matches is done.
+    QCOMPARE(word.WordFillPattern(pattern, {}), 0);
+    QCOMPARE(word.WordFillPattern(pattern, {QStringLiteral("x")}), 0);
 }
 
 void TestMyWord::replaceFoundAfterFindingWithoutTexts_data()
