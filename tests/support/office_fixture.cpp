@@ -51,22 +51,27 @@ bool OwnFolders::apply()
 
 VirtualDisplay::VirtualDisplay()
 {
-    int display = 90;
-    while (display < 100 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-        ++display;
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+    // The server takes the first free display number itself and tells it
+    // on its standard output: two test programs starting at once never
+    // pick the same one, and a number left locked by a killed server is
+    // passed over.
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_xvfb.waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb cannot run (Debian package xvfb): ") + m_xvfb.errorString();
         return;
     }
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    QByteArray answer;
     QDeadlineTimer up(10000);
-    while (!QFile::exists(socket) && !up.hasExpired() && m_xvfb.state() == QProcess::Running)
-        QThread::msleep(50);
-    if (!QFile::exists(socket)) {
-        m_error = QStringLiteral("Xvfb did not open display :%1").arg(display);
+    while (!answer.contains('\n') && !up.hasExpired() && m_xvfb.state() == QProcess::Running) {
+        m_xvfb.waitForReadyRead(100);
+        answer += m_xvfb.readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int display = answer.trimmed().toInt(&isNumber);
+    if (!answer.contains('\n') || !isNumber) {
+        m_error = QStringLiteral("Xvfb did not open a display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
         return;
     }
     m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
@@ -84,20 +89,31 @@ VirtualDisplay::VirtualDisplay()
     }
 }
 
+namespace {
+
+// Asked to end, a server removes its lock file and socket; killed, it
+// leaves them behind.
+void endProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+
+} // namespace
+
 VirtualDisplay::~VirtualDisplay()
 {
-    if (m_windowManager.state() != QProcess::NotRunning) {
-        m_windowManager.kill();
-        m_windowManager.waitForFinished(10000);
-    }
+    endProcess(m_windowManager);
     if (m_hadDisplay)
         qputenv("DISPLAY", m_previousDisplay);
     else
         qunsetenv("DISPLAY");
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.kill();
-        m_xvfb.waitForFinished(10000);
-    }
+    endProcess(m_xvfb);
 }
 
 QString escaped(const QString &text)
