@@ -54,6 +54,24 @@ int sampleVariableId(TestDatabase &db, int templateId)
     return query.fieldByName(u"ID"_s).asInteger();
 }
 
+// A template with its variable "$ПЕРЕМЕННАЯ$": the sample (with its own
+// variable) for an empty body, else one made of the parts.
+struct TemplateWithVariable
+{
+    int id = 0;
+    int variable = 0;
+};
+
+TemplateWithVariable templateOf(TestDatabase &db, const DocumentParts &parts, const QString &name)
+{
+    if (parts.body.isEmpty()) {
+        const int id = sampleTemplateId(db);
+        return {id, sampleVariableId(db, id)};
+    }
+    const int id = db.addTemplate(name, flatOdt(parts), name + u".fodt"_s);
+    return {id, db.addVariable(id, u"Переменная"_s, u"$ПЕРЕМЕННАЯ$"_s)};
+}
+
 // One part of an .odt (content.xml, styles.xml) as the office wrote it;
 // empty when it cannot be read.
 QString odtPart(const QString &odtPath, const QString &part)
@@ -449,16 +467,9 @@ void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls()
     OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
 
     Generation g(m_office);
-    int tpl = 0;
-    int variable = 0;
-    if (parts.body.isEmpty()) {
-        tpl = sampleTemplateId(g.db);
-        variable = sampleVariableId(g.db, tpl);
+    const auto [tpl, variable] = templateOf(g.db, parts, u"Сравнение"_s);
+    if (parts.body.isEmpty())
         variableValue = SampleTemplate::variableValues().first();
-    } else {
-        tpl = g.db.addTemplate(u"Сравнение"_s, flatOdt(parts), u"Сравнение.fodt"_s);
-        variable = g.db.addVariable(tpl, u"Переменная"_s, u"$ПЕРЕМЕННАЯ$"_s);
-    }
     const int id = g.contract(tpl, 1500.5, 17);
     g.db.setValue(id, variable, variableValue);
     if (!firmName.isEmpty())
@@ -516,15 +527,7 @@ void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne()
     OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
 
     Generation g(m_office);
-    int tpl = 0;
-    int variable = 0;
-    if (parts.body.isEmpty()) {
-        tpl = sampleTemplateId(g.db);
-        variable = sampleVariableId(g.db, tpl);
-    } else {
-        tpl = g.db.addTemplate(u"Повтор"_s, flatOdt(parts), u"Повтор.fodt"_s);
-        variable = g.db.addVariable(tpl, u"Переменная"_s, u"$ПЕРЕМЕННАЯ$"_s);
-    }
+    const auto [tpl, variable] = templateOf(g.db, parts, u"Повтор"_s);
     const int first = g.contract(tpl, 1500.5, 17);
     g.db.setValue(first, variable, u"первая строка\r\nвторая строка"_s);
     // Another contract of the same template in between, with longer
