@@ -521,6 +521,10 @@ void TestMyWord::fillPatternEverywhereOrNowhere()
     // Nothing left to find: no texts for no matches is done.
     QCOMPARE(word.WordFillPattern(pattern, {}), 0);
     QCOMPARE(word.WordFillPattern(pattern, {QStringLiteral("x")}), 0);
+    // A document closed behind our back cannot be filled: a failure, told.
+    closeAllDocuments(*m_office);
+    QCOMPARE(word.WordFillPattern(QStringLiteral("\\$НЕТ\\$"), {QStringLiteral("x")}), -1);
+    QVERIFY(!word.lastError().isEmpty());
 }
 
 void TestMyWord::replaceFoundAfterFindingWithoutTexts_data()
