@@ -14,7 +14,7 @@ if [[ -x "$root/scripts/office-test-env.sh" ]]; then
 fi
 cd "$root/build"
 # A test program that fails is run up to four more times before it counts as
-# failed: an office shown on a fresh virtual display now and then stops
-# answering or ends inside its own window code (about one run of the office
-# process tests in two today). A real fault fails every run.
+# failed: a safety net for offices shown on a virtual display, which have
+# crashed inside their own window code (the tests now use the plain X11 one
+# there, which has not). A real fault fails every run.
 ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:5

@@ -49,6 +49,28 @@ bool OwnFolders::apply()
     return true;
 }
 
+namespace {
+
+// Sets the variable; returns what it was (none: unset).
+std::optional<QByteArray> setVariable(const char *name, const QByteArray &value)
+{
+    std::optional<QByteArray> previous;
+    if (qEnvironmentVariableIsSet(name))
+        previous = qgetenv(name);
+    qputenv(name, value);
+    return previous;
+}
+
+void restoreVariable(const char *name, const std::optional<QByteArray> &previous)
+{
+    if (previous)
+        qputenv(name, *previous);
+    else
+        qunsetenv(name);
+}
+
+} // namespace
+
 VirtualDisplay::VirtualDisplay()
 {
     // The server takes the first free display number itself and tells it
@@ -74,9 +96,12 @@ VirtualDisplay::VirtualDisplay()
         m_error = QStringLiteral("Xvfb did not open a display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
         return;
     }
-    m_hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
-    m_previousDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+    m_previousDisplay = setVariable("DISPLAY", QByteArray::number(display).prepend(':'));
+    // The office's GTK window system sets up a new window's menus on a timer
+    // and now and then crashes in it (a document's selection asked for its
+    // clipboard state) when a document is closed or loaded meanwhile, as
+    // these tests do at once. Offices on this display draw with plain X11.
+    m_previousWindowSystem = setVariable("SAL_USE_VCLPLUGIN", "gen");
 
     // A desktop has a window manager that places and sizes new windows; a
     // bare X server leaves a window the size it was first mapped with.
@@ -109,10 +134,8 @@ void endProcess(QProcess &process)
 VirtualDisplay::~VirtualDisplay()
 {
     endProcess(m_windowManager);
-    if (m_hadDisplay)
-        qputenv("DISPLAY", m_previousDisplay);
-    else
-        qunsetenv("DISPLAY");
+    restoreVariable("DISPLAY", m_previousDisplay);
+    restoreVariable("SAL_USE_VCLPLUGIN", m_previousWindowSystem);
     endProcess(m_xvfb);
 }
 

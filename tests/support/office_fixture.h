@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 class OfficeProcess;
 
 // What every test with the real office shares: the rule for a missing
@@ -59,8 +61,9 @@ public:
 private:
     QProcess m_xvfb;
     QProcess m_windowManager;
-    QByteArray m_previousDisplay;
-    bool m_hadDisplay = false;
+    // What DISPLAY and SAL_USE_VCLPLUGIN were before; none: unset.
+    std::optional<QByteArray> m_previousDisplay;
+    std::optional<QByteArray> m_previousWindowSystem;
     QString m_error;
 };
 
