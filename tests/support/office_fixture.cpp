@@ -296,12 +296,18 @@ void closeAllDocuments(OfficeProcess &office)
     const std::unique_ptr<OfficeConnection> connection = office.connect();
     if (!connection)
         return;
-    const uno::Reference<container::XEnumeration> components =
-        connection->desktop()->getComponents()->createEnumeration();
-    while (components->hasMoreElements()) {
-        const uno::Reference<util::XCloseable> closeable(components->nextElement(), uno::UNO_QUERY);
-        if (closeable.is())
-            closeable->close(true);
+    try {
+        const uno::Reference<container::XEnumeration> components =
+            connection->desktop()->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            const uno::Reference<util::XCloseable> closeable(components->nextElement(), uno::UNO_QUERY);
+            if (closeable.is())
+                closeable->close(true);
+        }
+    } catch (const uno::Exception &) {
+        // The office died meanwhile: nothing is left open. Called from scope
+        // guards, this must not throw, or the whole test program aborts
+        // instead of one test failing.
     }
 }
 
