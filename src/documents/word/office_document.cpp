@@ -39,11 +39,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 using namespace css;
 using UnoSupport::OfficeError;
@@ -384,8 +379,8 @@ QStringList OfficeDocument::findPattern(const QString &pattern, bool withTexts)
     const uno::Reference<container::XIndexAccess> found = searchable->findAll(descriptor);
     const sal_Int32 count = found.is() ? found->getCount() : 0;
     if (!withTexts) {
-        // Fetching a match is a call to the office of its own: left for
-        // replaceFound(), which overlaps the fetching with the setting.
+        // Fetching a match is a call to the office of its own: left until
+        // the matches are needed.
         m_unfetched = found;
         return QStringList(count);
     }
@@ -450,74 +445,6 @@ int OfficeDocument::replacePattern(const QString &pattern, const QString &replac
 
 namespace {
 
-// Fetches the matches of a search, one call each, on a thread of its own,
-// so that the office answers those calls while the caller waits for the
-// answers to its own (the office does little for either; most of a call
-// is the way there and back).
-class MatchFetcher
-{
-public:
-    MatchFetcher(const uno::Reference<container::XIndexAccess> &matches, size_t count)
-        : m_ranges(count)
-        , m_thread([this, matches] { run(matches); })
-    {
-    }
-    ~MatchFetcher()
-    {
-        {
-            const std::lock_guard<std::mutex> guard(m_mutex);
-            m_stop = true;
-        }
-        m_thread.join();
-    }
-    MatchFetcher(const MatchFetcher &) = delete;
-    MatchFetcher &operator=(const MatchFetcher &) = delete;
-
-    // Waits for the i-th match; rethrows what stopped the fetching.
-    uno::Reference<text::XTextRange> at(size_t i)
-    {
-        std::unique_lock<std::mutex> guard(m_mutex);
-        m_ready.wait(guard, [this, i] { return m_fetched > i || m_failure; });
-        if (m_fetched <= i)
-            std::rethrow_exception(m_failure);
-        return m_ranges[i];
-    }
-
-private:
-    void run(const uno::Reference<container::XIndexAccess> &matches)
-    {
-        try {
-            for (size_t i = 0; i < m_ranges.size(); ++i) {
-                uno::Reference<text::XTextRange> range(matches->getByIndex(sal_Int32(i)), uno::UNO_QUERY_THROW);
-                {
-                    const std::lock_guard<std::mutex> guard(m_mutex);
-                    m_ranges[i] = std::move(range);
-                    m_fetched = i + 1;
-                    if (m_stop)
-                        return;
-                }
-                m_ready.notify_one();
-            }
-        } catch (...) {
-            const std::lock_guard<std::mutex> guard(m_mutex);
-            m_failure = std::current_exception();
-        }
-        m_ready.notify_one();
-    }
-
-    std::vector<uno::Reference<text::XTextRange>> m_ranges;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    size_t m_fetched = 0;
-    std::exception_ptr m_failure;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
-} // namespace
-
-namespace {
-
 // A CR in set text splits the paragraph as a typed paragraph break does (a
 // LF would make a line break): one call for all the lines.
 QString withParagraphBreaks(const QString &text)
@@ -557,21 +484,16 @@ int OfficeDocument::fillPattern(const QString &pattern, const QStringList &texts
 
 int OfficeDocument::replaceFound(const QStringList &texts)
 {
+    fetchFound();
     std::vector<uno::Reference<text::XTextRange>> found;
     found.swap(m_found);
-    const uno::Reference<container::XIndexAccess> unfetched = std::move(m_unfetched);
-    m_unfetched.clear();
-    const size_t count = std::min(unfetched.is() ? size_t(unfetched->getCount()) : found.size(), size_t(texts.size()));
-    std::optional<MatchFetcher> fetcher;
-    if (unfetched.is())
-        fetcher.emplace(unfetched, count);
+    const size_t count = std::min(found.size(), size_t(texts.size()));
     int replaced = 0;
     // The layout follows once, after the last change, instead of after
     // every one.
     const ControllerLock lock(m_model);
     for (size_t i = 0; i < count; ++i) {
-        const uno::Reference<text::XTextRange> range = fetcher ? fetcher->at(i) : found[i];
-        range->setString(toOUString(withParagraphBreaks(texts.at(qsizetype(i)))));
+        found[i]->setString(toOUString(withParagraphBreaks(texts.at(qsizetype(i)))));
         ++replaced;
     }
 

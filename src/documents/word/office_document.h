@@ -108,7 +108,7 @@ private:
     css::uno::Reference<css::text::XTextRange> m_selection;
     std::vector<css::uno::Reference<css::text::XTextRange>> m_found;
     // The last findPattern()'s matches, not yet fetched (without texts,
-    // replaceFound() fetches them while it sets the earlier ones).
+    // they are fetched when needed).
     css::uno::Reference<css::container::XIndexAccess> m_unfetched;
     void fetchFound();
     bool m_shown = false;
