@@ -16,9 +16,9 @@ class TInWord;
 
 // Turns one stored contract into a filled document in the office: writes
 // the template to a working copy, opens the template hidden (from memory;
-// for printing, the working copy), replaces the 46 fixed placeholders and then the template's
-// variables, and shows, prints or exports the result. The filled document
-// is never saved by us.
+// for printing, the working copy), replaces the 46 fixed placeholders and
+// then the template's variables, and shows, prints or exports the result.
+// The filled document is never saved by us.
 //
 // Problems of the office (it cannot be started, refuses the template,
 // cannot print, show or export) and a contract that no longer exists come

@@ -286,26 +286,24 @@ bool MyWord::WordOpenBytes(const QByteArray &bytes, const QString &fileName)
 bool MyWord::WordOpenTemplate(const QByteArray &bytes, const QString &fileName)
 {
     const QByteArray key = templateKey(bytes, QFileInfo(fileName).fileName());
-    const bool done = d->run(QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName)),
-                             false, [this, &key] {
-                                 std::unique_ptr<OfficeDocument> reused = d->takeKept(key);
-                                 if (!reused)
-                                     return;
-                                 d->closeHiddenDocument();
-                                 d->document = std::move(reused);
-                                 d->document->beginChanges();
-                                 d->documentKey = key;
-                             });
-    if (done && d->document && d->documentKey == key)
-        return true;
+    const QString failure = QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName));
+    const auto beginChanges = [this, &key] {
+        d->document->beginChanges();
+        d->documentKey = key;
+    };
+    if (std::unique_ptr<OfficeDocument> kept = d->takeKept(key)) {
+        d->closeHiddenDocument();
+        d->document = std::move(kept);
+        if (d->run(failure, true, beginChanges))
+            return true;
+        // Not to be used again: loading afresh closes it.
+    }
     if (!WordOpenBytes(bytes, fileName))
         return false;
-    // Kept only where every change can be taken back.
-    d->run(QStringLiteral("Не удается открыть документ «%1»").arg(QDir::toNativeSeparators(fileName)), true,
-           [this, &key] {
-               d->document->beginChanges();
-               d->documentKey = key;
-           });
+    // Kept only where every change can be taken back; otherwise it serves
+    // once, as a document from memory does.
+    if (!d->run(failure, true, beginChanges) && !d->document)
+        return false; // the office went
     d->error.clear();
     return true;
 }

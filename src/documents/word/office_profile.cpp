@@ -11,28 +11,26 @@ namespace {
 // here wins over the one it would take from the environment's locale.
 QByteArray registryModifications()
 {
-    const QString locale = QString::fromUtf16(kLocale);
-    const auto item = [&locale](const char16_t *path, const char16_t *name) {
+    const auto setting = [](const char16_t *path, const char16_t *name, const QString &value) {
         return QStringLiteral("<item oor:path=\"%1\"><prop oor:name=\"%2\" oor:op=\"fuse\"><value>%3</value></prop></item>\n")
-            .arg(QString::fromUtf16(path), QString::fromUtf16(name), locale);
+            .arg(QString::fromUtf16(path), QString::fromUtf16(name), value);
     };
+    const QString locale = QString::fromUtf16(kLocale);
     const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\""
                                        " xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""
                                        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n")
-        + item(u"/org.openoffice.Setup/L10N", u"ooLocale")
-        + item(u"/org.openoffice.Office.Linguistic/General", u"UILocale")
-        + item(u"/org.openoffice.Office.Linguistic/General", u"DefaultLocale")
+        + setting(u"/org.openoffice.Setup/L10N", u"ooLocale", locale)
+        + setting(u"/org.openoffice.Office.Linguistic/General", u"UILocale", locale)
+        + setting(u"/org.openoffice.Office.Linguistic/General", u"DefaultLocale", locale)
         // Every run starts on a fresh profile: no first-start tip each time
         // a contract is viewed.
-        + QStringLiteral("<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\""
-                         " oor:op=\"fuse\"><value>false</value></prop></item>\n")
+        + setting(u"/org.openoffice.Office.Common/Misc", u"ShowTipOfTheDay", QStringLiteral("false"))
         // Contracts are filled, not edited: no editing-session marks on
         // the filled text. A template filled again after its changes were
         // taken back would otherwise keep the marks of the fill before on
         // paragraphs that had been split, and differ from a fresh one.
-        + QStringLiteral("<item oor:path=\"/org.openoffice.Office.Writer/Comparison\"><prop oor:name=\"StoreRSID\""
-                         " oor:op=\"fuse\"><value>false</value></prop></item>\n")
+        + setting(u"/org.openoffice.Office.Writer/Comparison", u"StoreRSID", QStringLiteral("false"))
         + QStringLiteral("</oor:items>\n");
     return xml.toUtf8();
 }
