@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
     libsqlite3-dev libsodium-dev sqlite3
     libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
-    cups printer-driver-cups-pdf poppler-utils
+    cups printer-driver-cups-pdf poppler-utils unzip
     xvfb xauth matchbox-window-manager fonts-dejavu-core
 )
 
