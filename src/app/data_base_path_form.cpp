@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 TDataBasePathForm::TDataBasePathForm(AdoConnection &connection, const Seams &seams, QString programDir,
@@ -130,16 +129,12 @@ void TDataBasePathForm::ApplyBtnClick()
         return;
     }
 
-    const QString storedBefore = AppSettings(m_programDir).dataBasePath();
-    {
-        QSettings ini(AppSettings(m_programDir).iniPath(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Common/DataBasePath"), path);
-        ini.sync();
-        if (ini.status() != QSettings::NoError) {
-            fail(QStringLiteral("Не удается записать файл настроек \"%1\"; расположение базы данных не изменено.")
-                     .arg(QDir::toNativeSeparators(AppSettings(m_programDir).iniPath())));
-            return;
-        }
+    AppSettings settings(m_programDir);
+    const QString storedBefore = settings.dataBasePath();
+    if (!settings.setDataBasePath(path)) {
+        fail(QStringLiteral("Не удается записать файл настроек \"%1\"; расположение базы данных не изменено.")
+                 .arg(QDir::toNativeSeparators(settings.iniPath())));
+        return;
     }
 
     const QString previous = m_connection.filePath();
@@ -148,7 +143,7 @@ void TDataBasePathForm::ApplyBtnClick()
         m_connection.open(path);
     } catch (const SepranaError &error) {
         // Back to the file that worked, stored path included.
-        AppSettings(m_programDir).setDataBasePath(storedBefore);
+        settings.setDataBasePath(storedBefore);
         if (!previous.isEmpty())
             m_connection.open(previous);
         fail(error.message());

@@ -53,12 +53,18 @@ TMainForm::~TMainForm() = default;
 
 bool TMainForm::FormCreate()
 {
-    const QString path = DatabaseLocator::resolve(AppSettings(m_context.programDir).dataBasePath(),
-                                                  m_context.appDataDir, m_context.programDir);
+    const AppSettings settings(m_context.programDir);
+    const QString stored = settings.dataBasePath();
+    const QString path = DatabaseLocator::resolve(stored, m_context.appDataDir, m_context.programDir);
     if (!QFileInfo(path).isFile()) {
-        m_context.seams.messages->error(
-            nullptr, QStringLiteral("Ошибка"),
-            QStringLiteral("Не найден файл базы данных \"QV.DBQ\".\nПрограмма будет закрыта."));
+        // A location someone chose and that is gone is named, with where it
+        // was chosen, rather than the default file nobody asked for.
+        const QString text = stored.isEmpty()
+            ? QStringLiteral("Не найден файл базы данных \"QV.DBQ\".\nПрограмма будет закрыта.")
+            : QStringLiteral("Не найден файл базы данных \"%1\", указанный в файле настроек \"%2\" "
+                             "(раздел [Common], ключ DataBasePath).\nПрограмма будет закрыта.")
+                  .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(settings.iniPath()));
+        m_context.seams.messages->error(nullptr, QStringLiteral("Ошибка"), text);
         return false;
     }
     ADOConnection1.open(path);

@@ -1,5 +1,7 @@
 #include "common/app_settings.h"
 
+#include "common/ini_text.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -15,14 +17,14 @@ QString AppSettings::iniPath() const
 
 QString AppSettings::dataBasePath() const
 {
-    QSettings ini(iniPath(), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Common/DataBasePath")).toString();
+    // Read as text: QSettings would split a path with a comma into a list
+    // and hand back nothing for it.
+    return IniText::read(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBasePath")).value_or(QString());
 }
 
-void AppSettings::setDataBasePath(const QString &path)
+bool AppSettings::setDataBasePath(const QString &path)
 {
-    QSettings ini(iniPath(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Common/DataBasePath"), path);
+    return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBasePath"), path);
 }
 
 QString AppSettings::defaultPassword() const

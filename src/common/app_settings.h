@@ -3,7 +3,8 @@
 #include <QString>
 
 // config.ini in the program's folder: [Common] DataBasePath, and the
-// password the login window pre-fills ([Login] DefaultPassword).
+// password the login window pre-fills on a demonstration database
+// ([Login] DefaultPassword).
 class AppSettings
 {
 public:
@@ -12,8 +13,11 @@ public:
     QString programDir() const { return m_programDir; }
     QString iniPath() const;
 
+    // The stored database location as written, commas, quotes and all;
+    // empty when none is stored.
     QString dataBasePath() const;
-    void setDataBasePath(const QString &path);
+    // False when config.ini cannot be written.
+    bool setDataBasePath(const QString &path);
 
     QString defaultPassword() const;
 

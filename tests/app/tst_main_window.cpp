@@ -94,8 +94,12 @@ void TestMainWindow::missingDatabaseEndsWithTheMessage()
     QCOMPARE(folder.fakes.messages.shown.size(), 1);
     QCOMPARE(folder.fakes.messages.shown.first().kind, QStringLiteral("error"));
     QCOMPARE(folder.fakes.messages.shown.first().caption, QStringLiteral("Ошибка"));
-    QCOMPARE(folder.fakes.messages.shown.first().text,
-             QStringLiteral("Не найден файл базы данных \"QV.DBQ\".\nПрограмма будет закрыта."));
+    // The stored folder is named with the file looked for in it.
+    const QString text = folder.fakes.messages.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Не найден файл базы данных \"%1\"")
+                                 .arg(QDir::toNativeSeparators(folder.dir.filePath(QStringLiteral("program/data/QV.DBQ"))))),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\nПрограмма будет закрыта.")), qPrintable(text));
     QVERIFY(!form.ADOConnection1.isConnected());
 }
 

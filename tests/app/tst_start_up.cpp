@@ -22,6 +22,9 @@ private slots:
     void unusableFileEndsTheProgram_data();
     void unusableFileEndsTheProgram();
     void missingFileEndsTheProgram();
+    void configuredLocationAsWritten_data();
+    void configuredLocationAsWritten();
+    void missingConfiguredFileIsNamed();
     void ourDatabaseOpens();
 };
 
@@ -101,6 +104,56 @@ void TestStartUp::missingFileEndsTheProgram()
     QCOMPARE(folder.fakes.messages.shown.first().text,
              u"Не найден файл базы данных \"QV.DBQ\".\nПрограмма будет закрыта."_s);
     QVERIFY(!QFileInfo::exists(folder.databasePath()));
+}
+
+void TestStartUp::configuredLocationAsWritten_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("comma") << u"Договоры, 2024"_s;
+    QTest::newRow("quotes, semicolon, spaces") << u"ООО \"Вектор\"; архив  копия"_s;
+    QTest::newRow("plain") << u"Договоры"_s;
+}
+
+void TestStartUp::configuredLocationAsWritten()
+{
+    // A line written by hand in config.ini, with the supplied database
+    // next to the program as well: the one the line names opens, not the
+    // default one in its place.
+    QFETCH(QString, folder);
+    ProgramFolder program;
+    DatabaseBuilder::createSupplied(program.databasePath(), u"sepadmin"_s);
+    const QString chosen = program.dir.filePath(folder + u"/QV.DBQ"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(chosen).path()));
+    DatabaseBuilder::createSupplied(chosen, u"sepadmin"_s);
+    writeFile(program.dir.filePath(u"program/config.ini"_s),
+              (u"[Common]\nDataBasePath="_s + chosen + u"\n"_s).toUtf8());
+
+    TMainForm form(program.context());
+    QVERIFY(openDatabaseAtStart(form, program.fakes.seams()));
+    QVERIFY(program.fakes.messages.shown.isEmpty());
+    QCOMPARE(form.ADOConnection1.filePath(), chosen);
+    QCOMPARE(form.MDB, chosen);
+}
+
+void TestStartUp::missingConfiguredFileIsNamed()
+{
+    // The chosen file is gone: the box says which one and where it was
+    // chosen, and the program ends rather than open another file unasked.
+    ProgramFolder program;
+    DatabaseBuilder::createSupplied(program.databasePath(), u"sepadmin"_s);
+    const QString gone = program.dir.filePath(u"Договоры, 2024/QV.DBQ"_s);
+    writeFile(program.dir.filePath(u"program/config.ini"_s), (u"[Common]\nDataBasePath="_s + gone + u"\n"_s).toUtf8());
+
+    TMainForm form(program.context());
+    QVERIFY(!openDatabaseAtStart(form, program.fakes.seams()));
+    QVERIFY(!form.ADOConnection1.isConnected());
+    QCOMPARE(program.fakes.messages.shown.size(), 1);
+    const ShownMessage shown = program.fakes.messages.shown.first();
+    QCOMPARE(shown.caption, u"Ошибка"_s);
+    QCOMPARE(shown.text, u"Не найден файл базы данных \"%1\", указанный в файле настроек \"%2\" "
+                         u"(раздел [Common], ключ DataBasePath).\nПрограмма будет закрыта."_s
+                             .arg(QDir::toNativeSeparators(gone),
+                                  QDir::toNativeSeparators(program.dir.filePath(u"program/config.ini"_s))));
 }
 
 void TestStartUp::ourDatabaseOpens()
