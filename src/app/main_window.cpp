@@ -5,6 +5,7 @@
 #include "documents/document_generator.h"
 #include "documents/documents_folder.h"
 #include "info/about_form.h"
+#include "journal/filter_form.h"
 #include "journal/journal_controller.h"
 #include "spelling/tinword.h"
 #include "common/app_settings.h"
@@ -159,6 +160,21 @@ void TMainForm::OpenContract(int id, bool printDoc)
     const Outcome done = m_generator->OpenContract(id, printDoc);
     if (!done && m_context.seams.messages)
         m_context.seams.messages->error(this, QStringLiteral("Ошибка"), done.error());
+}
+
+void TMainForm::databaseSwitched(const QString &path)
+{
+    MDB = path;
+    // Nothing read from the previous file may stay on screen: every row,
+    // name and filter list came from there, and an ID of it names another
+    // contract, or none, here. The filter, the selectors and the journal are
+    // read again from this file, as at start.
+    TFilterForm *filter = m_journal->filterForm();
+    filter->setApplied(0);
+    filter->ResetValues();
+    UpdateFirms();
+    UpdateDocTypes();
+    m_journal->showJournal();
 }
 
 void TMainForm::applyUser(const CurrentUser &user)

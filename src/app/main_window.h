@@ -71,6 +71,9 @@ public:
     TDocumentForm *documentForm() const { return m_documentForm; }
     void NewContractBtnClick();
     void ContractEditBtnClick();
+    // The connection now works on another file (the location window):
+    // the selectors, the filter and the journal are read from it afresh.
+    void databaseSwitched(const QString &path);
     // Compacts the open database in place and reconnects; a failure is
     // shown and leaves the file as it was.
     void CompressDBBtnClick();

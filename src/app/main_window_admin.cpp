@@ -19,8 +19,7 @@ void TMainForm::connectAdminCommands()
     m_dataBasePath = new TDataBasePathForm(ADOConnection1, m_context.seams, m_context.programDir, this);
     // The journal's firm selector follows every change of the register.
     connect(m_firms, &TFirmManagerForm::firmsChanged, this, [this] { UpdateFirms(); });
-    // The journal keeps showing what it showed until its next reload.
-    connect(m_dataBasePath, &TDataBasePathForm::databaseChanged, this, [this](const QString &path) { MDB = path; });
+    connect(m_dataBasePath, &TDataBasePathForm::databaseChanged, this, &TMainForm::databaseSwitched);
 
     for (QAction *action : {FirmManagerBtn, UserManagerBtn, DBPathBtn, CompressDBBtn})
         action->setEnabled(true);

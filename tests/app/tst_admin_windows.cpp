@@ -9,11 +9,15 @@
 #include "firms/forms/firm_manager_form.h"
 #include "firms/forms/personal_data_form.h"
 #include "journal/journal_controller.h"
+#include "journal/filter_form.h"
+#include "journal/journal_model.h"
 #include "users/forms/user_edit_form.h"
 #include "users/forms/user_manager_form.h"
 #include "users/user_messages.h"
 #include "app/login_check.h"
 #include "support/fake_seams.h"
+#include "support/test_database.h"
+#include "common/app_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +28,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +84,7 @@ private slots:
     void userWindowsCreateEditDelete();
     void locationWindow();
     void restartOpensAChosenFileOfAnotherName();
+    void switchingShowsAndActsOnTheNewFile();
     void compactingFromTheJournal();
 };
 
@@ -320,6 +326,85 @@ void TestAdminWindows::restartOpensAChosenFileOfAnotherName()
     TMainForm again(program.context());
     QVERIFY(again.FormCreate());
     QCOMPARE(again.ADOConnection1.filePath(), other);
+}
+
+namespace {
+
+QStringList numbersShown(const TMainForm &form)
+{
+    QStringList numbers;
+    const JournalModel &rows = *form.journal()->model();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        numbers.append(rows.text(row, JournalModel::NumberColumn));
+    return numbers;
+}
+
+QStringList entries(const QComboBox &box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts.append(box.itemText(i));
+    return texts;
+}
+
+QStringList numbersStored(AdoConnection &connection)
+{
+    AdoQuery query(connection);
+    query.setText(u"SELECT НомерДок FROM Контракты ORDER BY ID"_s);
+    query.open();
+    QStringList numbers;
+    for (; !query.eof(); query.next())
+        numbers.append(query.fieldByName(u"НомерДок"_s).asString());
+    return numbers;
+}
+
+} // namespace
+
+void TestAdminWindows::switchingShowsAndActsOnTheNewFile()
+{
+    // Two files whose contracts share their IDs: contract 1 is №111 in the
+    // first and №221 in the second.
+    TestDatabase first;
+    const QDateTime day(QDate(2026, 3, 2), QTime(10, 0));
+    first.addContract(first.addFirm(u"Альфа"_s), first.addClient(u"Клиент первой базы"_s),
+                      first.addTemplate(u"Договор первой базы"_s), 111, day, 100.0);
+    TestDatabase second;
+    const int firm = second.addFirm(u"Бета"_s);
+    const int client = second.addClient(u"Клиент второй базы"_s);
+    const int form2 = second.addTemplate(u"Договор второй базы"_s);
+    second.addContract(firm, client, form2, 221, day, 200.0);
+    second.addContract(firm, client, form2, 222, day, 300.0);
+
+    Program program;
+    QVERIFY(AppSettings(program.dir.filePath(u"program"_s)).setDataBasePath(first.path()));
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    form.journal()->showJournal();
+    QCOMPARE(numbersShown(form), QStringList{u"111"_s});
+    // A filter set on the first file's names goes with it.
+    form.journal()->filterForm()->setApplied(1);
+
+    TDataBasePathForm *location = form.dataBasePathForm();
+    location->Path->setText(second.path());
+    location->ApplyBtnClick();
+    QCOMPARE(form.ADOConnection1.filePath(), second.path());
+
+    // The journal, the selectors and the wizard's lists are the new file's.
+    QCOMPARE(numbersShown(form), (QStringList{u"221"_s, u"222"_s}));
+    QCOMPARE(entries(*form.Firm), (QStringList{u"(Все)"_s, u"Бета"_s}));
+    QCOMPARE(form.journal()->FirmList(), QStringList{u"Бета"_s});
+    QVERIFY(entries(*form.DocType).contains(u"Договор второй базы"_s));
+    QVERIFY(!entries(*form.DocType).contains(u"Договор первой базы"_s));
+    QVERIFY(form.journal()->DocTypeList().contains(u"Договор второй базы"_s));
+    QVERIFY(!form.journal()->DocTypeList().contains(u"Договор первой базы"_s));
+    QCOMPARE(form.journal()->filterForm()->applied(), 0);
+
+    // "Удалить" removes the contract shown as current, from the file open.
+    QCOMPARE(form.journal()->model()->text(form.Grid->currentIndex().row(), JournalModel::NumberColumn), u"222"_s);
+    form.DeleteContractBtn->trigger();
+    QCOMPARE(numbersStored(second.connection()), QStringList{u"221"_s});
+    QCOMPARE(numbersStored(first.connection()), QStringList{u"111"_s});
+    QCOMPARE(numbersShown(form), QStringList{u"221"_s});
 }
 
 void TestAdminWindows::compactingFromTheJournal()
