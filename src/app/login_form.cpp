@@ -29,10 +29,11 @@ QPixmap picture(const QString &resource, int size)
 
 } // namespace
 
-TLoginForm::TLoginForm(AdoConnection &connection, Seams seams, const QString &defaultPassword, QWidget *parent)
+TLoginForm::TLoginForm(AdoConnection &connection, Seams seams, LoginPrefill prefill, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_connection(connection)
     , m_seams(seams)
+    , m_prefill(std::move(prefill))
 {
     setObjectName(QStringLiteral("TLoginForm"));
     setWindowTitle(QStringLiteral("Сепрана"));
@@ -61,14 +62,14 @@ TLoginForm::TLoginForm(AdoConnection &connection, Seams seams, const QString &de
     auto *Label4 = boldLabel(QStringLiteral("Логин:"), shader);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(76, 44, 70, 22);
-    Login = new QLineEdit(QStringLiteral("admin"), shader);
+    Login = new QLineEdit(shader);
     Login->setObjectName(QStringLiteral("Login"));
     Login->setGeometry(150, 44, 240, 22);
 
     auto *Label5 = boldLabel(QStringLiteral("Пароль:"), shader);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(76, 74, 70, 22);
-    Password = new QLineEdit(defaultPassword, shader);
+    Password = new QLineEdit(shader);
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
     // Each typed character shows as "|".
@@ -107,10 +108,21 @@ TLoginForm::TLoginForm(AdoConnection &connection, Seams seams, const QString &de
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void TLoginForm::fillIn()
+{
+    const LoginPrefill::Fields fields = m_prefill.fieldsFor(m_connection);
+    Login->setText(fields.login);
+    Password->setText(fields.password);
+}
+
 void TLoginForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    Login->setFocus();
+    // A remembered name leaves only the password to type.
+    if (!Login->text().isEmpty() && Password->text().isEmpty())
+        Password->setFocus();
+    else
+        Login->setFocus();
 }
 
 // Enter and Esc reach the window from either field (the edits pass them on).
@@ -156,6 +168,8 @@ void TLoginForm::OKBtnClick()
         m_seams.messages->error(this, QStringLiteral("Ошибка"), QStringLiteral("Нет доступа!"));
         return;
     }
+    // The name as typed, for the next start on this account.
+    m_prefill.remember(login);
     hide();
     emit loggedIn(*user);
 }

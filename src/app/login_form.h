@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/current_user.h"
+#include "app/login_prefill.h"
 #include "common/seams.h"
 
 #include <QWidget>
@@ -17,7 +18,9 @@ class TLoginForm : public QWidget
     Q_OBJECT
 
 public:
-    TLoginForm(AdoConnection &connection, Seams seams, const QString &defaultPassword, QWidget *parent = nullptr);
+    // The fields start empty; fillIn() puts in what the open database
+    // allows (see LoginPrefill).
+    TLoginForm(AdoConnection &connection, Seams seams, LoginPrefill prefill, QWidget *parent = nullptr);
 
     QLineEdit *Login = nullptr;
     QLineEdit *Password = nullptr;
@@ -25,6 +28,10 @@ public:
     QPushButton *CancelBtn = nullptr;
     QLabel *ICON = nullptr;
     QLabel *Logo = nullptr;
+
+    // Once the database is open: the last user's name, or on a
+    // demonstration database its administrator and the default password.
+    void fillIn();
 
     void OKBtnClick();
     void CancelBtnClick();
@@ -42,4 +49,5 @@ protected:
 private:
     AdoConnection &m_connection;
     Seams m_seams;
+    LoginPrefill m_prefill;
 };

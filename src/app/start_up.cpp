@@ -1,6 +1,5 @@
 #include "app/start_up.h"
 
-#include "common/app_settings.h"
 #include "common/database_locator.h"
 #include "app/login_form.h"
 #include "app/main_window.h"
@@ -74,7 +73,8 @@ int runProgram(SepranaApplication &app)
     QCoreApplication::processEvents();
 
     TMainForm mainForm(context);
-    TLoginForm login(mainForm.ADOConnection1, context.seams, AppSettings(context.programDir).defaultPassword());
+    TLoginForm login(mainForm.ADOConnection1, context.seams,
+                     LoginPrefill(context.programDir, LoginPrefill::userSettingsFileOfAccount()));
     HelpLinks links(context.seams, context.programDir);
 
     const bool databaseFound = openDatabaseAtStart(mainForm, context.seams);
@@ -86,6 +86,12 @@ int runProgram(SepranaApplication &app)
 
     if (!databaseFound)
         return 1;
+    // What the login window offers depends on the database it checks against.
+    try {
+        login.fillIn();
+    } catch (...) {
+        GeneralErrorHandler(context.seams).report(std::current_exception());
+    }
 
     QObject::connect(&login, &TLoginForm::loggedIn, &mainForm, [&mainForm, &office](const CurrentUser &user) {
         mainForm.applyUser(user);

@@ -2,10 +2,12 @@
 
 #include "clients/category_store.h"
 #include "clients/client_store.h"
+#include "common/demo_marker.h"
 #include "common/seprana_error.h"
 #include "contracts/contract_book.h"
 #include "contracts/contract_writer.h"
 #include "data/ado_connection.h"
+#include "data/ado_query.h"
 #include "data/database_builder.h"
 #include "data/sample_template.h"
 #include "firms/firm_store.h"
@@ -174,6 +176,15 @@ void install(AdoConnection &connection)
         take(ContractWriter(connection).save(draft, author->id), draft.client);
         ++made;
     }
+
+    // Last: what marks the file as a demonstration one.
+    AdoQuery marker(connection);
+    marker.setText(DemoMarker::createStatement());
+    marker.execSql();
+    AdoQuery note(connection);
+    note.setText(DemoMarker::noteStatement());
+    note.paramByName(QStringLiteral("note")).setValue(DemoMarker::note());
+    note.execSql();
 }
 
 } // namespace DemoContent

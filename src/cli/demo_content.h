@@ -10,7 +10,8 @@ class AdoConnection;
 // their checks, and a few contracts of the sample template made by the first
 // administrator, each with a value for the template's variable. Everything
 // goes in through the registers' own stores and the contract writer, as the
-// windows would put it. Throws SepranaError when any of it is refused.
+// windows would put it; last, the table that marks the file as a
+// demonstration one (common/demo_marker.h). Throws SepranaError when any of it is refused.
 namespace DemoContent {
 
 void install(AdoConnection &connection);

@@ -127,8 +127,11 @@ void TestEndToEnd::fromLoginToTheDocument()
     QVERIFY(journal.FormCreate());
     journal.FolderPath = dir.filePath(u"QV/"_s);
 
-    // Log in as the first administrator with the pre-filled password.
-    TLoginForm login(journal.ADOConnection1, fakes.seams(), u"sepadmin"_s);
+    // Log in as the first administrator: a working database offers no
+    // password, so it is typed.
+    TLoginForm login(journal.ADOConnection1, fakes.seams(),
+                     LoginPrefill(QStringLiteral(SEPRANA_PROGRAM_DIR), dir.filePath(u"user/login.ini"_s)));
+    login.fillIn();
     connect(&login, &TLoginForm::loggedIn, &journal, [&](const CurrentUser &user) {
         journal.applyUser(user);
         login.hide();
@@ -136,7 +139,9 @@ void TestEndToEnd::fromLoginToTheDocument()
     });
     login.show();
     QVERIFY(QTest::qWaitForWindowExposed(&login));
-    QCOMPARE(login.Login->text(), u"admin"_s);
+    QCOMPARE(login.Password->text(), QString());
+    QTest::keyClicks(login.Login, u"admin"_s);
+    QTest::keyClicks(login.Password, u"sepadmin"_s);
     login.OKBtn->click();
     QVERIFY(QTest::qWaitForWindowExposed(&journal));
     QVERIFY(!login.isVisible());
@@ -339,7 +344,10 @@ void TestEndToEnd::demonstrationDatabaseAtFirstStart()
     TMainForm journal(AppContext{fakes.seams(), QStringLiteral(SEPRANA_PROGRAM_DIR), dir.filePath(u"appdata"_s), &word});
     QVERIFY(journal.FormCreate());
     journal.FolderPath = dir.filePath(u"QV/"_s);
-    TLoginForm login(journal.ADOConnection1, fakes.seams(), AppSettings::builtInDefaultPassword());
+    // The demonstration database offers its administrator: one click logs in.
+    TLoginForm login(journal.ADOConnection1, fakes.seams(),
+                     LoginPrefill(QStringLiteral(SEPRANA_PROGRAM_DIR), dir.filePath(u"user/login.ini"_s)));
+    login.fillIn();
     connect(&login, &TLoginForm::loggedIn, &journal, [&](const CurrentUser &user) {
         journal.applyUser(user);
         login.hide();
