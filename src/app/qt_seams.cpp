@@ -1,11 +1,14 @@
 #include "app/qt_seams.h"
 
+#include "app/dialog_width.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -14,22 +17,21 @@ class QtMessageBoxes final : public MessageBoxes
 public:
     void error(QWidget *parent, const QString &caption, const QString &text) override
     {
-        QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
+        QtSeams::messageBox(QMessageBox::Critical, parent, caption, text, QMessageBox::Ok)->exec();
     }
     void warning(QWidget *parent, const QString &caption, const QString &text) override
     {
-        QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
+        QtSeams::messageBox(QMessageBox::Warning, parent, caption, text, QMessageBox::Ok)->exec();
     }
     void information(QWidget *parent, const QString &caption, const QString &text) override
     {
-        QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+        QtSeams::messageBox(QMessageBox::Information, parent, caption, text, QMessageBox::Ok)->exec();
     }
     bool askYesNo(QWidget *parent, const QString &caption, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("Да"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("Нет"));
-        return box.exec() == QMessageBox::Yes;
+        return QtSeams::messageBox(QMessageBox::Question, parent, caption, text, QMessageBox::Yes | QMessageBox::No)
+                   ->exec()
+            == QMessageBox::Yes;
     }
 };
 
@@ -40,11 +42,7 @@ public:
                     const QString &prefilled) override
     {
         QInputDialog dialog(parent);
-        dialog.setWindowTitle(caption);
-        dialog.setLabelText(prompt);
-        dialog.setTextValue(prefilled);
-        dialog.setOkButtonText(QStringLiteral("OK"));
-        dialog.setCancelButtonText(QStringLiteral("Отмена"));
+        QtSeams::prepareInput(dialog, caption, prompt, prefilled);
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : prefilled;
     }
 };
@@ -81,6 +79,29 @@ struct QtSeams::Impl
     QtShell shell;
     QtClipboard clipboard;
 };
+
+std::unique_ptr<QMessageBox> QtSeams::messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &caption,
+                                                 const QString &text, QMessageBox::StandardButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
+    if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+        yes->setText(QStringLiteral("Да"));
+    if (QAbstractButton *no = box->button(QMessageBox::No))
+        no->setText(QStringLiteral("Нет"));
+    DialogWidth::fitTitle(*box);
+    return box;
+}
+
+void QtSeams::prepareInput(QInputDialog &dialog, const QString &caption, const QString &prompt,
+                           const QString &prefilled)
+{
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(prefilled);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    DialogWidth::fitTitle(dialog);
+}
 
 QtSeams::QtSeams() : d(std::make_unique<Impl>()) {}
 QtSeams::~QtSeams() = default;

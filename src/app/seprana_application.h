@@ -19,6 +19,10 @@ public:
     Seams seams() const { return m_seams.seams(); }
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Qt's Russian translation (qtbase_ru.qm of the Qt installation),
+    // loaded at start; false when it is not installed.
+    bool installQtTranslation();
+
     // Tests route escaped errors to scripted boxes instead of real ones.
     void setErrorHandler(const GeneralErrorHandler &handler) { m_errors = handler; }
 

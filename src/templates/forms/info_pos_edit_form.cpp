@@ -133,7 +133,7 @@ TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams
 
 QString TInfoPosEditForm::fileFilter()
 {
-    return QStringLiteral("Документ Word (*.doc);;Все документы (*.doc *.docx *.odt *.rtf)");
+    return QStringLiteral("Все документы (*.doc *.docx *.odt *.rtf);;Документ Word (*.doc)");
 }
 
 void TInfoPosEditForm::prepareNew()
