@@ -42,9 +42,12 @@ void TMainForm::NewContractBtnClick()
     m_documentForm->setAuthorId(m_user.id);
     m_documentForm->openNew(wizardLists(*m_journal, *Firm));
 
-    // Saved or not, the journal is read again and its last row, the newest
-    // contract, comes into view.
+    // Saved or not, the journal is read again. The saved contract becomes
+    // the current row, so Enter opens that one, even when the selectors
+    // hid it; without one, the last row, the newest contract, comes into view.
     LoadJournal(false);
+    if (const int saved = m_documentForm->ID(); saved != 0 && m_journal->showContract(saved))
+        return;
     const JournalModel *rows = m_journal->model();
     if (rows->rowCount() > 0)
         m_journal->selectContract(rows->contractId(rows->rowCount() - 1));
@@ -64,7 +67,8 @@ void TMainForm::editContract(int contractId)
     m_documentForm->openEdit(contractId, wizardLists(*m_journal, *Firm));
 
     // Whichever way the wizard closed, the row of the contract is made
-    // current again; a contract no longer shown leaves the row to the journal.
+    // current again, the selectors switched if it went out of their sight; a
+    // contract no longer there leaves the row to the journal.
     LoadJournal(false);
-    m_journal->selectContract(contractId);
+    m_journal->showContract(contractId);
 }

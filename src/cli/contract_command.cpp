@@ -39,7 +39,7 @@ struct NewArguments
     QList<std::pair<QString, QString>> values; // code, value, in the order given
 };
 
-// The whole text is a number of 1 to 10000.
+// The whole text is a number the journal can keep.
 Expected<int> parseNumber(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -197,6 +197,10 @@ int newContract(const QCommandLineParser &parser, AdoConnection &connection, Cli
     const Expected<SavedContract> saved = ContractWriter(connection).save(draft, author->id);
     if (!saved)
         return refuse(saved.error(), 1);
+    // A number used before with the template is the caller's to give: said
+    // on stderr, the contract saved all the same.
+    if (saved->numberTaken)
+        io.err << label << ": " << ContractMessages::numberTakenSaved(saved->number, draft.templateTitle) << '\n';
     io.out << "contract ID=" << saved->id << " number=" << saved->number << '\n';
     return 0;
 }
@@ -215,7 +219,8 @@ QList<Subcommand> subcommands()
                              QStringLiteral("TITLE")),
           QCommandLineOption(QStringLiteral("author"), QStringLiteral("The login of the user the contract is made by."),
                              QStringLiteral("LOGIN")),
-          QCommandLineOption(QStringLiteral("number"), QStringLiteral("The document number, 1 to 10000."),
+          QCommandLineOption(QStringLiteral("number"), QStringLiteral("The document number, 1 to 2147483647; one another contract of the "
+                                                            "template has is saved with a warning."),
                              QStringLiteral("N")),
           QCommandLineOption(QStringLiteral("date"), QStringLiteral("The document date; today when not given."),
                              QStringLiteral("YYYY-MM-DD")),

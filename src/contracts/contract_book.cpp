@@ -6,6 +6,10 @@
 #include "documents/contract_loader.h"
 #include "templates/variable_store.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 QStringList ContractBook::activeClients() const
 {
     AdoQuery query(m_connection);
@@ -18,7 +22,7 @@ QStringList ContractBook::activeClients() const
     return names;
 }
 
-std::optional<ContractDraft> ContractBook::read(int contractId) const
+std::optional<StoredContract> ContractBook::read(int contractId) const
 {
     // Outer joins: a contract whose firm, client or template row is gone
     // still opens, with that list left unselected.
@@ -32,16 +36,31 @@ std::optional<ContractDraft> ContractBook::read(int contractId) const
     if (query.recordCount() == 0)
         return std::nullopt;
 
-    ContractDraft draft;
+    StoredContract draft;
     draft.id = contractId;
     draft.firm = query.fieldByName(QStringLiteral("Firm")).asString();
     draft.client = query.fieldByName(QStringLiteral("Организация")).asString();
     draft.templateTitle = query.fieldByName(QStringLiteral("Шаблон")).asString();
-    const AdoField number = query.fieldByName(QStringLiteral("НомерДок"));
-    if (!number.isNull())
-        draft.number = number.asInteger();
-    draft.date = StoredDate::moment(query.fieldByName(QStringLiteral("ДатаДок")).asString());
-    draft.amount = query.fieldByName(QStringLiteral("СуммаДок")).asFloat();
+    const QVariant number = query.fieldByName(QStringLiteral("НомерДок")).value();
+    draft.numberText = number.toString();
+    bool whole = false;
+    const qint64 numberValue = draft.numberText.toLongLong(&whole);
+    if (whole && numberValue >= std::numeric_limits<int>::min() && numberValue <= std::numeric_limits<int>::max())
+        draft.number = int(numberValue);
+    draft.dateText = query.fieldByName(QStringLiteral("ДатаДок")).asString();
+    draft.date = StoredDate::moment(draft.dateText);
+    const QVariant amount = query.fieldByName(QStringLiteral("СуммаДок")).value();
+    if (!amount.isNull()) {
+        bool numeric = false;
+        const double amountValue = amount.toString().toDouble(&numeric);
+        if (numeric && std::isfinite(amountValue))
+            draft.storedAmount = amountValue;
+        else
+            draft.amountText = amount.toString();
+        draft.amount = draft.storedAmount.value_or(0.0);
+    } else {
+        draft.storedAmount = 0.0;
+    }
     return draft;
 }
 
@@ -63,7 +82,23 @@ int ContractBook::proposedNumber(int templateId) const
     query.paramByName(QStringLiteral("Шаблон_ID")).setValue(templateId);
     query.open();
     const AdoField largest = query.fieldByName(QStringLiteral("НомерДок"));
-    return largest.isNull() ? 1 : int(largest.asLargeInt() + 1);
+    if (largest.isNull())
+        return ContractNumber::Min;
+    // Past the largest number there is none: the largest is proposed
+    // again, and the wizard says it is taken.
+    return int(std::clamp<qint64>(largest.asLargeInt() + 1, ContractNumber::Min, ContractNumber::Max));
+}
+
+bool ContractBook::numberTaken(int templateId, qint64 number, int exceptContractId) const
+{
+    AdoQuery query(m_connection);
+    query.add(QStringLiteral("SELECT count(*) AS N FROM Контракты"));
+    query.add(QStringLiteral("WHERE Шаблон_ID=:Шаблон_ID AND НомерДок=:НомерДок AND ID<>:ID"));
+    query.paramByName(QStringLiteral("Шаблон_ID")).setValue(templateId);
+    query.paramByName(QStringLiteral("НомерДок")).setValue(number);
+    query.paramByName(QStringLiteral("ID")).setValue(exceptContractId);
+    query.open();
+    return query.fieldByName(QStringLiteral("N")).asInteger() > 0;
 }
 
 QVector<TemplateVariable> ContractBook::variables(int templateId, int contractId) const

@@ -9,6 +9,16 @@
 
 class AdoConnection;
 
+// A contract as stored: what the wizard opens it with, and its number, date
+// and amount as they are written, for saying what a control cannot show.
+struct StoredContract : ContractDraft
+{
+    QString numberText;                // as written; empty when none
+    QString dateText;                  // as written; empty when none
+    std::optional<double> storedAmount; // none when what is written is no number (NULL reads as 0)
+    QString amountText;                 // that text
+};
+
 // What the contract wizard reads: the client list, a stored contract by the
 // names of its parties, the template's variables and the number a new
 // contract of a template is proposed. Every name and ID is bound as a
@@ -22,17 +32,22 @@ public:
     QStringList activeClients() const;
 
     // The contract with its firm, client and template by name. A name whose
-    // row is gone reads as empty (nothing can be selected by it). Nothing
-    // when the contract itself is gone.
-    std::optional<ContractDraft> read(int contractId) const;
+    // row is gone reads as empty (nothing can be selected by it). A number
+    // that is no 32-bit whole number, or a date that cannot be read, is
+    // none, its text kept. Nothing when the contract itself is gone.
+    std::optional<StoredContract> read(int contractId) const;
 
     // The template's ID by its title, compared as the database compares
     // names; nothing when there is no such template.
     std::optional<int> templateId(const QString &title) const;
 
     // Numbers run per template: the largest number used with the template
-    // plus one, 1 for its first contract.
+    // plus one, 1 for its first contract; never past the largest number.
     int proposedNumber(int templateId) const;
+
+    // Whether a contract of the template other than the given one has the
+    // number.
+    bool numberTaken(int templateId, qint64 number, int exceptContractId = 0) const;
 
     // The template's variables in the order they were made; with a
     // contract ID, each with that contract's saved value (empty when none).

@@ -4,7 +4,15 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
 #include <optional>
+
+// Document numbers run as far as the journal keeps them: a whole number of
+// 32 bits, as the old database's long integer held it.
+namespace ContractNumber {
+constexpr int Min = 1;
+constexpr int Max = std::numeric_limits<int>::max();
+} // namespace ContractNumber
 
 // The value typed for one of the template's own variables.
 struct VariableValue
@@ -28,11 +36,18 @@ struct ContractDraft
     // Whether values are saved at all: a template without variables saves none.
     bool saveValues = false;
     QVector<VariableValue> values;
+    // Editing: the stored number, date or amount the user left alone is not
+    // written again, whatever the controls made of it (a control cannot
+    // show every stored value as it is stored). Ignored for a new contract.
+    bool keepNumber = false;
+    bool keepDate = false;
+    bool keepAmount = false;
 };
 
 // What a save produced.
 struct SavedContract
 {
     int id = 0;
-    int number = 0;
+    int number = 0;            // the number written; 0 when the stored one was kept
+    bool numberTaken = false;  // another contract of the template has the same number
 };

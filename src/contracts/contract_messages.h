@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/contract_draft.h"
+
 #include <QString>
 
 // The sentences the wizard and the command line say about a contract.
@@ -38,10 +40,44 @@ inline QString contractGone(int id)
 // The number as typed: it may be too long for any integer type.
 inline QString numberOutOfRange(const QString &number)
 {
-    return QStringLiteral("Номер документа %1 вне допустимых пределов: номер должен быть от 1 до 10000.")
-        .arg(number);
+    return QStringLiteral("Номер документа %1 вне допустимых пределов: номер должен быть от %2 до %3.")
+        .arg(number)
+        .arg(ContractNumber::Min)
+        .arg(ContractNumber::Max);
 }
 inline QString numberOutOfRange(qint64 number) { return numberOutOfRange(QString::number(number)); }
 inline QString noDate() { return QStringLiteral("Не указана дата документа."); }
+
+// A number another contract of the template already has: said, not refused.
+inline QString numberTaken(qint64 number, const QString &templateTitle)
+{
+    return QStringLiteral("Номер %1 уже есть у другого документа по шаблону «%2».").arg(number).arg(templateTitle);
+}
+inline QString numberTakenSaved(qint64 number, const QString &templateTitle)
+{
+    return numberTaken(number, templateTitle) + QStringLiteral(" Контракт сохранён с этим номером.");
+}
+
+// What the wizard says of a stored number, date or amount its control
+// cannot show; the stored one is kept until the user gives another.
+inline QString numberNotShown(const QString &stored)
+{
+    return stored.isEmpty()
+               ? QStringLiteral("Номер документа в базе не записан; пока вы не введёте номер, он так и останется.")
+               : QStringLiteral("Номер документа в базе — «%1», поле его показать не может; пока вы не "
+                                "введёте другой, он так и останется.").arg(stored);
+}
+inline QString dateNotShown(const QString &stored)
+{
+    return stored.isEmpty()
+               ? QStringLiteral("Дата документа в базе не записана; пока вы не выберете дату, она так и останется.")
+               : QStringLiteral("Дата документа в базе — «%1», прочесть её как дату нельзя; пока вы не "
+                                "выберете другую, она так и останется.").arg(stored);
+}
+inline QString amountNotShown(const QString &stored)
+{
+    return QStringLiteral("Сумма документа в базе — %1, поле её показать не может; пока вы не введёте "
+                          "другую, она так и останется.").arg(stored);
+}
 
 } // namespace ContractMessages

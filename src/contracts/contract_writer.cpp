@@ -21,15 +21,24 @@ std::optional<int> lookUpId(AdoConnection &connection, const QString &sql, const
     return query.fieldByName(QStringLiteral("ID")).asInteger();
 }
 
-void bindContract(AdoQuery &query, int firmId, int clientId, int templateId, int number,
-                  const ContractDraft &draft)
+void bindParties(AdoQuery &query, int firmId, int clientId, int templateId)
 {
     query.paramByName(QStringLiteral("Фирма_ID")).setValue(firmId);
     query.paramByName(QStringLiteral("Клиент_ID")).setValue(clientId);
     query.paramByName(QStringLiteral("Шаблон_ID")).setValue(templateId);
-    query.paramByName(QStringLiteral("НомерДок")).setValue(number);
-    query.paramByName(QStringLiteral("ДатаДок")).setValue(draft.date);
-    query.paramByName(QStringLiteral("СуммаДок")).setValue(draft.amount);
+}
+
+// Whether another contract of the contract's template has its number, as
+// both are stored now.
+bool numberTaken(AdoConnection &connection, int contractId)
+{
+    AdoQuery query(connection);
+    query.add(QStringLiteral("SELECT count(*) AS N FROM Контракты, Контракты AS Saved"));
+    query.add(QStringLiteral("WHERE Saved.ID=:ID AND Контракты.ID<>Saved.ID"));
+    query.add(QStringLiteral("AND Контракты.Шаблон_ID=Saved.Шаблон_ID AND Контракты.НомерДок=Saved.НомерДок"));
+    query.paramByName(QStringLiteral("ID")).setValue(contractId);
+    query.open();
+    return query.fieldByName(QStringLiteral("N")).asInteger() > 0;
 }
 
 void saveValue(AdoConnection &connection, int contractId, const VariableValue &value)
@@ -65,9 +74,11 @@ Outcome ContractWriter::check(const ContractDraft &draft)
         return Failure{ContractMessages::noClient()};
     if (draft.templateTitle.isEmpty())
         return Failure{ContractMessages::noTemplate()};
-    if (draft.number && (*draft.number < MinNumber || *draft.number > MaxNumber))
+    // A kept value is written as it stands, whatever it is.
+    const bool editing = draft.id != 0;
+    if (!(editing && draft.keepNumber) && draft.number && (*draft.number < MinNumber || *draft.number > MaxNumber))
         return Failure{ContractMessages::numberOutOfRange(*draft.number)};
-    if (!draft.date.isValid())
+    if (!(editing && draft.keepDate) && !draft.date.isValid())
         return Failure{ContractMessages::noDate()};
     return {};
 }
@@ -94,29 +105,55 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
         return Failure{ContractMessages::templateGone(draft.templateTitle)};
 
     SavedContract saved;
-    saved.number = draft.number ? *draft.number : ContractBook(m_connection).proposedNumber(*templateId);
-    if (saved.number < MinNumber || saved.number > MaxNumber)
-        return Failure{ContractMessages::numberOutOfRange(saved.number)};
+    const bool keepNumber = draft.id != 0 && draft.keepNumber;
+    if (!keepNumber) {
+        saved.number = draft.number ? *draft.number : ContractBook(m_connection).proposedNumber(*templateId);
+        if (saved.number < MinNumber || saved.number > MaxNumber)
+            return Failure{ContractMessages::numberOutOfRange(saved.number)};
+    }
 
     AdoQuery write(m_connection);
     if (draft.id == 0) {
         write.add(QStringLiteral("INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID)"));
         write.add(QStringLiteral("VALUES (:Фирма_ID, :Клиент_ID, :Шаблон_ID, :НомерДок, :ДатаДок, :СуммаДок, :Автор_ID)"));
-        bindContract(write, *firmId, *clientId, *templateId, saved.number, draft);
+        bindParties(write, *firmId, *clientId, *templateId);
+        write.paramByName(QStringLiteral("НомерДок")).setValue(saved.number);
+        write.paramByName(QStringLiteral("ДатаДок")).setValue(draft.date);
+        write.paramByName(QStringLiteral("СуммаДок")).setValue(draft.amount);
         write.paramByName(QStringLiteral("Автор_ID")).setValue(authorId);
         write.execSql();
         // The inserted row's own ID: another copy of the program saving as
         // the same user at the same moment cannot hand us its contract.
         saved.id = int(write.lastInsertId());
     } else {
-        write.add(QStringLiteral("UPDATE Контракты SET Фирма_ID=:Фирма_ID, Клиент_ID=:Клиент_ID, Шаблон_ID=:Шаблон_ID,"));
-        write.add(QStringLiteral("НомерДок=:НомерДок, ДатаДок=:ДатаДок, СуммаДок=:СуммаДок WHERE ID=:ID"));
-        bindContract(write, *firmId, *clientId, *templateId, saved.number, draft);
+        // What the user left alone stays as it is stored: a control may
+        // have shown it otherwise (a number or amount out of its range, a
+        // date no one can read), and writing that back would change it.
+        QStringList set{QStringLiteral("Фирма_ID=:Фирма_ID"), QStringLiteral("Клиент_ID=:Клиент_ID"),
+                        QStringLiteral("Шаблон_ID=:Шаблон_ID")};
+        if (!keepNumber)
+            set.append(QStringLiteral("НомерДок=:НомерДок"));
+        if (!draft.keepDate)
+            set.append(QStringLiteral("ДатаДок=:ДатаДок"));
+        if (!draft.keepAmount)
+            set.append(QStringLiteral("СуммаДок=:СуммаДок"));
+        write.add(QStringLiteral("UPDATE Контракты SET ") + set.join(QStringLiteral(", ")));
+        write.add(QStringLiteral("WHERE ID=:ID"));
+        bindParties(write, *firmId, *clientId, *templateId);
+        if (!keepNumber)
+            write.paramByName(QStringLiteral("НомерДок")).setValue(saved.number);
+        if (!draft.keepDate)
+            write.paramByName(QStringLiteral("ДатаДок")).setValue(draft.date);
+        if (!draft.keepAmount)
+            write.paramByName(QStringLiteral("СуммаДок")).setValue(draft.amount);
         write.paramByName(QStringLiteral("ID")).setValue(draft.id);
         if (write.execSql() == 0)
             return Failure{ContractMessages::contractGone(draft.id)};
         saved.id = draft.id;
     }
+    // Numbers are the user's to give: one already used with the template is
+    // said, not refused.
+    saved.numberTaken = numberTaken(m_connection, saved.id);
 
     if (draft.saveValues) {
         for (const VariableValue &value : draft.values)

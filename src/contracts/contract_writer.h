@@ -14,15 +14,17 @@ class AdoConnection;
 class ContractWriter
 {
 public:
-    static constexpr int MinNumber = 1;
-    static constexpr int MaxNumber = 10000;
+    static constexpr int MinNumber = ContractNumber::Min;
+    static constexpr int MaxNumber = ContractNumber::Max;
 
     explicit ContractWriter(AdoConnection &connection) : m_connection(connection) {}
 
     // A new contract (draft.id 0) by the author, or the contract draft.id
-    // (its author stays). A draft without a number takes the template's
-    // largest plus one inside the same transaction, so two saves at the
-    // same moment never share a number.
+    // (its author stays; the number, date and amount marked kept are left
+    // as stored). A draft without a number takes the template's largest
+    // plus one inside the same transaction, so two saves at the same moment
+    // never share a number. A number another contract of the template
+    // already has is saved all the same and reported in numberTaken.
     Expected<SavedContract> save(const ContractDraft &draft, int authorId);
 
     // The checks that need no database, in the order the wizard makes them.

@@ -27,6 +27,24 @@ ContractProperties ContractStore::properties(int contractId)
     return result;
 }
 
+std::optional<ContractPlace> ContractStore::place(int contractId)
+{
+    // The firm selector lists the active firms only.
+    AdoQuery query(m_connection);
+    query.add(u"SELECT Firm, Active, Шаблон FROM Контракты"_s);
+    query.add(u"LEFT JOIN Фирмы ON Фирмы.ID=Контракты.Фирма_ID LEFT JOIN Шаблоны ON Шаблоны.ID=Контракты.Шаблон_ID"_s);
+    query.add(u"WHERE Контракты.ID=:ID"_s);
+    query.paramByName(u"ID"_s).setValue(contractId);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    ContractPlace place;
+    if (query.fieldByName(u"Active"_s).asBoolean())
+        place.firm = query.fieldByName(u"Firm"_s).asString();
+    place.templateTitle = query.fieldByName(u"Шаблон"_s).asString();
+    return place;
+}
+
 QString ContractStore::createdText(const QString &stored)
 {
     const QDateTime moment = StoredDate::moment(stored);

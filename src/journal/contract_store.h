@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class AdoConnection;
 
 // What the properties window shows of a contract.
@@ -10,6 +12,13 @@ struct ContractProperties
     int id = 0;
     QString created;   // Создан in the system's date and time format; empty when unknown
     QString author;    // the author's ФИО; empty when the user was removed
+};
+
+// Where a contract stands in the journal's selectors.
+struct ContractPlace
+{
+    QString firm;       // Фирмы.Firm; empty when the firm is gone or switched off
+    QString templateTitle; // Шаблоны.Шаблон; empty when the template is gone
 };
 
 // The journal's reading and deleting of single contracts; each operation
@@ -21,6 +30,8 @@ public:
     explicit ContractStore(AdoConnection &connection) : m_connection(connection) {}
 
     ContractProperties properties(int contractId);
+    // Nothing when the contract is gone.
+    std::optional<ContractPlace> place(int contractId);
     // Removes the contract and its variable values together, or neither.
     void deleteContract(int contractId);
     // Every contract, whatever the selectors and the filter show.

@@ -287,18 +287,24 @@ void JournalController::finishLoad(LoadInProgress &load)
     m_model->setRows(std::move(loaded));
 
     const int rows = m_model->rowCount();
+    m_loadedFiltered = load.filtered;
     if (m_w.filterIcon)
         m_w.filterIcon->setPixmap(load.filtered ? JournalIcons::filtered() : JournalIcons::unfiltered());
-    if (m_w.filterPanel) {
-        m_w.filterPanel->setText(load.filtered ? u"Отобрано документов: "_s + QString::number(rows)
-                                               : u"Фильтр не задан"_s);
-    }
     fitColumns(load.sizing);
     if (load.sizing && rows > 0)
         m_firstRun = false;
     if (load.end == BottomOfJournal && rows > 0) {
         makeRowCurrent(rows - 1);
         grid->scrollTo(grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+    showCounts();
+}
+
+void JournalController::showCounts()
+{
+    if (m_w.filterPanel) {
+        m_w.filterPanel->setText(m_loadedFiltered ? u"Отобрано документов: "_s + QString::number(m_model->rowCount())
+                                                  : u"Фильтр не задан"_s);
     }
     if (m_w.totalPanel)
         m_w.totalPanel->setText(u"Всего активных документов: "_s + QString::number(m_store.totalCount()));
@@ -417,6 +423,35 @@ bool JournalController::selectContract(int contractId)
     makeRowCurrent(row);
     m_w.grid->scrollTo(m_w.grid->currentIndex(), QAbstractItemView::PositionAtCenter);
     return true;
+}
+
+bool JournalController::showContract(int contractId)
+{
+    if (selectContract(contractId))
+        return true;
+    const std::optional<ContractPlace> place = m_store.place(contractId);
+    if (!place)
+        return false;
+    // Each selector that hides the contract is switched to the contract's
+    // own entry; one load at the end.
+    const auto reveal = [](QComboBox *selector, const QString &name) {
+        if (selector->currentIndex() <= 0 || selector->currentText() == name)
+            return false;
+        const int entry = name.isEmpty() ? -1 : selector->findText(name, Qt::MatchExactly);
+        selector->setCurrentIndex(std::max(entry, 0));
+        return true;
+    };
+    bool switched = false;
+    {
+        m_selectorsQuiet = true;
+        const auto loud = qScopeGuard([this] { m_selectorsQuiet = false; });
+        switched = reveal(m_w.firm, place->firm);
+        switched = reveal(m_w.docType, place->templateTitle) || switched;
+    }
+    if (!switched)
+        return false;
+    LoadJournal(false);
+    return selectContract(contractId);
 }
 
 void JournalController::UpdateFirms()
@@ -538,17 +573,36 @@ void JournalController::DeleteContractBtnClick()
     const int id = currentContractId();
     if (id == 0)
         return;
-    if (!m_seams.messages
-        || !m_seams.messages->askYesNo(m_window, u"Подтверждение удаления"_s,
-                                       u"Вы действительно хотите удалить контракт?"_s))
-        return;
-    m_store.deleteContract(id);
-    // Only the row goes; the counts stay as they were until the next load.
     int row = m_w.grid->currentIndex().row();
     if (m_model->contractId(row) != id)
         row = m_model->rowOfContract(id);
+    if (!m_seams.messages
+        || !m_seams.messages->askYesNo(m_window, u"Подтверждение удаления"_s, deletionQuestion(row)))
+        return;
+    m_store.deleteContract(id);
+    // Only the row goes; the counts follow at once.
     if (row >= 0)
         m_model->removeRows(row, 1);
     if (m_model->rowCount() == 0)
         RefreshBtnClick();
+    else
+        showCounts();
+}
+
+QString JournalController::deletionQuestion(int row) const
+{
+    // The contract as the row shows it; what the row leaves empty is left out.
+    QString question = u"Удалить договор"_s;
+    if (row < 0 || row >= m_model->rowCount())
+        return question + u'?';
+    const QString number = m_model->text(row, JournalModel::NumberColumn);
+    const QString date = m_model->text(row, JournalModel::DateColumn);
+    const QString client = m_model->text(row, JournalModel::ClientColumn);
+    if (!number.isEmpty())
+        question += u" № "_s + number;
+    if (!date.isEmpty())
+        question += u" от "_s + date;
+    if (!client.isEmpty())
+        question += u" ("_s + client + u')';
+    return question + u'?';
 }

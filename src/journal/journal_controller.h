@@ -65,6 +65,11 @@ public:
     // Makes the contract's row current and scrolls it to the middle; false
     // when the journal does not show it.
     bool selectContract(int contractId);
+    // The same for a contract just saved: when the selectors hide it, they
+    // are switched to its firm and template (to "(Все)" where it is not
+    // listed) and the journal is read again. False when even then it does
+    // not show (it is gone, or a party of it is).
+    bool showContract(int contractId);
 
     // The names in the selectors without "(Все)".
     QStringList FirmList() const { return m_firmList; }
@@ -123,6 +128,10 @@ private:
     // What a column needs to show its longest text whole; 0 without rows.
     int contentWidth(int column) const;
     void makeRowCurrent(int row);
+    // Status bar counts for the rows the grid now holds.
+    void showCounts();
+    // "Удалить договор № 2 от 26.11.2026 (Невский берег)?"
+    QString deletionQuestion(int row) const;
 
     JournalWidgets m_w;
     AdoConnection &m_connection;
@@ -141,6 +150,7 @@ private:
     QPointer<QWindow> m_exposing;
     QTimer *m_exposureWait;
     bool m_firstRun = true;
+    bool m_loadedFiltered = false; // the rows on show come from the filtered query
     bool m_shown = false;          // no load is worth doing before the first showing
     bool m_selectorsQuiet = false; // the program is refilling or resetting the selectors
 };

@@ -159,6 +159,7 @@ private slots:
     void refusalsWriteNothing();
     void missingDatabaseIsNotCreated();
     void runsAtTheSameMomentNeverShareANumber();
+    void usedNumberIsWarnedNotRefused();
     void helpAndUsage();
 };
 
@@ -303,13 +304,13 @@ void TestContractCli::refusalsWriteNothing_data()
         << QStringList{u"--var"_s, u"$СРОК_ПОСТАВКИ$=1"_s, u"--var"_s, u"$срок_поставки$=2"_s} << 2
         << u"Переменная $срок_поставки$ задана дважды."_s;
     QTest::newRow("number 0") << QStringList{u"--number"_s, u"0"_s} << 2
-                              << u"Номер документа 0 вне допустимых пределов: номер должен быть от 1 до 10000."_s;
-    QTest::newRow("number 10001") << QStringList{u"--number"_s, u"10001"_s} << 2
-                                  << u"Номер документа 10001 вне допустимых пределов"_s;
+                              << u"Номер документа 0 вне допустимых пределов: номер должен быть от 1 до 2147483647."_s;
+    QTest::newRow("number past what the database holds") << QStringList{u"--number"_s, u"2147483648"_s} << 2
+                                                         << u"Номер документа 2147483648 вне допустимых пределов"_s;
     QTest::newRow("number beyond any integer") << QStringList{u"--number"_s, u"99999999999999999999999"_s} << 2
                                                << u"Номер документа 99999999999999999999999 вне допустимых"_s;
     QTest::newRow("negative number") << QStringList{u"--number"_s, u"-5"_s} << 2
-                                     << u"Номер документа должен быть целым числом от 1 до 10000, а не «-5»."_s;
+                                     << u"Номер документа должен быть целым числом от 1 до 2147483647, а не «-5»."_s;
     QTest::newRow("number with a fraction") << QStringList{u"--number"_s, u"5.5"_s} << 2 << u"а не «5.5»"_s;
     QTest::newRow("empty number") << QStringList{u"--number"_s, QString()} << 2 << u"а не «»"_s;
     QTest::newRow("day that does not exist") << QStringList{u"--date"_s, u"2023-02-29"_s} << 2
@@ -421,6 +422,40 @@ void TestContractCli::runsAtTheSameMomentNeverShareANumber()
     QCOMPARE(sampleNumbers, (QList<int>{41, 42, 43, 44}));
     QCOMPARE(otherNumbers, (QList<int>{1, 2, 3, 4}));
     QCOMPARE(s.count(u"Контракты"_s), runs + 1);
+}
+
+void TestContractCli::usedNumberIsWarnedNotRefused()
+{
+    Setup s;
+    const QString warning = u"contract new: Номер 10001 уже есть у другого документа по шаблону «%1». "
+                            u"Контракт сохранён с этим номером.\n"_s.arg(SampleTemplate::name());
+    struct Step
+    {
+        QStringList args;
+        int number;
+        bool warned;
+    };
+    const Step steps[] = {
+        {{u"--number"_s, u"10001"_s}, 10001, false},
+        {{}, 10002, false},
+        {{u"--number"_s, u"10001"_s}, 10001, true},
+        // Another template's numbers do not count.
+        {{u"--template"_s, u"Акт"_s, u"--number"_s, u"10001"_s}, 10001, false},
+        {{u"--number"_s, u"2147483647"_s}, 2147483647, false},
+        // Past the largest number the largest is taken again, and said so.
+        {{}, 2147483647, true},
+    };
+    for (const Step &step : steps) {
+        const CliFixture::Result r = s.make(step.args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.err, step.warned ? (step.number == 10001 ? warning : QString(warning).replace(u"10001"_s, u"2147483647"_s))
+                                    : QString());
+        const auto [id, number] = printed(r.out);
+        QVERIFY2(id > 0, qPrintable(r.out));
+        QCOMPARE(number, step.number);
+        QCOMPARE(s.contract(id).number, step.number);
+    }
+    QCOMPARE(s.count(u"Контракты"_s), int(std::size(steps)));
 }
 
 void TestContractCli::helpAndUsage()

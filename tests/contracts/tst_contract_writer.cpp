@@ -32,6 +32,9 @@ private slots:
     void readingAContractByNames();
     void allowedValuesAreTheLines_data();
     void allowedValuesAreTheLines();
+    void keptValuesAreNotWritten_data();
+    void keptValuesAreNotWritten();
+    void usedNumberIsReportedNotRefused();
 };
 
 namespace {
@@ -332,6 +335,87 @@ void TestContractWriter::allowedValuesAreTheLines()
     QFETCH(QString, stored);
     QFETCH(QStringList, lines);
     QCOMPARE(allowedValues(stored), lines);
+}
+
+void TestContractWriter::keptValuesAreNotWritten_data()
+{
+    QTest::addColumn<bool>("keepNumber");
+    QTest::addColumn<bool>("keepDate");
+    QTest::addColumn<bool>("keepAmount");
+    QTest::addColumn<QString>("after"); // number | date | amount, as stored
+    QTest::newRow("all kept") << true << true << true << QStringLiteral("0 | 'когда-нибудь' | -1500.5");
+    QTest::newRow("number given") << false << true << true << QStringLiteral("12 | 'когда-нибудь' | -1500.5");
+    QTest::newRow("date given") << true << false << true << QStringLiteral("0 | '2026-03-05 10:15:00' | -1500.5");
+    QTest::newRow("amount given") << true << true << false << QStringLiteral("0 | 'когда-нибудь' | 1500.5");
+    QTest::newRow("none kept") << false << false << false << QStringLiteral("12 | '2026-03-05 10:15:00' | 1500.5");
+}
+
+void TestContractWriter::keptValuesAreNotWritten()
+{
+    QFETCH(bool, keepNumber);
+    QFETCH(bool, keepDate);
+    QFETCH(bool, keepAmount);
+    QFETCH(QString, after);
+    ContractFixture f;
+    const int id = f.db.addContract(f.firm, f.client, f.plain, 3, QDateTime::currentDateTime(), 0);
+    f.exec(QStringLiteral("UPDATE Контракты SET НомерДок=0, ДатаДок='когда-нибудь', СуммаДок=-1500.5 WHERE ID=%1").arg(id));
+
+    ContractDraft draft = draftFor(kSupply, 12);
+    draft.id = id;
+    draft.keepNumber = keepNumber;
+    draft.keepDate = keepDate;
+    draft.keepAmount = keepAmount;
+    // A kept value is not checked either: it is not the user's.
+    if (keepDate)
+        draft.date = QDateTime();
+    if (keepNumber)
+        draft.number = 0;
+    const Expected<SavedContract> saved = ContractWriter(f.db.connection()).save(draft, 1);
+    QVERIFY2(saved, qPrintable(saved ? QString() : saved.error()));
+    QCOMPARE(f.text(QStringLiteral("SELECT quote(НомерДок) || ' | ' || quote(ДатаДок) || ' | ' || quote(СуммаДок) AS V "
+                                   "FROM Контракты WHERE ID=%1").arg(id)),
+             after);
+    // The rest is written as ever.
+    QCOMPARE(f.count(QStringLiteral("Контракты"), QStringLiteral("ID=%1 AND Шаблон_ID=%2").arg(id).arg(f.withVars)), 1);
+
+    // A new contract has nothing stored to keep.
+    ContractDraft fresh = draftFor(kAct, 5);
+    fresh.keepNumber = fresh.keepDate = fresh.keepAmount = true;
+    const Expected<SavedContract> made = ContractWriter(f.db.connection()).save(fresh, 1);
+    QVERIFY(made);
+    QCOMPARE(f.text(QStringLiteral("SELECT quote(НомерДок) || ' | ' || quote(СуммаДок) AS V FROM Контракты WHERE ID=%1")
+                        .arg(made->id)),
+             QStringLiteral("5 | 1500.5"));
+}
+
+void TestContractWriter::usedNumberIsReportedNotRefused()
+{
+    ContractFixture f;
+    ContractWriter writer(f.db.connection());
+    ContractBook book(f.db.connection());
+    const Expected<SavedContract> first = writer.save(draftFor(kSupply, 10001), 1);
+    QVERIFY(first);
+    QCOMPARE(first->number, 10001);
+    QVERIFY(!first->numberTaken);
+    QVERIFY(!book.numberTaken(f.withVars, 10001, first->id));
+    QVERIFY(book.numberTaken(f.withVars, 10001));
+
+    const Expected<SavedContract> second = writer.save(draftFor(kSupply, 10001), 1);
+    QVERIFY(second);
+    QVERIFY(second->numberTaken);
+    QCOMPARE(f.count(QStringLiteral("Контракты"), QStringLiteral("НомерДок=10001")), 2);
+    // Another template's numbers do not count.
+    const Expected<SavedContract> other = writer.save(draftFor(kAct, 10001), 1);
+    QVERIFY(other && !other->numberTaken);
+
+    // The largest number there is: the next proposed is that one again.
+    const Expected<SavedContract> largest = writer.save(draftFor(kSupply, ContractWriter::MaxNumber), 1);
+    QVERIFY(largest && !largest->numberTaken);
+    QCOMPARE(book.proposedNumber(f.withVars), ContractWriter::MaxNumber);
+    const Expected<SavedContract> next = writer.save(draftFor(kSupply), 1);
+    QVERIFY(next);
+    QCOMPARE(next->number, ContractWriter::MaxNumber);
+    QVERIFY(next->numberTaken);
 }
 
 QTEST_MAIN(TestContractWriter)

@@ -18,9 +18,12 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QLabel>
 #include <QToolButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <limits>
 
 // The contract wizard driven offscreen: what each page does, what saving
 // writes and what a refused save keeps.
@@ -52,6 +55,16 @@ private slots:
     void calculatorWorks_data();
     void calculatorWorks();
     void calculatorResultGoesIntoTheAmount();
+    void templateChosenWithTheMouseIsLoaded_data();
+    void templateChosenWithTheMouseIsLoaded();
+    void templateChosenWithTheKeysIsLoaded();
+    void unchangedSaveKeepsStoredValues_data();
+    void unchangedSaveKeepsStoredValues();
+    void changedValuesAreWritten();
+    void numberRunsAsFarAsTheDatabaseHolds();
+    void usedNumberIsWarnedNotRefused();
+    void ctrlTabSwitchesPages_data();
+    void ctrlTabSwitchesPages();
 };
 
 namespace {
@@ -156,6 +169,9 @@ void TestDocumentForm::controlsAndCaptionsFollowTheMode()
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Новый контракт"));
     QCOMPARE(w.form.ReportBtn->text(), QStringLiteral("Сформировать"));
     QCOMPARE(w.form.OKBtn->text(), QStringLiteral("Создать"));
+    // Which of the two makes the document is said on them.
+    QVERIFY2(w.form.ReportBtn->toolTip().contains(QStringLiteral("документ")), qPrintable(w.form.ReportBtn->toolTip()));
+    QVERIFY2(w.form.OKBtn->toolTip().contains(QStringLiteral("без документа")), qPrintable(w.form.OKBtn->toolTip()));
     QCOMPARE(w.form.Pages->currentIndex(), 0);
     QCOMPARE(w.form.NumPos->value(), 1);
     QCOMPARE(w.form.DocSumm->text(), QStringLiteral("0,00"));
@@ -174,6 +190,8 @@ void TestDocumentForm::controlsAndCaptionsFollowTheMode()
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Редактирование контракта"));
     QCOMPARE(w.form.ReportBtn->text(), QStringLiteral("Просмотр"));
     QCOMPARE(w.form.OKBtn->text(), QStringLiteral("Сохранить"));
+    QVERIFY2(w.form.ReportBtn->toolTip().contains(QStringLiteral("документ")), qPrintable(w.form.ReportBtn->toolTip()));
+    QVERIFY2(w.form.OKBtn->toolTip().contains(QStringLiteral("без документа")), qPrintable(w.form.OKBtn->toolTip()));
     QCOMPARE(w.form.ID(), id);
 
     // A contract deleted meanwhile is said to be gone; nothing opens.
@@ -508,7 +526,9 @@ void TestDocumentForm::numberTakesDigitsOnly_data()
     QTest::newRow("select and type over") << QStringLiteral("12") << QStringLiteral("7") << 0 << true << 7;
     QTest::newRow("up arrow") << QStringLiteral("12") << QString() << int(Qt::Key_Up) << false << 13;
     QTest::newRow("down arrow") << QStringLiteral("12") << QString() << int(Qt::Key_Down) << false << 11;
-    QTest::newRow("no more than 10000") << QStringLiteral("1000") << QStringLiteral("5") << 0 << false << 1000;
+    QTest::newRow("beyond 10000") << QStringLiteral("1000") << QStringLiteral("5") << 0 << false << 10005;
+    QTest::newRow("no more than the database holds")
+        << QStringLiteral("214748364") << QStringLiteral("8") << 0 << false << 214748364;
 }
 
 void TestDocumentForm::numberTakesDigitsOnly()
@@ -673,6 +693,333 @@ void TestDocumentForm::calculatorResultGoesIntoTheAmount()
     w.compose(QStringLiteral("Бета"), kAct);
     w.form.OKBtnClick(w.form.OKBtn);
     QCOMPARE(w.f.text(QStringLiteral("SELECT СуммаДок AS V FROM Контракты")).toDouble(), 350.26);
+}
+
+namespace {
+
+// The clicked item of a list, as the mouse reaches it.
+QPoint itemCentre(QListWidget *list, const QString &name)
+{
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? QPoint() : list->visualItemRect(found.first()).center();
+}
+
+// Number, date and amount exactly as stored, type included.
+QString storedParameters(ContractFixture &f, int id)
+{
+    return f.text(QStringLiteral("SELECT quote(НомерДок) || ' | ' || quote(ДатаДок) || ' | ' || quote(СуммаДок) AS V "
+                                 "FROM Контракты WHERE ID=%1").arg(id));
+}
+
+} // namespace
+
+void TestDocumentForm::templateChosenWithTheMouseIsLoaded_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("listReachedByKeys"); // the list had the keyboard focus before the click
+    QTest::addColumn<bool>("onlyTemplate");
+    QTest::newRow("click") << kSupply << false << false << false;
+    QTest::newRow("click, list reached by Tab") << kAct << false << true << false;
+    QTest::newRow("double click, list reached by Tab") << kAct << true << true << false;
+    QTest::newRow("click, the only template") << kSupply << false << false << true;
+    QTest::newRow("click, the only template, list reached by Tab") << kSupply << false << true << true;
+    QTest::newRow("double click, the only template, list reached by Tab") << kSupply << true << true << true;
+}
+
+void TestDocumentForm::templateChosenWithTheMouseIsLoaded()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, listReachedByKeys);
+    QFETCH(bool, onlyTemplate);
+    Wizard w;
+    w.f.db.addContract(w.f.firm, w.f.client, w.f.withVars, 1, QDateTime::currentDateTime(), 0);
+    w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 3, QDateTime::currentDateTime(), 0);
+    if (onlyTemplate)
+        w.lists.templates = {kSupply};
+    w.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.choose(w.form.ClientListBox, QStringLiteral("Дельта"));
+    w.form.Pages->setCurrentIndex(2);
+    QListWidget *list = w.form.DocTypeListBox;
+    if (listReachedByKeys) {
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+    }
+    const QPoint spot = itemCentre(list, title);
+    QVERIFY(!spot.isNull());
+    if (doubleClick)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, spot);
+    else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, spot);
+
+    QCOMPARE(w.selected(list), title);
+    const bool supply = title == kSupply;
+    QCOMPARE(w.form.InfoGrid->rowCount(), supply ? 2 : 0);
+    QCOMPARE(w.form.NO_VAR->isHidden(), supply);
+    QCOMPARE(w.form.NumPos->value(), supply ? 2 : 4);
+    if (supply)
+        w.setCell(1, QStringLiteral("30 дней"));
+
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QVERIFY(w.warnings().isEmpty());
+    QVERIFY(w.form.ID() > 0);
+    QCOMPARE(w.f.text(QStringLiteral("SELECT НомерДок AS V FROM Контракты WHERE ID=%1").arg(w.form.ID())),
+             QString::number(supply ? 2 : 4));
+    QCOMPARE(w.f.count(QStringLiteral("Значения"), QStringLiteral("Контракт_ID=%1").arg(w.form.ID())), supply ? 2 : 0);
+    if (supply) {
+        QCOMPARE(w.f.text(QStringLiteral("SELECT Значение AS V FROM Значения WHERE Контракт_ID=%1 AND Переменная_ID=%2")
+                              .arg(w.form.ID())
+                              .arg(w.f.term)),
+                 QStringLiteral("30 дней"));
+    }
+}
+
+void TestDocumentForm::templateChosenWithTheKeysIsLoaded()
+{
+    Wizard w;
+    w.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.form.Pages->setCurrentIndex(2);
+    QListWidget *list = w.form.DocTypeListBox;
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(w.selected(list), kSupply);
+    QCOMPARE(w.form.InfoGrid->rowCount(), 2);
+    QVERIFY(w.form.NO_VAR->isHidden());
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(w.selected(list), kAct);
+    QVERIFY(!w.form.NO_VAR->isHidden());
+
+    // A click on the template already loaded keeps what was typed.
+    QTest::keyClick(list, Qt::Key_Down);
+    w.setCell(1, QStringLiteral("до конца года"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemCentre(list, kSupply));
+    QCOMPARE(w.cell(1), QStringLiteral("до конца года"));
+}
+
+void TestDocumentForm::unchangedSaveKeepsStoredValues_data()
+{
+    QTest::addColumn<QString>("stored");  // what the contract's row is given
+    QTest::addColumn<bool>("report");     // "Просмотр" rather than "Сохранить"
+    QTest::addColumn<QStringList>("said"); // what the note on the parameters page names; empty: no note
+
+    QTest::newRow("number 15000") << QStringLiteral("НомерДок=15000") << false << QStringList();
+    QTest::newRow("number 15000, Просмотр") << QStringLiteral("НомерДок=15000") << true << QStringList();
+    QTest::newRow("number 0") << QStringLiteral("НомерДок=0") << false << QStringList{QStringLiteral("0")};
+    QTest::newRow("number beyond any field") << QStringLiteral("НомерДок=99999999999") << false
+                                             << QStringList{QStringLiteral("99999999999")};
+    QTest::newRow("no number") << QStringLiteral("НомерДок=NULL") << false
+                               << QStringList{QStringLiteral("Номер документа")};
+    QTest::newRow("negative amount") << QStringLiteral("СуммаДок=-1500.5") << false
+                                     << QStringList{QStringLiteral("1\u00A0500,50")};
+    QTest::newRow("negative amount, Просмотр") << QStringLiteral("СуммаДок=-1500.5") << true
+                                               << QStringList{QStringLiteral("1\u00A0500,50")};
+    QTest::newRow("tenth of a kopeck") << QStringLiteral("СуммаДок=100.005") << false
+                                       << QStringList{QStringLiteral("100,005")};
+    QTest::newRow("amount as a word") << QStringLiteral("СуммаДок='сто'") << false << QStringList{QStringLiteral("сто")};
+    QTest::newRow("no amount") << QStringLiteral("СуммаДок=NULL") << false << QStringList();
+    QTest::newRow("unreadable date") << QStringLiteral("ДатаДок='когда-нибудь'") << false
+                                     << QStringList{QStringLiteral("когда-нибудь")};
+    QTest::newRow("unreadable date, Просмотр") << QStringLiteral("ДатаДок='когда-нибудь'") << true
+                                               << QStringList{QStringLiteral("когда-нибудь")};
+    QTest::newRow("no date") << QStringLiteral("ДатаДок=NULL") << false << QStringList{QStringLiteral("Дата документа")};
+    QTest::newRow("date written by another tool") << QStringLiteral("ДатаДок='26.11.2026 9:30'") << false
+                                                  << QStringList();
+    QTest::newRow("all of them") << QStringLiteral("НомерДок=0, ДатаДок='?', СуммаДок=-7") << true
+                                 << QStringList{QStringLiteral("«0»"), QStringLiteral("«?»"), QStringLiteral("-7,00")};
+}
+
+void TestDocumentForm::unchangedSaveKeepsStoredValues()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, report);
+    QFETCH(QStringList, said);
+    Wizard w;
+    QSignalSpy asked(&w.form, &TDocumentForm::reportRequested);
+    const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 7, QDateTime(QDate(2026, 11, 26), QTime(9, 30)),
+                                      1234.5);
+    w.f.exec(QStringLiteral("UPDATE Контракты SET %1 WHERE ID=%2").arg(stored).arg(id));
+    const QString before = storedParameters(w.f, id);
+    QVERIFY(w.openEdit(id));
+    const auto *note = w.form.findChild<QLabel *>(QStringLiteral("StoredValuesNote"));
+    const bool noted = note && !note->isHidden();
+    const QString noteText = note ? note->text() : QString();
+
+    QTest::mouseClick(report ? w.form.ReportBtn : w.form.OKBtn, Qt::LeftButton);
+    QVERIFY(w.warnings().isEmpty());
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(asked.count(), report ? 1 : 0);
+    QCOMPARE(storedParameters(w.f, id), before);
+
+    // What the controls cannot show is said on the parameters page.
+    QVERIFY(note);
+    QCOMPARE(noted, !said.isEmpty());
+    for (const QString &part : said)
+        QVERIFY2(noteText.contains(part), qPrintable(noteText));
+}
+
+void TestDocumentForm::changedValuesAreWritten()
+{
+    Wizard w;
+    const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 7, QDateTime::currentDateTime(), 0);
+    w.f.exec(QStringLiteral("UPDATE Контракты SET НомерДок=0, ДатаДок='когда-нибудь', СуммаДок=-1500.5 WHERE ID=%1")
+                 .arg(id));
+    QVERIFY(w.openEdit(id));
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.form.Pages->setCurrentIndex(4);
+    auto *note = w.form.findChild<QLabel *>(QStringLiteral("StoredValuesNote"));
+    QVERIFY(note && note->isVisible());
+
+    // Typed over by the user: what was typed is written.
+    w.form.Number->setFocus();
+    w.form.Number->selectAll();
+    type(w.form.Number, QStringLiteral("12"));
+    QLineEdit *amount = w.form.DocSumm->field()->findChild<QLineEdit *>();
+    QVERIFY(amount);
+    amount->setFocus();
+    amount->selectAll();
+    type(amount, QStringLiteral("250"));
+    // The note no longer speaks of what was typed over.
+    QVERIFY(note->isVisible());
+    QVERIFY2(!note->text().contains(QStringLiteral("500,50")), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QStringLiteral("когда-нибудь")), qPrintable(note->text()));
+    w.form.DocDate->setDate(QDate(2026, 11, 26));
+    QVERIFY(note->isHidden());
+
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QVERIFY(w.warnings().isEmpty());
+    const std::optional<ContractDraft> read = ContractBook(w.f.db.connection()).read(id);
+    QVERIFY(read);
+    QCOMPARE(read->number, std::optional<int>(12));
+    QCOMPARE(read->amount, 250.0);
+    QCOMPARE(read->date.date(), QDate(2026, 11, 26));
+}
+
+void TestDocumentForm::numberRunsAsFarAsTheDatabaseHolds()
+{
+    Wizard w;
+    QCOMPARE(w.form.NumPos->maximum(), std::numeric_limits<int>::max());
+    w.f.db.addContract(w.f.firm, w.f.client, w.f.withVars, 10000, QDateTime::currentDateTime(), 0);
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    QCOMPARE(w.form.NumPos->value(), 10001);
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QVERIFY(w.warnings().isEmpty());
+    QCOMPARE(w.f.text(QStringLiteral("SELECT НомерДок AS V FROM Контракты WHERE ID=%1").arg(w.form.ID())),
+             QStringLiteral("10001"));
+
+    // Past the largest number there is none to propose: the largest is
+    // proposed again, and said to be taken.
+    w.f.db.addContract(w.f.firm, w.f.client, w.f.withVars, std::numeric_limits<int>::max(),
+                       QDateTime::currentDateTime(), 0);
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    QCOMPARE(w.form.NumPos->value(), std::numeric_limits<int>::max());
+    auto *taken = w.form.findChild<QLabel *>(QStringLiteral("NumberTaken"));
+    QVERIFY(taken);
+    QVERIFY(!taken->isHidden());
+}
+
+void TestDocumentForm::usedNumberIsWarnedNotRefused()
+{
+    Wizard w;
+    w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.withVars, 5, QDateTime::currentDateTime(), 0);
+    w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.plain, 8, QDateTime::currentDateTime(), 0);
+    w.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.compose(QStringLiteral("Бета"), kSupply);
+    auto *taken = w.form.findChild<QLabel *>(QStringLiteral("NumberTaken"));
+    QVERIFY(taken);
+    QCOMPARE(w.form.NumPos->value(), 6);
+    QVERIFY(taken->isHidden());
+
+    w.form.Pages->setCurrentIndex(4);
+    w.form.Number->setFocus();
+    w.form.Number->selectAll();
+    type(w.form.Number, QStringLiteral("5"));
+    QVERIFY(taken->isVisible());
+    QCOMPARE(taken->text(), ContractMessages::numberTaken(5, kSupply));
+    // Another template's numbers do not count.
+    w.form.Number->selectAll();
+    type(w.form.Number, QStringLiteral("8"));
+    QVERIFY(taken->isHidden());
+    w.form.Number->selectAll();
+    type(w.form.Number, QStringLiteral("5"));
+
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QCOMPARE(w.warnings(), QStringList{ContractMessages::numberTakenSaved(5, kSupply)});
+    QVERIFY(!w.form.isVisible());
+    const int created = w.form.ID();
+    QVERIFY(created > 0);
+    QCOMPARE(w.f.count(QStringLiteral("Контракты"), QStringLiteral("Шаблон_ID=%1 AND НомерДок=5").arg(w.f.withVars)), 2);
+
+    // Saving it again as it stands says nothing more; the label says it still.
+    QVERIFY(w.openEdit(created));
+    QVERIFY(!taken->isHidden());
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QCOMPARE(w.warnings().size(), 1);
+    QVERIFY(!w.form.isVisible());
+}
+
+void TestDocumentForm::ctrlTabSwitchesPages_data()
+{
+    QTest::addColumn<QString>("focus"); // the control holding the keyboard focus
+    QTest::addColumn<int>("page");      // the page it is on
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("step");
+    const struct
+    {
+        const char *name;
+        int page;
+    } controls[] = {{"ReportBtn", 2},     {"Firm", 0},   {"ClientSearch", 1}, {"ClientListBox", 1},
+                    {"DocTypeListBox", 2}, {"InfoGrid", 3}, {"NumPos", 4},       {"DocDate", 4}};
+    const struct
+    {
+        const char *name;
+        int key;
+        int modifiers;
+        int step;
+    } keys[] = {{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+                {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1},
+                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, -1}};
+    for (const auto &control : controls) {
+        for (const auto &key : keys) {
+            QTest::addRow("%s, %s", control.name, key.name)
+                << QString::fromLatin1(control.name) << control.page << key.key << key.modifiers << key.step;
+        }
+    }
+}
+
+void TestDocumentForm::ctrlTabSwitchesPages()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, page);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, step);
+    Wizard w;
+    w.openNew();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.compose(QStringLiteral("Бета"), kSupply);
+    w.form.Pages->setCurrentIndex(page);
+    auto *control = w.form.findChild<QWidget *>(focus);
+    QVERIFY(control);
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+
+    const int pages = w.form.Pages->count();
+    for (int press = 1; press <= 2; ++press) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused && w.form.isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.form.Pages->currentIndex(), (page + press * step + 2 * pages) % pages);
+    }
+    QCOMPARE(w.f.count(QStringLiteral("Контракты")), 0);
 }
 
 QTEST_MAIN(TestDocumentForm)

@@ -32,6 +32,8 @@ private slots:
     void cancelAfterEditingReturnsToTheEditedRow();
     void doubleClickEditsTheRow();
     void editOnAnEmptyJournalOpensNothing();
+    void savedContractShowsThoughTheSelectorsHidIt_data();
+    void savedContractShowsThoughTheSelectorsHidIt();
 };
 
 namespace {
@@ -252,6 +254,82 @@ void TestJournalContracts::editOnAnEmptyJournalOpensNothing()
     QTest::keyClick(j.form.get(), Qt::Key_F2);
     QCOMPARE(j.opened, 0);
     QVERIFY(j.fakes.messages.shown.isEmpty());
+}
+
+void TestJournalContracts::savedContractShowsThoughTheSelectorsHidIt_data()
+{
+    QTest::addColumn<bool>("editing");        // the first contract edited rather than a new one made
+    QTest::addColumn<QString>("journalFirm"); // chosen in the journal's selectors before; empty: "(Все)"
+    QTest::addColumn<QString>("journalTemplate");
+    QTest::addColumn<QString>("wizardFirm");  // chosen in the wizard
+    QTest::addColumn<QString>("wizardTemplate");
+    QTest::addColumn<QString>("firmAfter");   // what the journal's selectors show afterwards
+    QTest::addColumn<QString>("templateAfter");
+
+    const QString all = QStringLiteral("(Все)");
+    const QString sample = QStringLiteral("*");   // the supplied sample template
+    QTest::newRow("new, another firm") << false << QStringLiteral("Альфа") << QString() << QStringLiteral("Гамма")
+                                       << sample << QStringLiteral("Гамма") << all;
+    QTest::newRow("new, another template") << false << QString() << sample << QStringLiteral("Альфа")
+                                           << QStringLiteral("Акт") << all << QStringLiteral("Акт");
+    QTest::newRow("new, both") << false << QStringLiteral("Альфа") << sample << QStringLiteral("Гамма")
+                               << QStringLiteral("Акт") << QStringLiteral("Гамма") << QStringLiteral("Акт");
+    QTest::newRow("new, shown as it is") << false << QStringLiteral("Альфа") << sample << QStringLiteral("Альфа")
+                                         << sample << QStringLiteral("Альфа") << sample;
+    QTest::newRow("edited into another firm") << true << QStringLiteral("Альфа") << QString()
+                                              << QStringLiteral("Гамма") << sample << QStringLiteral("Гамма") << all;
+    QTest::newRow("edited into another template") << true << QString() << sample << QStringLiteral("Альфа")
+                                                  << QStringLiteral("Акт") << all << QStringLiteral("Акт");
+}
+
+void TestJournalContracts::savedContractShowsThoughTheSelectorsHidIt()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, journalFirm);
+    QFETCH(QString, journalTemplate);
+    QFETCH(QString, wizardFirm);
+    QFETCH(QString, wizardTemplate);
+    QFETCH(QString, firmAfter);
+    QFETCH(QString, templateAfter);
+    Journal j;
+    j.exec(QStringLiteral("INSERT INTO Шаблоны (Шаблон) VALUES ('Акт')"));
+    j.addContracts();
+    // A second firm, with no contracts.
+    j.exec(QStringLiteral("INSERT INTO Фирмы (Firm, FirmFullName) VALUES ('Гамма', 'ООО \"Гамма\"')"));
+    j.form->UpdateFirms();
+    const QString sample = j.value(QStringLiteral("SELECT Шаблон AS V FROM Шаблоны WHERE Шаблон<>'Акт'"));
+    const auto named = [&sample](const QString &name) { return name == QStringLiteral("*") ? sample : name; };
+    j.form->show();
+    if (!journalFirm.isEmpty())
+        j.form->Firm->setCurrentIndex(j.form->Firm->findText(journalFirm));
+    if (!journalTemplate.isEmpty())
+        j.form->DocType->setCurrentIndex(j.form->DocType->findText(named(journalTemplate)));
+    QCOMPARE(j.form->journal()->model()->rowCount(), 3);
+    const int edited = j.firstRowContract();
+    QVERIFY(j.form->journal()->selectContract(edited));
+
+    j.script = [&](TDocumentForm &wizard) {
+        wizard.Firm->setCurrentIndex(wizard.Firm->findText(wizardFirm));
+        choose(wizard.ClientListBox, QStringLiteral("Дельта"));
+        choose(wizard.DocTypeListBox, named(wizardTemplate));
+        QTest::mouseClick(wizard.OKBtn, Qt::LeftButton);
+    };
+    if (editing)
+        j.form->ContractEditBtn->trigger();
+    else
+        j.form->NewContractBtn->trigger();
+    QCOMPARE(j.opened, 1);
+    QVERIFY(j.fakes.messages.shown.isEmpty());
+    const int saved = j.form->documentForm()->ID();
+    QVERIFY(saved > 0);
+    QCOMPARE(saved == edited, editing);
+    QCOMPARE(j.contractsCount(), editing ? 3 : 4);
+
+    // The saved contract is the current row, so Enter opens that one.
+    QCOMPARE(j.form->currentContractId(), saved);
+    QCOMPARE(j.form->Firm->currentText(), named(firmAfter));
+    QCOMPARE(j.form->DocType->currentText(), named(templateAfter));
+    QVERIFY(j.form->journal()->model()->rowOfContract(saved) >= 0);
 }
 
 QTEST_MAIN(TestJournalContracts)

@@ -184,6 +184,7 @@ private slots:
     void properties();
     void deletion_data();
     void deletion();
+    void deletingTheLastRowReloads();
     void deletionIsAllOrNothing();
     void nothingCurrentDoesNothing();
     void firstLoadSizingOncePerShowing();
@@ -578,57 +579,82 @@ void TestJournalController::deletion_data()
 {
     QTest::addColumn<int>("contracts");
     QTest::addColumn<bool>("answerYes");
-    QTest::newRow("rows remain") << 5 << true;
-    QTest::newRow("last row") << 1 << true;
-    QTest::newRow("answered no") << 5 << false;
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("rows remain") << 5 << true << false;
+    QTest::newRow("rows remain, filtered") << 5 << true << true;
+    QTest::newRow("one of two") << 1 << true << false;
+    QTest::newRow("answered no") << 5 << false << false;
+    QTest::newRow("answered no, filtered") << 5 << false << true;
 }
 
 void TestJournalController::deletion()
 {
     QFETCH(int, contracts);
     QFETCH(bool, answerYes);
+    QFETCH(bool, filtered);
     Journal journal(false);
     QList<int> ids;
     for (int i = 0; i < contracts; ++i)
         ids << journal.db.addContract(journal.alpha, journal.lyutik, journal.act, i + 1,
-                                      QDateTime::currentDateTime(), 1);
+                                      QDateTime(QDate(2026, 11, 20 + i), QTime(10, 0)), 1);
+    // One that the filter leaves out.
+    ids.prepend(journal.db.addContract(journal.beta, journal.romashka, journal.act, 99,
+                                       QDateTime(QDate(2026, 1, 1), QTime(10, 0)), 1));
     const int variable = journal.db.addVariable(journal.act, u"Срок"_s, u"$СРОК$"_s);
     const int victim = ids.last();
     journal.db.setValue(victim, variable, u"10 дней"_s);
     if (contracts > 1)
-        journal.db.setValue(ids.first(), variable, u"5 дней"_s);
+        journal.db.setValue(ids.at(1), variable, u"5 дней"_s);
 
     JournalUi ui(journal.db);
     QAbstractItemModelTester tester(ui.controller->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     ui.start();
+    if (filtered)
+        applyClientFilter(ui, u"Лютик"_s);
+    QCOMPARE(ui.controller->model()->rowCount(), filtered ? contracts : contracts + 1);
+    ui.controller->selectContract(victim);
     QCOMPARE(ui.controller->currentContractId(), victim);
     ui.fakes.messages.answers.enqueue(answerYes);
     ui.controller->DeleteContractBtnClick();
 
+    // The question names the contract.
     QCOMPARE(ui.fakes.messages.shown.size(), 1);
     QCOMPARE(ui.fakes.messages.shown.first().kind, u"question"_s);
     QCOMPARE(ui.fakes.messages.shown.first().caption, u"Подтверждение удаления"_s);
-    QCOMPARE(ui.fakes.messages.shown.first().text, u"Вы действительно хотите удалить контракт?"_s);
+    QCOMPARE(ui.fakes.messages.shown.first().text,
+             u"Удалить договор № %1 от %2.11.2026 (Лютик)?"_s.arg(contracts).arg(20 + contracts - 1));
 
     const int left = answerYes ? contracts - 1 : contracts;
-    QCOMPARE(journal.scalar(u"SELECT count(*) FROM Контракты"_s), left);
+    QCOMPARE(journal.scalar(u"SELECT count(*) FROM Контракты"_s), left + 1);
     QCOMPARE(journal.scalar(u"SELECT count(*) FROM Значения WHERE Контракт_ID="_s + QString::number(victim)),
              answerYes ? 0 : 1);
     if (contracts > 1)
         QCOMPARE(journal.scalar(u"SELECT count(*) FROM Значения"_s), answerYes ? 1 : 2);
-    QCOMPARE(ui.controller->model()->rowCount(), left);
+    QCOMPARE(ui.controller->model()->rowCount(), filtered ? left : left + 1);
     QCOMPARE(ui.controller->model()->rowOfContract(victim) >= 0, !answerYes);
-    if (!answerYes || left > 0) {
-        // No reload: the counts are those of the last load.
-        QCOMPARE(ui.total->text(), u"Всего активных документов: "_s + QString::number(contracts));
-        QVERIFY(ui.grid->horizontalHeader()->isVisible());
-    } else {
-        // The last row went: reloaded as "Обновить" does.
-        QCOMPARE(ui.total->text(), u"Всего активных документов: 0"_s);
-        QCOMPARE(ui.filterText->text(), u"Фильтр не задан"_s);
-        QVERIFY(ui.grid->horizontalHeader()->isHidden());
-    }
+    // The counts are the journal's as it now is, with no "Обновить".
+    QCOMPARE(ui.total->text(), u"Всего активных документов: "_s + QString::number(left + 1));
+    QCOMPARE(ui.filterText->text(),
+             filtered ? u"Отобрано документов: "_s + QString::number(left) : u"Фильтр не задан"_s);
+    QVERIFY(ui.grid->horizontalHeader()->isVisible());
+}
+
+void TestJournalController::deletingTheLastRowReloads()
+{
+    Journal journal(false);
+    const int only = journal.db.addContract(journal.alpha, journal.lyutik, journal.act, 4,
+                                            QDateTime(QDate(2026, 11, 26), QTime(10, 0)), 1);
+    JournalUi ui(journal.db);
+    ui.start();
+    QCOMPARE(ui.controller->currentContractId(), only);
+    ui.controller->DeleteContractBtnClick();
+    QCOMPARE(ui.fakes.messages.shown.first().text, u"Удалить договор № 4 от 26.11.2026 (Лютик)?"_s);
+    QCOMPARE(ui.controller->model()->rowCount(), 0);
+    // Reloaded as "Обновить" does: nothing shows, not even the header.
+    QCOMPARE(ui.total->text(), u"Всего активных документов: 0"_s);
+    QCOMPARE(ui.filterText->text(), u"Фильтр не задан"_s);
+    QVERIFY(ui.grid->horizontalHeader()->isHidden());
 }
 
 void TestJournalController::deletionIsAllOrNothing()

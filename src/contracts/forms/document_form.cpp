@@ -9,10 +9,11 @@
 #include "registers/list_search.h"
 #include "registers/register_list.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -22,12 +23,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -100,6 +103,32 @@ QPushButton *makeNextButton(QWidget *parent, const QString &name)
     return next;
 }
 
+// A stored amount as people read it: grouped, with the decimal comma, two
+// decimals unless it has more.
+QString amountText(const StoredContract &stored)
+{
+    if (!stored.storedAmount)
+        return QStringLiteral("«%1»").arg(stored.amountText);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const double amount = *stored.storedAmount;
+    const double kopecks = amount * 100.0;
+    const bool wholeKopecks = QString::number(kopecks, 'g', 15).toDouble() == std::round(kopecks);
+    return wholeKopecks ? russian.toString(amount, 'f', 2)
+                        : russian.toString(amount, 'f', QLocale::FloatingPointShortest);
+}
+
+// The first control of a page the Tab key reaches.
+void focusFirstControl(QWidget *page)
+{
+    for (QWidget *next = page->nextInFocusChain(); next && next != page && page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(page) && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 TDocumentForm::TDocumentForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
@@ -151,8 +180,67 @@ TDocumentForm::TDocumentForm(AdoConnection &connection, const Seams &seams, QWid
     layout->addWidget(Pages, 1);
     layout->addLayout(buttons);
 
+    // The pages in turn, as in any window with tabs, wherever the focus is.
+    const auto addPageKeys = [this](std::initializer_list<QKeySequence> keys, int step) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, step] { turnPage(step); });
+        }
+    };
+    addPageKeys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    addPageKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                 QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                -1);
+    trackParameterChanges();
+
     setFixedSize(434, 451);
     setMode(Mode::New);
+}
+
+void TDocumentForm::turnPage(int step)
+{
+    const int pages = Pages->count();
+    QWidget *focused = QApplication::focusWidget();
+    const bool onThePage = focused && Pages->currentWidget()->isAncestorOf(focused);
+    Pages->setCurrentIndex((Pages->currentIndex() + step + pages) % pages);
+    // The focus goes along with the page it was on; on the buttons or the
+    // tabs it stays.
+    if (onThePage)
+        focusFirstControl(Pages->currentWidget());
+}
+
+void TDocumentForm::trackParameterChanges()
+{
+    // A change counts from the user only: the wizard's own filling is
+    // forgotten right after it (forgetParameterChanges).
+    const auto numberChanged = [this] {
+        m_numberChanged = true;
+        updateStoredValuesNote();
+        updateNumberTaken();
+    };
+    connect(NumPos, &QSpinBox::valueChanged, this, numberChanged);
+    connect(Number, &QLineEdit::textEdited, this, numberChanged);
+    connect(DocDate, &QDateEdit::dateChanged, this, [this] {
+        m_dateChanged = true;
+        updateStoredValuesNote();
+    });
+    const auto amountChanged = [this] {
+        m_amountChanged = true;
+        updateStoredValuesNote();
+    };
+    connect(DocSumm->field(), &QDoubleSpinBox::valueChanged, this, amountChanged);
+    if (auto *amountLine = DocSumm->field()->findChild<QLineEdit *>())
+        connect(amountLine, &QLineEdit::textEdited, this, amountChanged);
+}
+
+void TDocumentForm::forgetParameterChanges()
+{
+    m_numberChanged = false;
+    m_dateChanged = false;
+    m_amountChanged = false;
+    updateStoredValuesNote();
+    updateNumberTaken();
 }
 
 QWidget *TDocumentForm::makeFirmPage()
@@ -199,13 +287,14 @@ QWidget *TDocumentForm::makeTemplatePage()
     DocTypeListBox = makeList(page, QStringLiteral("DocTypeListBox"));
     label->setBuddy(DocTypeSearch);
     m_templateSearch = new ListSearch(DocTypeSearch, NextDocTypeSearch, DocTypeListBox, this);
-    // Whichever way a template becomes the selected one (a click, the
-    // keys, the search), its variables are loaded; the saved values come
-    // back only when editing.
-    connect(DocTypeListBox, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            LoadData(m_mode == Mode::Edit);
-    });
+    // Whichever way a template becomes the selected one, its variables are
+    // loaded; the saved values come back only when editing. The keys and
+    // the search move the current row; a click may select the row that is
+    // already current (the list makes its first row current when the keys
+    // reach it), which moves nothing but the selection.
+    connect(DocTypeListBox, &QListWidget::currentRowChanged, this, &TDocumentForm::templateChosen);
+    connect(DocTypeListBox, &QListWidget::itemSelectionChanged, this, &TDocumentForm::templateChosen);
+    connect(DocTypeListBox, &QListWidget::clicked, this, &TDocumentForm::templateChosen);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label);
     layout->addLayout(searchRow(DocTypeSearch, NextDocTypeSearch));
@@ -265,10 +354,21 @@ QWidget *TDocumentForm::makeParametersPage()
     DocSumm = new MoneyEdit(page);
     DocSumm->setObjectName(QStringLiteral("DocSumm"));
 
+    NumberTaken = new QLabel(page);
+    NumberTaken->setObjectName(QStringLiteral("NumberTaken"));
+    StoredValuesNote = new QLabel(page);
+    StoredValuesNote->setObjectName(QStringLiteral("StoredValuesNote"));
+    for (QLabel *note : {NumberTaken, StoredValuesNote}) {
+        note->setWordWrap(true);
+        note->hide();
+    }
+
     auto *layout = new QFormLayout(page);
     layout->addRow(QStringLiteral("№ документа:"), NumPos);
+    layout->addRow(QString(), NumberTaken);
     layout->addRow(QStringLiteral("Дата документа:"), DocDate);
     layout->addRow(QStringLiteral("Сумма документа:"), DocSumm);
+    layout->addRow(StoredValuesNote);
     return page;
 }
 
@@ -279,6 +379,11 @@ void TDocumentForm::setMode(Mode mode)
     setWindowTitle(isNew ? QStringLiteral("Новый контракт") : QStringLiteral("Редактирование контракта"));
     ReportBtn->setText(isNew ? QStringLiteral("Сформировать") : QStringLiteral("Просмотр"));
     OKBtn->setText(isNew ? QStringLiteral("Создать") : QStringLiteral("Сохранить"));
+    // The two save alike; only one of them goes on to the document.
+    ReportBtn->setToolTip(isNew ? QStringLiteral("Сохранить контракт и сформировать документ")
+                                : QStringLiteral("Сохранить изменения и показать документ"));
+    OKBtn->setToolTip(isNew ? QStringLiteral("Сохранить контракт без документа")
+                            : QStringLiteral("Сохранить изменения без документа"));
 }
 
 void TDocumentForm::fillLists(const WizardLists &lists)
@@ -317,6 +422,9 @@ void TDocumentForm::prepareNew(const WizardLists &lists)
 {
     setMode(Mode::New);
     m_id = 0;
+    m_stored = StoredContract();
+    m_loadedTemplate.clear();
+    m_templateId = 0;
     fillLists(lists);
     // The firm the journal shows; the first one when it shows them all.
     const int journalFirm = lists.journalFirm.isEmpty() ? -1 : Firm->findText(lists.journalFirm);
@@ -326,17 +434,22 @@ void TDocumentForm::prepareNew(const WizardLists &lists)
     }
     clearVariables();
     showParameters(1, QDateTime::currentDateTime(), 0.0);
+    m_numberShown = m_dateShown = m_amountShown = true;
+    forgetParameterChanges();
 }
 
 bool TDocumentForm::prepareEdit(int contractId, const WizardLists &lists)
 {
-    const std::optional<ContractDraft> stored = m_book.read(contractId);
+    const std::optional<StoredContract> stored = m_book.read(contractId);
     if (!stored) {
         refuse(ContractMessages::contractMissing(contractId));
         return false;
     }
     setMode(Mode::Edit);
     m_id = contractId;
+    m_stored = *stored;
+    m_loadedTemplate.clear();
+    m_templateId = 0;
     fillLists(lists);
     // A firm or client switched off since is not listed and stays unselected.
     {
@@ -348,6 +461,12 @@ bool TDocumentForm::prepareEdit(int contractId, const WizardLists &lists)
     clearVariables();
     LoadData(true);
     showParameters(stored->number.value_or(ContractWriter::MinNumber), stored->date, stored->amount);
+    // What a control cannot show as stored is said, and kept while the
+    // user leaves it alone.
+    m_numberShown = stored->number && NumPos->value() == *stored->number;
+    m_dateShown = stored->date.isValid() && DocDate->date() == stored->date.date();
+    m_amountShown = stored->storedAmount && DocSumm->value() == *stored->storedAmount;
+    forgetParameterChanges();
     return true;
 }
 
@@ -376,12 +495,18 @@ void TDocumentForm::LoadData(bool ReadValues)
     const std::optional<int> templateId = m_book.templateId(title);
     if (!templateId) {
         clearVariables();
+        m_loadedTemplate.clear();
+        m_templateId = 0;
+        updateNumberTaken();
         refuse(ContractMessages::templateGone(title));
         return;
     }
+    m_loadedTemplate = title;
+    m_templateId = *templateId;
     // A number is proposed to a new contract only: an edited one keeps its own.
     if (m_mode == Mode::New && isVisible())
         NumPos->setValue(m_book.proposedNumber(*templateId));
+    updateNumberTaken();
 
     const QVector<TemplateVariable> variables = m_book.variables(*templateId, ReadValues ? m_id : 0);
     if (variables.isEmpty()) {
@@ -392,6 +517,49 @@ void TDocumentForm::LoadData(bool ReadValues)
     }
     VariableGrid::fill(InfoGrid, variables);
     NO_VAR->hide();
+}
+
+void TDocumentForm::templateChosen()
+{
+    // Once per template chosen: a second click on the one loaded keeps
+    // what was typed.
+    const QString title = selectedName(DocTypeListBox);
+    if (!title.isEmpty() && title != m_loadedTemplate)
+        LoadData(m_mode == Mode::Edit);
+}
+
+void TDocumentForm::updateStoredValuesNote()
+{
+    QStringList said;
+    if (m_mode == Mode::Edit) {
+        if (!m_numberShown && !m_numberChanged)
+            said.append(ContractMessages::numberNotShown(m_stored.numberText));
+        if (!m_dateShown && !m_dateChanged)
+            said.append(ContractMessages::dateNotShown(m_stored.dateText));
+        if (!m_amountShown && !m_amountChanged)
+            said.append(ContractMessages::amountNotShown(amountText(m_stored)));
+    }
+    StoredValuesNote->setText(said.join(u'\n'));
+    StoredValuesNote->setVisible(!said.isEmpty());
+}
+
+std::optional<qint64> TDocumentForm::numberToSave() const
+{
+    if (m_mode == Mode::Edit && !m_numberChanged) {
+        bool whole = false;
+        const qint64 stored = m_stored.numberText.toLongLong(&whole);
+        return whole ? std::optional<qint64>(stored) : std::nullopt;
+    }
+    return NumPos->value();
+}
+
+void TDocumentForm::updateNumberTaken()
+{
+    const std::optional<qint64> number = numberToSave();
+    const bool taken = m_templateId > 0 && number
+                       && m_book.numberTaken(m_templateId, *number, m_mode == Mode::Edit ? m_id : 0);
+    NumberTaken->setText(taken ? ContractMessages::numberTaken(*number, m_loadedTemplate) : QString());
+    NumberTaken->setVisible(taken);
 }
 
 ContractDraft TDocumentForm::draft() const
@@ -406,6 +574,13 @@ ContractDraft TDocumentForm::draft() const
     draft.number = NumPos->value();
     draft.date = QDateTime(DocDate->date(), m_time);
     draft.amount = DocSumm->value();
+    // What the user left alone is written as it is stored, whatever the
+    // control made of it.
+    if (m_mode == Mode::Edit) {
+        draft.keepNumber = !m_numberChanged;
+        draft.keepDate = !m_dateChanged;
+        draft.keepAmount = !m_amountChanged;
+    }
     // Values belong to a template with variables; the panel says it has none.
     draft.saveValues = NO_VAR->isHidden();
     if (draft.saveValues)
@@ -434,7 +609,15 @@ void TDocumentForm::OKBtnClick(QPushButton *sender)
         return;
     }
     m_id = saved->id;
-    NumPos->setValue(saved->number);
+    // A number already used with the template is saved all the same; it is
+    // said when it is the user's doing now (a new contract, another number
+    // or template), not at every save of a contract that always had it.
+    const bool chosenNow = m_mode == Mode::New || m_numberChanged || composed.templateTitle != m_stored.templateTitle;
+    const std::optional<qint64> number = composed.keepNumber ? numberToSave() : std::optional<qint64>(saved->number);
+    if (!composed.keepNumber)
+        NumPos->setValue(saved->number);
+    if (saved->numberTaken && chosenNow && number)
+        refuse(ContractMessages::numberTakenSaved(*number, composed.templateTitle));
 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     hide();

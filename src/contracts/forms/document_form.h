@@ -16,6 +16,7 @@ class NumberUpDown;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -89,6 +90,10 @@ public:
     QLineEdit *Number = nullptr;
     QDateEdit *DocDate = nullptr;
     MoneyEdit *DocSumm = nullptr;
+    // Under the parameters: the number is another contract's of the
+    // template; stored values the controls cannot show.
+    QLabel *NumberTaken = nullptr;
+    QLabel *StoredValuesNote = nullptr;
     QPushButton *ReportBtn = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
@@ -110,6 +115,15 @@ private:
     void fillLists(const WizardLists &lists);
     void clearVariables();
     void showParameters(int number, const QDateTime &date, double amount);
+    void templateChosen();
+    void turnPage(int step);
+    void trackParameterChanges();
+    void forgetParameterChanges();
+    void updateStoredValuesNote();
+    void updateNumberTaken();
+    // The number the contract will have: the stored one while an edited
+    // contract's number is left alone (none when it has none).
+    std::optional<qint64> numberToSave() const;
     void runModal();
     void refuse(const QString &message);
 
@@ -123,4 +137,15 @@ private:
     int m_id = 0;
     int m_authorId = 0;
     QTime m_time; // the time of day the date picker does not show
+    QString m_loadedTemplate; // whose variables the grid holds
+    int m_templateId = 0;     // its ID; 0 for none
+    // The edited contract as stored, and which of its number, date and
+    // amount the controls show as stored and the user has changed since.
+    StoredContract m_stored;
+    bool m_numberShown = true;
+    bool m_dateShown = true;
+    bool m_amountShown = true;
+    bool m_numberChanged = false;
+    bool m_dateChanged = false;
+    bool m_amountChanged = false;
 };

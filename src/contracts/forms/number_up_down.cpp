@@ -1,5 +1,7 @@
 #include "contracts/forms/number_up_down.h"
 
+#include "contracts/contract_draft.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -7,7 +9,7 @@ NumberUpDown::NumberUpDown(QWidget *parent)
     : QSpinBox(parent)
 {
     setObjectName(QStringLiteral("NumPos"));
-    setRange(1, 10000);
+    setRange(ContractNumber::Min, ContractNumber::Max);
     setValue(1);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     lineEdit()->setObjectName(QStringLiteral("Number"));

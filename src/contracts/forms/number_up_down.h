@@ -5,8 +5,8 @@
 class QKeyEvent;
 class QLineEdit;
 
-// The document number: a field coupled to an up-down control from 1 to
-// 10000. Only the digits 0 to 9 can be typed; any other character,
+// The document number: a field coupled to an up-down control from 1 to the
+// largest number the journal keeps. Only the digits 0 to 9 can be typed; any other character,
 // Backspace included, is dropped, while the arrows, the up-down buttons
 // and selecting and typing over still change it.
 class NumberUpDown : public QSpinBox
