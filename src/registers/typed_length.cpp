@@ -16,18 +16,10 @@ qsizetype commonPrefix(const QString &a, const QString &b)
     return n;
 }
 
-// "знак", "знака", "знаков" after a number.
-QString signsWord(int n)
+// After "не более": 1, 21, 101 знака; every other number знаков.
+QString signsAfterAtMost(int n)
 {
-    const int lastTwo = n % 100;
-    const int last = n % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return QStringLiteral("знаков");
-    if (last == 1)
-        return QStringLiteral("знак");
-    if (last >= 2 && last <= 4)
-        return QStringLiteral("знака");
-    return QStringLiteral("знаков");
+    return n % 10 == 1 && n % 100 != 11 ? QStringLiteral("знака") : QStringLiteral("знаков");
 }
 
 } // namespace
@@ -109,7 +101,7 @@ TypedLengthValidator *limitTyping(QLineEdit *field, int maxLength, std::function
 
 QString cutNotice(int maxLength, int kept, int offered)
 {
-    const QString room = QStringLiteral("поле вмещает не более %1 %2").arg(maxLength).arg(signsWord(maxLength));
+    const QString room = QStringLiteral("поле вмещает не более %1 %2").arg(maxLength).arg(signsAfterAtMost(maxLength));
     if (kept == 0)
         return QStringLiteral("Текст не вставлен: %1 и уже заполнено.").arg(room);
     return QStringLiteral("Текст вставлен не полностью: %1, вставлено %2 из %3.").arg(room).arg(kept).arg(offered);

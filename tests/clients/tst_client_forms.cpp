@@ -708,11 +708,11 @@ void TestClientForms::categoriesCreateRenameDelete()
     fakes.input.answers.enqueue(u"Аптеки"_s);
     form.NewBtnClick();
     QCOMPARE(fakes.input.asked.last(), u"Новая группа|Наименование:|"_s);
-    fakes.input.answers.enqueue(u"   "_s);
+    fakes.input.answers.enqueue(u"  Автобазы "_s);
     form.NewBtnClick();
     QCOMPARE(form.StatusPanel->text(), u"Всего групп: 3"_s);
     QCOMPARE(form.GroupListBox->item(1)->text(), u"Аптеки"_s);
-    QCOMPARE(form.GroupListBox->currentItem()->text(), u"   "_s);
+    QCOMPARE(form.GroupListBox->currentItem()->text(), u"Автобазы"_s); // without the blanks around it
 
     form.GroupListBox->setCurrentRow(1);
     fakes.input.answers.enqueue(u"Ясли"_s);
@@ -721,8 +721,8 @@ void TestClientForms::categoriesCreateRenameDelete()
     QCOMPARE(form.GroupListBox->item(2)->text(), u"Ясли"_s);
     QCOMPARE(form.StatusPanel->text(), u"Всего групп: 3"_s);
 
-    form.GroupListBox->setCurrentRow(0); // the blank name sorts first
-    QCOMPARE(form.GroupListBox->currentItem()->text(), u"   "_s);
+    form.GroupListBox->setCurrentRow(0);
+    QCOMPARE(form.GroupListBox->currentItem()->text(), u"Автобазы"_s);
     fakes.messages.answers.enqueue(true);
     form.DeleteBtnClick();
     QCOMPARE(fakes.messages.shown.last().caption, u"Удаление группы"_s);

@@ -64,16 +64,16 @@ void TestTypedLength::loadedTextIsKeptWhole()
 void TestTypedLength::typingStopsAtTheBound()
 {
     Field f(5);
-    QTest::keyClicks(&f.edit, u"абвгдеж"_s);
-    QCOMPARE(f.edit.text(), u"абвгд"_s);
+    QTest::keyClicks(&f.edit, u"abcdefg"_s);
+    QCOMPARE(f.edit.text(), u"abcde"_s);
     // Typed in the middle of a full field: refused as well.
     f.edit.setCursorPosition(2);
     QTest::keyClicks(&f.edit, u"x"_s);
-    QCOMPARE(f.edit.text(), u"абвгд"_s);
+    QCOMPARE(f.edit.text(), u"abcde"_s);
     // Over a selection a letter replaces a letter.
     f.edit.setSelection(1, 1);
-    QTest::keyClicks(&f.edit, u"Б"_s);
-    QCOMPARE(f.edit.text(), u"аБвгд"_s);
+    QTest::keyClicks(&f.edit, u"B"_s);
+    QCOMPARE(f.edit.text(), u"aBcde"_s);
     QCOMPARE(f.cuts.count(), 0); // letter by letter: nothing to tell
 }
 

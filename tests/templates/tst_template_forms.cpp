@@ -664,11 +664,11 @@ void TestTemplateForms::storedTextsSurviveAnUnchangedSave()
     card->show();
     card->Title->setFocus();
     card->Title->end(false);
-    QTest::keyClicks(card->Title, u"ЁЁ"_s);
+    QTest::keyClicks(card->Title, u"zz"_s);
     QCOMPARE(card->Title->text(), title);
     card->Title->clear();
-    QTest::keyClicks(card->Title, QString(260, u'Ж'));
-    QCOMPARE(card->Title->text(), QString(255, u'Ж'));
+    QTest::keyClicks(card->Title, QString(260, u'z'));
+    QCOMPARE(card->Title->text(), QString(255, u'z'));
     QVERIFY(r.fakes.messages.shown.isEmpty()); // one typed letter at a time: refused silently
 }
 

@@ -316,6 +316,7 @@ void TestTemplateStore::titlesAndNamesAreTrimmed()
     const int other = db.addTemplate(u"Другой"_s);
     db.addVariable(act, u"Акт"_s, u"$АКТ$"_s);
     const int variable = db.addVariable(act, u"Другая"_s, u"$ДРУГАЯ$"_s);
+    const int templatesBefore = count(db, u"SELECT ID FROM Шаблоны"_s);
     TemplateStore templates(db.connection());
     VariableStore variables(db.connection());
     const QString refusal = duplicate ? TemplateMessages::duplicateTitle() : TemplateMessages::incomplete();
@@ -332,7 +333,7 @@ void TestTemplateStore::titlesAndNamesAreTrimmed()
         QCOMPARE(made.error(), nameRefusal);
         QCOMPARE(changed.error(), nameRefusal);
         QCOMPARE(variables.byId(variable)->name, u"Другая"_s);
-        QCOMPARE(count(db, u"SELECT ID FROM Шаблоны"_s), 2);
+        QCOMPARE(count(db, u"SELECT ID FROM Шаблоны"_s), templatesBefore);
         return;
     }
     QVERIFY2(created.has_value(), qPrintable(created.error()));
@@ -362,7 +363,7 @@ void TestTemplateStore::codeRule_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message"); // empty: accepted
-    QTest::newRow("a name between dollars") << u"$СРОК_ОПЛАТЫ$"_s << QString();
+    QTest::newRow("a name between dollars") << u"$СРОК_ДОСТАВКИ$"_s << QString();
     QTest::newRow("inner blanks") << u"$СРОК ОПЛАТЫ$"_s << QString();
     QTest::newRow("one letter") << u"$А$"_s << QString();
     QTest::newRow("latin and digits") << u"$Term2$"_s << QString();
@@ -401,6 +402,7 @@ void TestTemplateStore::codeRule()
     TestDatabase db;
     const int tpl = db.addTemplate(u"Договор"_s);
     const int existing = db.addVariable(tpl, u"Прежняя"_s, u"$ПРЕЖНЯЯ$"_s);
+    const int variablesBefore = count(db, u"SELECT ID FROM Переменные"_s);
     VariableStore store(db.connection());
     const Expected<int> created = store.create(tpl, u"Новая"_s, code, {});
     const Outcome changed = store.update(existing, u"Прежняя"_s, code, {});
@@ -412,7 +414,7 @@ void TestTemplateStore::codeRule()
     } else {
         QCOMPARE(created.error(), message);
         QCOMPARE(changed.error(), message);
-        QCOMPARE(count(db, u"SELECT ID FROM Переменные"_s), 1);
+        QCOMPARE(count(db, u"SELECT ID FROM Переменные"_s), variablesBefore);
         QCOMPARE(store.byId(existing)->code, u"$ПРЕЖНЯЯ$"_s);
     }
 }

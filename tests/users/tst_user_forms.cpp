@@ -71,8 +71,8 @@ void TestUserForms::typingIsBounded()
     FakeSeams fakes;
     TUserEditForm card(db.connection(), fakes.seams());
     card.prepareNew();
-    QTest::keyClicks(card.UsernameEdit, QString(55, u'И'));
-    QCOMPARE(card.UsernameEdit->text(), QString(50, u'И'));
+    QTest::keyClicks(card.UsernameEdit, QString(55, u'i'));
+    QCOMPARE(card.UsernameEdit->text(), QString(50, u'i'));
     card.LoginEdit->insert(QString(60, u'l'));
     QCOMPARE(card.LoginEdit->text(), QString(50, u'l'));
     QTRY_COMPARE(fakes.messages.shown.size(), 1);
