@@ -4,6 +4,7 @@
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
+#include "templates/variable_code.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,8 +15,11 @@ const char *const kDescription =
     "Checks a database file: that it is a database of this program (an SQLite\n"
     "file with its tables, written by this version or an older one) and that\n"
     "the engine finds it whole (PRAGMA integrity_check). Prints \"ok\" or says\n"
-    "what is wrong on stderr. Without --db the database is found as the\n"
-    "program finds it. The file is only read.";
+    "what is wrong on stderr. It also lists the template variables whose code\n"
+    "is not a dollar sign, a name and a dollar sign, or is a fixed\n"
+    "placeholder: documents made from those templates come out wrong.\n"
+    "Without --db the database is found as the program finds it. The file is\n"
+    "only read.";
 
 // What the engine's own check reports; "ok" alone when it finds nothing.
 QStringList integrityReport(AdoConnection &connection)
@@ -72,6 +76,13 @@ int runCheck(const QStringList &args, CliStreams io)
                    << QStringLiteral("Файл базы данных \"%1\" повреждён:").arg(path) << '\n';
             for (const QString &line : report)
                 io.err << "  " << line << '\n';
+            return 1;
+        }
+        const QList<VariableCode::Broken> broken = VariableCode::findBroken(connection);
+        if (!broken.isEmpty()) {
+            io.err << "check: " << VariableCode::openingWarning(broken) << '\n';
+            for (const VariableCode::Broken &each : broken)
+                io.err << "  " << VariableCode::describe(each) << '\n';
             return 1;
         }
     } catch (const SepranaError &e) {

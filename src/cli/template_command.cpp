@@ -149,7 +149,8 @@ QList<Subcommand> subcommands()
                         "across all templates."),
          {templateOption,
           QCommandLineOption(QStringLiteral("name"), QStringLiteral("The name the wizard shows."), QStringLiteral("NAME")),
-          QCommandLineOption(QStringLiteral("code"), QStringLiteral("The placeholder, with its dollar signs."),
+          QCommandLineOption(QStringLiteral("code"), QStringLiteral("The placeholder: a dollar sign, a name, a dollar sign ($TERM$); "
+                                            "not one of the fixed placeholders."),
                              QStringLiteral("CODE")),
           QCommandLineOption(QStringLiteral("values-file"), QStringLiteral("Allowed values, one a line (UTF-8)."),
                              QStringLiteral("FILE"))},

@@ -46,8 +46,14 @@ QString CategoryStore::nameOf(int id) const
     return query.fieldByName(QStringLiteral("Наименование")).asString();
 }
 
-Expected<int> CategoryStore::create(const QString &name)
+QString CategoryStore::cleanName(const QString &typed)
 {
+    return typed.trimmed();
+}
+
+Expected<int> CategoryStore::create(const QString &typed)
+{
+    const QString name = cleanName(typed);
     if (name.isEmpty())
         return Failure{ClientMessages::emptyGroupName()};
     if (exists(name))
@@ -59,8 +65,9 @@ Expected<int> CategoryStore::create(const QString &name)
     return int(query.lastInsertId());
 }
 
-Outcome CategoryStore::rename(const QString &oldName, const QString &newName)
+Outcome CategoryStore::rename(const QString &oldName, const QString &typed)
 {
+    const QString newName = cleanName(typed);
     if (newName.isEmpty())
         return Failure{ClientMessages::emptyGroupName()};
     if (newName == oldName)

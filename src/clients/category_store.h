@@ -8,14 +8,17 @@
 
 class AdoConnection;
 
-// The client categories (Группы). Names are unique without regard to
-// letter case, as the database compares them; a name made of blanks is a
-// name. Categories are deleted for good: clients keep the ID they had.
+// The client categories (Группы). Names are stored without blanks at their
+// ends, may not be blank, and are unique without regard to letter case, as
+// the database compares them. Categories are deleted for good: clients keep the ID they had.
 // Every name is bound as a parameter.
 class CategoryStore
 {
 public:
     explicit CategoryStore(AdoConnection &connection);
+
+    // The name as it is stored: without blanks at its ends.
+    static QString cleanName(const QString &typed);
 
     QStringList names() const;
     // A category whose name equals this one, letter case aside.

@@ -18,6 +18,11 @@ void bindRecord(AdoQuery &query, const ClientRecord &record, int groupId)
 
 } // namespace
 
+QString ClientStore::cleanName(const QString &typed)
+{
+    return typed.trimmed();
+}
+
 ClientStore::ClientStore(AdoConnection &connection)
     : m_connection(connection)
 {
@@ -72,6 +77,7 @@ Expected<int> ClientStore::groupIdOf(const ClientRecord &record, const QString &
 
 Expected<int> ClientStore::create(ClientRecord record, const QString &groupName)
 {
+    record.organization = cleanName(record.organization);
     if (record.organization.isEmpty() || groupName.isEmpty())
         return Failure{ClientMessages::incomplete()};
     if (record.fullName.isEmpty())
@@ -94,6 +100,7 @@ Expected<int> ClientStore::create(ClientRecord record, const QString &groupName)
 
 Outcome ClientStore::update(ClientRecord record, const QString &groupName)
 {
+    record.organization = cleanName(record.organization);
     if (record.organization.isEmpty() || groupName.isEmpty())
         return Failure{ClientMessages::incomplete()};
     if (record.fullName.isEmpty())

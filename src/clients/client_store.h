@@ -11,7 +11,8 @@
 class AdoConnection;
 
 // The rows of Клиенты. Clients are never deleted, only deactivated; lists
-// and lookups by name see the active ones. Names are unique among active
+// and lookups by name see the active ones. Short names are stored without
+// blanks at their ends and may not be blank. Names are unique among active
 // clients when a client is created (renaming is not checked, as before).
 // Every name is bound as a parameter. Refusals come back as failures with
 // a ClientMessages sentence; database errors are thrown.
@@ -19,6 +20,10 @@ class ClientStore
 {
 public:
     explicit ClientStore(AdoConnection &connection);
+
+    // The short name as it is stored: without blanks at its ends (two
+    // names differing only there would look alike in the lists).
+    static QString cleanName(const QString &typed);
 
     AdoConnection &connection() const { return m_connection; }
 

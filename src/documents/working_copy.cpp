@@ -64,7 +64,9 @@ QString write(const QString &folder, const QString &registeredName, const QByteA
 {
     const QString path = choose(folder, registeredName);
     QFile file(path);
+    // The copy is the user's alone, as its folder is.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.close();

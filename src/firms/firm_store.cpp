@@ -48,7 +48,9 @@ FirmRecord FirmStore::load(int id) const
 
 Outcome FirmStore::check(FirmRecord &firm, int exceptId) const
 {
-    // The name is taken as typed, blanks included.
+    // Blanks around a name would make two firms look alike in the lists,
+    // and a name of blanks is no name.
+    firm.Firm = firm.Firm.trimmed();
     if (firm.Firm.isEmpty())
         return Failure{FirmMessages::noName()};
     if (firm.FirmFullName.isEmpty())

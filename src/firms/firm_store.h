@@ -9,8 +9,9 @@
 class AdoConnection;
 
 // The rows of Фирмы. Firms are never removed, only deactivated; names are
-// unique among active firms without regard to letter case, and always bound
-// as parameters. Refusals come back as failures carrying FirmMessages;
+// stored without blanks at their ends, may not be blank, are unique among
+// active firms without regard to letter case, and always bound as
+// parameters. Refusals come back as failures carrying FirmMessages;
 // database errors are thrown.
 class FirmStore
 {

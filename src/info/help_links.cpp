@@ -2,34 +2,12 @@
 
 #include "common/login_name.h"
 
+#include "info/mail_link.h"
 #include "info/product_links.h"
 
 #include <QDir>
 
-
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Characters that would end the body or start another field of the link.
-// Everything else in the name goes in as it is.
-QString escapeForMailBody(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'%': result += QStringLiteral("%25"); break;
-        case u'&': result += QStringLiteral("%26"); break;
-        case u'#': result += QStringLiteral("%23"); break;
-        default: result += c; break;
-        }
-    }
-    return result;
-}
-
-} // namespace
 
 HelpLinks::HelpLinks(Seams seams, const QString &programFolder)
     : m_seams(seams)
@@ -57,16 +35,16 @@ void HelpLinks::openLicense() const
     open(QUrl::fromLocalFile(licensePath()));
 }
 
-QString HelpLinks::supportLink(const QString &userName)
+QUrl HelpLinks::supportLink(const QString &userName)
 {
-    return u"mailto:"_s + ProductLinks::supportEmail()
-        + u"?subject=Сепрана&body=Здравствуйте, уважаемые разработчики!%0d%0d%0d%0d%0d%0dС уважением, "_s
-        + escapeForMailBody(supportUserName(userName));
+    return MailLink::build(ProductLinks::supportEmail(), u"Сепрана"_s,
+                           u"Здравствуйте, уважаемые разработчики!\r\r\r\r\r\rС уважением, "_s
+                               + supportUserName(userName));
 }
 
 void HelpLinks::writeToSupport(const QString &userName) const
 {
-    open(QUrl(supportLink(userName), QUrl::TolerantMode));
+    open(supportLink(userName));
 }
 
 void HelpLinks::openWebPage() const

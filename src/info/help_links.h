@@ -21,8 +21,8 @@ public:
     QString manualPath() const;
     QString licensePath() const;
 
-    // The mailto link exactly as the letter to support is built.
-    static QString supportLink(const QString &userName);
+    // The letter to support, signed with the user's name.
+    static QUrl supportLink(const QString &userName);
 
 private:
     void open(const QUrl &target) const;

@@ -89,8 +89,10 @@ Outcome TemplateStore::checkTitle(const QString &title, int exceptId) const
     return {};
 }
 
-Expected<int> TemplateStore::create(const QString &title, const QString &documentPath)
+Expected<int> TemplateStore::create(const QString &typedTitle, const QString &documentPath)
 {
+    // Blanks around a title would make two titles look alike in the lists.
+    const QString title = typedTitle.trimmed();
     if (documentPath.isEmpty() || !QFileInfo(documentPath).isFile())
         return Failure{TemplateMessages::incomplete()};
     if (const Outcome titleOk = checkTitle(title, 0); !titleOk)
@@ -106,8 +108,10 @@ Expected<int> TemplateStore::create(const QString &title, const QString &documen
     return int(query.lastInsertId());
 }
 
-Outcome TemplateStore::update(int id, const QString &title, const std::optional<QString> &documentPath)
+Outcome TemplateStore::update(int id, const QString &typedTitle, const std::optional<QString> &documentPath,
+                              const QString &storedFileName)
 {
+    const QString title = typedTitle.trimmed();
     if (documentPath && (documentPath->isEmpty() || !QFileInfo(*documentPath).isFile()))
         return Failure{TemplateMessages::incomplete()};
     if (const Outcome titleOk = checkTitle(title, id); !titleOk)
@@ -118,7 +122,8 @@ Outcome TemplateStore::update(int id, const QString &title, const std::optional<
         const QByteArray bytes = readDocument(*documentPath);
         query.setText(QStringLiteral("UPDATE Шаблоны SET Шаблон=:Шаблон, Бланк=:Бланк, Описание=:Описание WHERE ID=:ID"));
         query.paramByName(QStringLiteral("Бланк")).setBytes(bytes);
-        query.paramByName(QStringLiteral("Описание")).setValue(QFileInfo(*documentPath).fileName());
+        query.paramByName(QStringLiteral("Описание"))
+            .setValue(storedFileName.isEmpty() ? QFileInfo(*documentPath).fileName() : storedFileName);
     } else {
         query.setText(QStringLiteral("UPDATE Шаблоны SET Шаблон=:Шаблон WHERE ID=:ID"));
     }

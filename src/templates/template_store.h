@@ -18,8 +18,9 @@ struct TemplateRecord
 };
 
 // The rows of Шаблоны: titles, the stored documents and their file names.
-// Titles are unique without regard to letter case; every title is bound
-// as a parameter. Refusals come back as failures carrying the sentence of
+// Titles are stored without blanks at their ends, may not be blank and are
+// unique without regard to letter case; every title is bound as a
+// parameter. Refusals come back as failures carrying the sentence of
 // TemplateMessages; database and file errors are thrown (SepranaError).
 class TemplateStore
 {
@@ -38,8 +39,11 @@ public:
     // Returns the new ID.
     Expected<int> create(const QString &title, const QString &documentPath);
     // Renames; with a documentPath the stored document and its file name
-    // are replaced as well.
-    Outcome update(int id, const QString &title, const std::optional<QString> &documentPath = std::nullopt);
+    // are replaced as well: the file's own name, or storedFileName when
+    // given (a working copy edited in the office keeps the name the
+    // template was registered under).
+    Outcome update(int id, const QString &title, const std::optional<QString> &documentPath = std::nullopt,
+                   const QString &storedFileName = QString());
     // Removes the template only: its variables and the contracts made from
     // it stay.
     void remove(int id);

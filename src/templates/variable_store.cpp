@@ -1,6 +1,7 @@
 #include "templates/variable_store.h"
 
 #include "templates/template_messages.h"
+#include "templates/variable_code.h"
 
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
@@ -76,8 +77,10 @@ bool VariableStore::taken(const QString &column, const QString &text, int except
 
 Outcome VariableStore::check(const QString &name, const QString &code, int exceptId) const
 {
-    if (name.isEmpty() || code.isEmpty() || code == emptyCode())
+    if (name.isEmpty())
         return Failure{TemplateMessages::incomplete()};
+    if (const QString wrong = VariableCode::problem(code); !wrong.isEmpty())
+        return Failure{wrong};
     // The name first: a variable repeating both hears about its name.
     if (taken(QStringLiteral("VarName"), name, exceptId))
         return Failure{TemplateMessages::duplicateVariableName()};
@@ -86,9 +89,11 @@ Outcome VariableStore::check(const QString &name, const QString &code, int excep
     return {};
 }
 
-Expected<int> VariableStore::create(int templateId, const QString &name, const QString &code,
+Expected<int> VariableStore::create(int templateId, const QString &typedName, const QString &code,
                                     const QStringList &values)
 {
+    // Blanks around a name would make two names look alike in the lists.
+    const QString name = typedName.trimmed();
     if (const Outcome ok = check(name, code, 0); !ok)
         return Failure{ok.error()};
     AdoQuery query(m_connection);
@@ -102,8 +107,9 @@ Expected<int> VariableStore::create(int templateId, const QString &name, const Q
     return int(query.lastInsertId());
 }
 
-Outcome VariableStore::update(int id, const QString &name, const QString &code, const QStringList &values)
+Outcome VariableStore::update(int id, const QString &typedName, const QString &code, const QStringList &values)
 {
+    const QString name = typedName.trimmed();
     if (const Outcome ok = check(name, code, id); !ok)
         return ok;
     AdoQuery query(m_connection);

@@ -19,9 +19,11 @@ struct VariableRecord
     QStringList values;
 };
 
-// The template variables of Переменные. Names and codes are unique across
-// all templates (letter case aside), checked in that order, on creation and
-// on every change; every name and code is bound as a parameter.
+// The template variables of Переменные. Names are stored without blanks at
+// their ends and may not be blank; codes follow VariableCode's rule. Names
+// and codes are unique across all templates (letter case aside), checked in
+// that order, on creation and on every change; every name and code is
+// bound as a parameter.
 class VariableStore
 {
 public:

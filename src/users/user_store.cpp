@@ -23,6 +23,16 @@ UserRecord readRecord(const AdoQuery &query)
                       query.fieldByName(QStringLiteral("Название")).asString()};
 }
 
+// Blanks around a name or login would make two users look alike in the
+// list (and a login with a trailing blank could never be typed again); a
+// name of blanks is no name. The password is taken exactly as typed.
+UserDraft cleaned(UserDraft draft)
+{
+    draft.fullName = draft.fullName.trimmed();
+    draft.login = draft.login.trimmed();
+    return draft;
+}
+
 } // namespace
 
 UserStore::UserStore(AdoConnection &connection)
@@ -113,8 +123,9 @@ bool UserStore::othersWithFullRights(const QList<int> &exceptIds) const
     return false;
 }
 
-Expected<int> UserStore::create(const UserDraft &draft)
+Expected<int> UserStore::create(const UserDraft &typed)
 {
+    const UserDraft draft = cleaned(typed);
     if (draft.fullName.isEmpty() || draft.login.isEmpty() || draft.password.isEmpty())
         return Failure{UserMessages::incomplete()};
 
@@ -143,8 +154,9 @@ Expected<int> UserStore::create(const UserDraft &draft)
     return int(query.lastInsertId());
 }
 
-Outcome UserStore::update(int id, const UserDraft &draft)
+Outcome UserStore::update(int id, const UserDraft &typed)
 {
+    const UserDraft draft = cleaned(typed);
     if (draft.fullName.isEmpty())
         return Failure{UserMessages::incomplete()};
 

@@ -28,9 +28,10 @@ struct UserDraft
     QString statusName;
 };
 
-// The rows of Пользователи. Passwords are stored as hashes (PasswordHash),
-// names are compared as the database compares them (without regard to
-// letter case) and always bound as parameters. Status 1 gives full rights;
+// The rows of Пользователи. Full names and logins are stored without
+// blanks at their ends and may not be blank. Passwords are stored as
+// hashes (PasswordHash); names are compared as the database compares them
+// (without regard to letter case) and always bound as parameters. Status 1 gives full rights;
 // the register never leaves the database without a user holding it.
 // Refusals come back as failures with the sentence of UserMessages;
 // database errors are thrown.

@@ -7,6 +7,8 @@
 
 #include "clients/client_messages.h"
 #include "clients/client_store.h"
+#include "info/mail_link.h"
+#include "registers/typed_length.h"
 #include "data/ado_query.h"
 #include "support/fake_seams.h"
 #include "support/test_database.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +83,7 @@ private slots:
     void createThroughTheCard();
     void createRefusals_data();
     void createRefusals();
+    void createdNameIsTrimmed();
     void editKeepsTheNotes();
     void categoryGoneMeansNoSelection();
     void groupManagerRefill_data();
@@ -88,10 +92,13 @@ private slots:
     void restrictedListHasNoDelete();
     void cardLayout();
     void typedLengthOnlyBoundsTyping();
+    void pasteIsCutToFit();
     void typedApostropheIsSwallowed();
     void equalisers_data();
     void equalisers();
     void mailLink();
+    void mailLinkRefusesWhatIsNoAddress_data();
+    void mailLinkRefusesWhatIsNoAddress();
     void fillFromTheClipboard();
     void oneLineClipboardShowsTheSample();
     void requisitesAreMarked_data();
@@ -102,6 +109,7 @@ private slots:
     void categoriesCreateRenameDelete();
     void categoryDialogs_data();
     void categoryDialogs();
+    void categoryNamesAreTrimmed();
     void f1OpensTheManual();
 };
 
@@ -174,6 +182,9 @@ void TestClientForms::createRefusals_data()
     QTest::newRow("no name") << QString() << true << u"warning"_s << ClientMessages::incomplete();
     QTest::newRow("no category") << u"Новый"_s << false << u"warning"_s << ClientMessages::incomplete();
     QTest::newRow("duplicate") << u"Астра"_s << true << u"information"_s << ClientMessages::duplicateClient();
+    QTest::newRow("only blanks") << u"    "_s << true << u"warning"_s << ClientMessages::incomplete();
+    QTest::newRow("duplicate with blanks around") << u" Астра  "_s << true << u"information"_s
+                                                  << ClientMessages::duplicateClient();
 }
 
 void TestClientForms::createRefusals()
@@ -203,6 +214,24 @@ void TestClientForms::createRefusals()
     QCOMPARE(c.fakes.messages.shown.first().caption, u"Сообщение"_s);
     QCOMPARE(c.fakes.messages.shown.first().text, text);
     QCOMPARE(activeClients(c.db), 1);
+}
+
+void TestClientForms::createdNameIsTrimmed()
+{
+    Clients c;
+    c.db.addGroup(u"Покупатели"_s);
+    c.db.addClient(u"Астра"_s);
+    c.form.loadList();
+    c.steps.enqueue([&c](QDialog &) {
+        c.card().ClientOrganization->setText(u"  Ромашка \t"_s);
+        c.card().OKBtnClick();
+        QCOMPARE(c.card().result(), int(QDialog::Accepted));
+    });
+    c.form.NewBtnClick();
+    QCOMPARE(c.entries(), (QStringList{u"Астра"_s, u"Ромашка"_s}));
+    const auto stored = ClientStore(c.db.connection()).byName(u"Ромашка"_s);
+    QVERIFY(stored);
+    QCOMPARE(stored->fullName, u"Ромашка"_s);
 }
 
 void TestClientForms::editKeepsTheNotes()
@@ -397,6 +426,42 @@ void TestClientForms::typedLengthOnlyBoundsTyping()
     QCOMPARE(card.ClientOrganization->text().size(), 69);
 }
 
+void TestClientForms::pasteIsCutToFit()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    card.show();
+    card.ClientOrganization->setFocus();
+    // What a paste does: the clipboard's text inserted at the caret.
+    card.ClientOrganization->insert(QString(73, u'Ю'));
+    QCOMPARE(card.ClientOrganization->text(), QString(50, u'Ю'));
+    QTRY_COMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().kind, u"information"_s);
+    QCOMPARE(c.fakes.messages.shown.first().caption, u"Сообщение"_s);
+    QCOMPARE(c.fakes.messages.shown.first().text, CardFields::cutNotice(50, 50, 73));
+    QVERIFY(c.fakes.messages.shown.first().text.contains(u"вставлено 50 из 73"_s));
+
+    // Into the middle of a text, replacing a selection: what fits goes in
+    // where the caret is.
+    c.fakes.messages.shown.clear();
+    card.Phone->setText(u"+7 (495) 000-00-00, доб. 1"_s); // 26 of 50
+    card.Phone->setSelection(20, 6);                       // "доб. 1"
+    card.Phone->insert(u"добавочный номер 12345 или 67890 и ещё 11111"_s);
+    QCOMPARE(card.Phone->text(), u"+7 (495) 000-00-00, добавочный номер 12345 или 678"_s);
+    QCOMPARE(card.Phone->cursorPosition(), 50);
+    QTRY_COMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().text, CardFields::cutNotice(50, 30, 44));
+
+    // A full field takes nothing and says so; the text stays.
+    c.fakes.messages.shown.clear();
+    card.Phone->end(false);
+    card.Phone->insert(u"123"_s);
+    QCOMPARE(card.Phone->text(), u"+7 (495) 000-00-00, добавочный номер 12345 или 678"_s);
+    QTRY_COMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().text, CardFields::cutNotice(50, 0, 3));
+}
+
 void TestClientForms::typedApostropheIsSwallowed()
 {
     Clients c;
@@ -441,19 +506,63 @@ void TestClientForms::mailLink()
 {
     Clients c;
     TClientEditForm &card = c.card();
-    card.setUserFullName(u"Иванов Иван"_s);
+    // Characters that end a body or start another field when glued in raw.
+    const QString user = u"Иванов & Сын #1 100%0d+"_s;
+    card.setUserFullName(user);
     card.SendBtnClick();
     QVERIFY(c.fakes.shell.opened.isEmpty());
-    card.EMAIL->setText(u"client@example.ru"_s);
+    card.EMAIL->setText(u"client@пример.рф"_s);
     card.SendBtnClick();
-    QCOMPARE(TClientEditForm::mailLink(u"client@example.ru"_s, u"Иванов Иван"_s),
-             u"mailto:client@example.ru?subject=Сообщение&body=Здравствуйте!%0d%0d%0d%0d%0d%0dС уважением,%0dИванов Иван"_s);
+    QVERIFY(c.fakes.messages.shown.isEmpty());
     QCOMPARE(c.fakes.shell.opened.size(), 1);
     const QUrl opened = c.fakes.shell.opened.first();
+    QCOMPARE(opened, TClientEditForm::mailLink(u"client@пример.рф"_s, user));
+    QVERIFY(opened.isValid());
     QCOMPARE(opened.scheme(), u"mailto"_s);
-    QCOMPARE(opened.path(), u"client@example.ru"_s);
-    QCOMPARE(opened.query(QUrl::FullyDecoded),
-             u"subject=Сообщение&body=Здравствуйте!\r\r\r\r\r\rС уважением,\rИванов Иван"_s);
+    QCOMPARE(opened.path(), u"client@пример.рф"_s);
+    QVERIFY(!opened.hasFragment());
+    // Through the text a mail program is handed, and back.
+    const QUrlQuery query(QUrl(opened.toString(QUrl::FullyEncoded), QUrl::StrictMode));
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 2);
+    QCOMPARE(query.queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"Сообщение"_s);
+    QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded),
+             u"Здравствуйте!\r\r\r\r\r\rС уважением,\r"_s + user);
+
+    // Several addresses go to every one of them.
+    c.fakes.shell.opened.clear();
+    card.EMAIL->setText(u"a@x.ru; b@y.ru"_s);
+    card.SendBtnClick();
+    QCOMPARE(c.fakes.shell.opened.size(), 1);
+    QCOMPARE(c.fakes.shell.opened.first().path(), u"a@x.ru,b@y.ru"_s);
+}
+
+void TestClientForms::mailLinkRefusesWhatIsNoAddress_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::newRow("fields glued on") << u"info@x.ru?attach=/etc/passwd&bcc=spy@y.ru"_s;
+    QTest::newRow("a second field") << u"info@x.ru&cc=spy@y.ru"_s;
+    QTest::newRow("a fragment") << u"info@x.ru#top"_s;
+    QTest::newRow("an escape") << u"info%40x.ru"_s;
+    QTest::newRow("no at sign") << u"офис ромашки"_s;
+    QTest::newRow("blank inside") << u"info @x.ru"_s;
+    QTest::newRow("a line break") << u"info@x.ru\r\nbcc: spy@y.ru"_s;
+    QTest::newRow("an empty address in a list") << u"a@x.ru,,b@y.ru"_s;
+}
+
+void TestClientForms::mailLinkRefusesWhatIsNoAddress()
+{
+    QFETCH(QString, email);
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.setUserFullName(u"Иванов Иван"_s);
+    card.EMAIL->setText(email);
+    card.SendBtnClick();
+    QVERIFY(c.fakes.shell.opened.isEmpty());
+    QCOMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().kind, u"warning"_s);
+    QCOMPARE(c.fakes.messages.shown.first().caption, u"Сообщение"_s);
+    QCOMPARE(c.fakes.messages.shown.first().text, MailLink::notAnAddress(email));
+    QVERIFY(!TClientEditForm::mailLink(email, u"Иванов Иван"_s).isValid());
 }
 
 void TestClientForms::fillFromTheClipboard()
@@ -599,11 +708,11 @@ void TestClientForms::categoriesCreateRenameDelete()
     fakes.input.answers.enqueue(u"Аптеки"_s);
     form.NewBtnClick();
     QCOMPARE(fakes.input.asked.last(), u"Новая группа|Наименование:|"_s);
-    fakes.input.answers.enqueue(u"   "_s);
+    fakes.input.answers.enqueue(u"  Автобазы "_s);
     form.NewBtnClick();
     QCOMPARE(form.StatusPanel->text(), u"Всего групп: 3"_s);
     QCOMPARE(form.GroupListBox->item(1)->text(), u"Аптеки"_s);
-    QCOMPARE(form.GroupListBox->currentItem()->text(), u"   "_s);
+    QCOMPARE(form.GroupListBox->currentItem()->text(), u"Автобазы"_s); // without the blanks around it
 
     form.GroupListBox->setCurrentRow(1);
     fakes.input.answers.enqueue(u"Ясли"_s);
@@ -612,8 +721,8 @@ void TestClientForms::categoriesCreateRenameDelete()
     QCOMPARE(form.GroupListBox->item(2)->text(), u"Ясли"_s);
     QCOMPARE(form.StatusPanel->text(), u"Всего групп: 3"_s);
 
-    form.GroupListBox->setCurrentRow(0); // the blank name sorts first
-    QCOMPARE(form.GroupListBox->currentItem()->text(), u"   "_s);
+    form.GroupListBox->setCurrentRow(0);
+    QCOMPARE(form.GroupListBox->currentItem()->text(), u"Автобазы"_s);
     fakes.messages.answers.enqueue(true);
     form.DeleteBtnClick();
     QCOMPARE(fakes.messages.shown.last().caption, u"Удаление группы"_s);
@@ -667,6 +776,42 @@ void TestClientForms::categoryDialogs()
     for (int row = 0; row < form.GroupListBox->count(); ++row)
         names.append(form.GroupListBox->item(row)->text());
     QCOMPARE(names, (QStringList{u"Покупатели"_s, u"Поставщики"_s}));
+}
+
+void TestClientForms::categoryNamesAreTrimmed()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TGroupManagerForm form(db.connection(), fakes.seams());
+    db.addGroup(u"Покупатели"_s);
+    form.loadList();
+    const auto names = [&form] {
+        QStringList out;
+        for (int row = 0; row < form.GroupListBox->count(); ++row)
+            out.append(form.GroupListBox->item(row)->text());
+        return out;
+    };
+
+    fakes.input.answers.enqueue(u"   "_s);
+    form.NewBtnClick();
+    QCOMPARE(fakes.messages.shown.size(), 1);
+    QCOMPARE(fakes.messages.shown.first().caption, u"Ошибка"_s);
+    QCOMPARE(fakes.messages.shown.first().text, ClientMessages::emptyGroupName());
+    QCOMPARE(names(), QStringList{u"Покупатели"_s});
+
+    fakes.messages.shown.clear();
+    fakes.input.answers.enqueue(u"  Оптовики "_s);
+    form.NewBtnClick();
+    QVERIFY(fakes.messages.shown.isEmpty());
+    QCOMPARE(names(), (QStringList{u"Оптовики"_s, u"Покупатели"_s}));
+    QCOMPARE(form.StatusPanel->text(), u"Всего групп: 2"_s);
+
+    form.GroupListBox->setCurrentRow(1);
+    fakes.input.answers.enqueue(u"Покупатели "_s); // the same name once trimmed
+    form.EditBtnClick();
+    QVERIFY(fakes.messages.shown.isEmpty());
+    form.loadList();
+    QCOMPARE(names(), (QStringList{u"Оптовики"_s, u"Покупатели"_s}));
 }
 
 void TestClientForms::f1OpensTheManual()

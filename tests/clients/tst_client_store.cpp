@@ -28,6 +28,7 @@ private slots:
     void innKppSplit_data();
     void innKppSplit();
 
+    void namesAreStoredTrimmed();
     void categoriesCreateRenameDelete();
     void categoryRefusals_data();
     void categoryRefusals();
@@ -113,6 +114,9 @@ void TestClientStore::createRefuses_data()
     QTest::newRow("unknown category") << u"Новый"_s << u"Нет такой"_s << ClientMessages::incomplete();
     QTest::newRow("duplicate") << u"Ромашка"_s << u"Покупатели"_s << ClientMessages::duplicateClient();
     QTest::newRow("duplicate other case") << u"РОМАШКА"_s << u"Покупатели"_s << ClientMessages::duplicateClient();
+    QTest::newRow("only blanks") << u"  \t "_s << u"Покупатели"_s << ClientMessages::incomplete();
+    QTest::newRow("duplicate with blanks around") << u" Ромашка  "_s << u"Покупатели"_s
+                                                  << ClientMessages::duplicateClient();
 }
 
 void TestClientStore::createRefuses()
@@ -262,19 +266,41 @@ void TestClientStore::innKppSplit()
     QCOMPARE(generated.fullName, party.fullName);
 }
 
+void TestClientStore::namesAreStoredTrimmed()
+{
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    ClientStore store(db.connection());
+    ClientRecord record;
+    record.organization = u"  Лютик \t"_s;
+    const Expected<int> id = store.create(record, u"Покупатели"_s);
+    QVERIFY2(id, qPrintable(id.error()));
+    QCOMPARE(store.activeNames(), QStringList{u"Лютик"_s});
+    QCOMPARE(store.byId(*id)->fullName, u"Лютик"_s);
+
+    ClientRecord renamed = *store.byId(*id);
+    renamed.organization = u" Лютик и К° "_s;
+    QVERIFY(store.update(renamed, u"Покупатели"_s));
+    QCOMPARE(store.activeNames(), QStringList{u"Лютик и К°"_s});
+    renamed.organization = u"   "_s;
+    QCOMPARE(store.update(renamed, u"Покупатели"_s).error(), ClientMessages::incomplete());
+    QCOMPARE(store.activeNames(), QStringList{u"Лютик и К°"_s});
+}
+
 void TestClientStore::categoriesCreateRenameDelete()
 {
     TestDatabase db;
     CategoryStore categories(db.connection());
     QVERIFY(categories.create(u"Покупатели"_s));
-    QVERIFY(categories.create(u"   "_s)); // blanks are a name
-    QCOMPARE(categories.names().size(), 2);
-    QVERIFY(categories.exists(u"   "_s));
+    QVERIFY(categories.create(u"  Поставщики \t"_s)); // stored without the blanks around it
+    QCOMPARE(categories.names(), (QStringList{u"Покупатели"_s, u"Поставщики"_s}));
     QVERIFY(categories.rename(u"Покупатели"_s, u"Оптовики"_s));
     QVERIFY(!categories.exists(u"Покупатели"_s));
     QVERIFY(categories.exists(u"оптовики"_s));
     QVERIFY(categories.rename(u"Оптовики"_s, u"Оптовики"_s)); // nothing to do
-    categories.remove(u"   "_s);
+    QVERIFY(categories.rename(u"Поставщики"_s, u" Поставщики  "_s)); // the same name once trimmed
+    QCOMPARE(categories.names(), (QStringList{u"Оптовики"_s, u"Поставщики"_s}));
+    categories.remove(u"Поставщики"_s);
     QCOMPARE(categories.names(), QStringList{u"Оптовики"_s});
 }
 
@@ -289,6 +315,11 @@ void TestClientStore::categoryRefusals_data()
     QTest::newRow("rename onto another") << u"Поставщики"_s << u"покупатели"_s << ClientMessages::duplicateGroup();
     QTest::newRow("rename case only") << u"Поставщики"_s << u"ПОСТАВЩИКИ"_s << ClientMessages::duplicateGroup();
     QTest::newRow("rename empty") << u"Поставщики"_s << QString() << ClientMessages::emptyGroupName();
+    QTest::newRow("create blanks") << QString() << u"   "_s << ClientMessages::emptyGroupName();
+    QTest::newRow("create duplicate with blanks") << QString() << u" Покупатели "_s << ClientMessages::duplicateGroup();
+    QTest::newRow("rename blanks") << u"Поставщики"_s << u" \t"_s << ClientMessages::emptyGroupName();
+    QTest::newRow("rename onto another with blanks") << u"Поставщики"_s << u"покупатели "_s
+                                                     << ClientMessages::duplicateGroup();
 }
 
 void TestClientStore::categoryRefusals()

@@ -45,6 +45,7 @@ private slots:
     void createAndLoadEveryField();
     void createRefuses_data();
     void createRefuses();
+    void namesAreStoredTrimmed();
     void editExcludesTheFirmItself();
     void aDeactivatedNameIsFree();
     void deactivateReachesEveryFirmOfTheName();
@@ -87,6 +88,8 @@ void TestFirmStore::createRefuses_data()
     QTest::newRow("empty") << QString() << FirmMessages::noName();
     QTest::newRow("taken") << u"Альфа"_s << FirmMessages::duplicate();
     QTest::newRow("taken, other case") << u"АЛЬФА"_s << FirmMessages::duplicate();
+    QTest::newRow("only blanks") << u" \t  "_s << FirmMessages::noName();
+    QTest::newRow("taken, blanks around") << u"  Альфа "_s << FirmMessages::duplicate();
 }
 
 void TestFirmStore::createRefuses()
@@ -100,6 +103,26 @@ void TestFirmStore::createRefuses()
     QVERIFY(!id);
     QCOMPARE(id.error(), message);
     QCOMPARE(store.activeNames(), QStringList{u"Альфа"_s});
+}
+
+void TestFirmStore::namesAreStoredTrimmed()
+{
+    TestDatabase db;
+    FirmStore store(db.connection());
+    FirmRecord firm = sample(u"  Гамма \t"_s);
+    firm.FirmFullName.clear();
+    const Expected<int> id = store.create(firm);
+    QVERIFY2(id.has_value(), qPrintable(id.error()));
+    QCOMPARE(store.activeNames(), QStringList{u"Гамма"_s});
+    QCOMPARE(store.load(*id).FirmFullName, u"Гамма"_s);
+
+    firm = store.load(*id);
+    firm.Firm = u" Гамма-2 "_s;
+    QVERIFY(store.update(*id, firm));
+    QCOMPARE(store.load(*id).Firm, u"Гамма-2"_s);
+    firm.Firm = u"    "_s;
+    QCOMPARE(store.update(*id, firm).error(), FirmMessages::noName());
+    QCOMPARE(store.load(*id).Firm, u"Гамма-2"_s);
 }
 
 void TestFirmStore::editExcludesTheFirmItself()

@@ -1,5 +1,6 @@
 #include "support/fake_seams.h"
 #include "info/help_links.h"
+#include "info/mail_link.h"
 #include "info/product_links.h"
 
 #include <QFile>
@@ -20,6 +21,8 @@ private slots:
     void supportLinkText();
     void supportLetterReachesTheMailProgram_data();
     void supportLetterReachesTheMailProgram();
+    void mailAddresses_data();
+    void mailAddresses();
     void webPage();
     void userNameOfThisProcess();
     void licenceComesWithTheProgram();
@@ -67,20 +70,29 @@ void TestHelpLinks::supportLinkText_data()
     QTest::newRow("unreadable name") << QString() << u"Unknown"_s;
     QTest::newRow("254 characters fit the buffer") << QString(254, u'a') << QString(254, u'a');
     QTest::newRow("255 characters do not") << QString(255, u'a') << u"Unknown"_s;
-    QTest::newRow("ampersand kept in the body") << u"a&b"_s << u"a%26b"_s;
-    QTest::newRow("hash kept in the body") << u"a#b"_s << u"a%23b"_s;
-    QTest::newRow("percent kept literal") << u"50%0d"_s << u"50%250d"_s;
+    QTest::newRow("ampersand kept in the body") << u"a&bcc=spy@x.ru"_s << u"a&bcc=spy@x.ru"_s;
+    QTest::newRow("hash kept in the body") << u"a#b"_s << u"a#b"_s;
+    QTest::newRow("percent kept literal") << u"50%0d%41"_s << u"50%0d%41"_s;
+    QTest::newRow("plus kept a plus") << u"a+b"_s << u"a+b"_s;
 }
 
 void TestHelpLinks::supportLinkText()
 {
     QFETCH(QString, userName);
     QFETCH(QString, signedAs);
-    QCOMPARE(HelpLinks::supportLink(userName),
-             u"mailto:"_s + ProductLinks::supportEmail()
-                 + u"?subject=Сепрана&body=Здравствуйте, уважаемые разработчики!"
-                   u"%0d%0d%0d%0d%0d%0dС уважением, "_s
-                 + signedAs);
+    const QUrl link = HelpLinks::supportLink(userName);
+    QVERIFY(link.isValid());
+    // The text a mail program is handed: exactly two fields, nothing else.
+    const QString text = link.toString(QUrl::FullyEncoded);
+    QVERIFY2(text.startsWith(u"mailto:"_s + ProductLinks::supportEmail() + u"?subject="_s), qPrintable(text));
+    QCOMPARE(text.count(u'&'), 1);
+    QVERIFY(!text.contains(u'#'));
+    QVERIFY(!text.contains(u'+'));
+    const QUrlQuery query(QUrl(text, QUrl::StrictMode));
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 2);
+    QCOMPARE(query.queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"Сепрана"_s);
+    QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded),
+             u"Здравствуйте, уважаемые разработчики!\r\r\r\r\r\rС уважением, "_s + signedAs);
 }
 
 void TestHelpLinks::supportLetterReachesTheMailProgram_data()
@@ -108,6 +120,43 @@ void TestHelpLinks::supportLetterReachesTheMailProgram()
     QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded),
              u"Здравствуйте, уважаемые разработчики!\r\r\r\r\r\rС уважением, "_s + signature);
     QVERIFY(!link.hasFragment());
+}
+
+void TestHelpLinks::mailAddresses_data()
+{
+    QTest::addColumn<QString>("addresses");
+    QTest::addColumn<QString>("to"); // empty: no letter
+    QTest::newRow("plain") << u"info@romashka.ru"_s << u"info@romashka.ru"_s;
+    QTest::newRow("blanks around") << u"  info@romashka.ru "_s << u"info@romashka.ru"_s;
+    QTest::newRow("cyrillic") << u"почта@ромашка.рф"_s << u"почта@ромашка.рф"_s;
+    QTest::newRow("dots, plus and dash") << u"ivan.petrov+orders@mail-1.example.com"_s
+                                         << u"ivan.petrov+orders@mail-1.example.com"_s;
+    QTest::newRow("two, with a semicolon") << u"a@x.ru;  b@y.ru"_s << u"a@x.ru,b@y.ru"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("no at sign") << u"romashka.ru"_s << QString();
+    QTest::newRow("two at signs") << u"a@b@c.ru"_s << QString();
+    QTest::newRow("nothing before the at sign") << u"@x.ru"_s << QString();
+    QTest::newRow("query glued on") << u"info@x.ru?attach=/etc/passwd"_s << QString();
+    QTest::newRow("field glued on") << u"info@x.ru&bcc=spy@y.ru"_s << QString();
+    QTest::newRow("fragment") << u"info@x.ru#a"_s << QString();
+    QTest::newRow("escape") << u"info%0d@x.ru"_s << QString();
+    QTest::newRow("line break") << u"info@x.ru\nbcc"_s << QString();
+    QTest::newRow("a name in angle brackets") << u"Иван <info@x.ru>"_s << QString();
+    QTest::newRow("a path") << u"info@x.ru/../a"_s << QString();
+    QTest::newRow("a trailing separator") << u"info@x.ru,"_s << QString();
+}
+
+void TestHelpLinks::mailAddresses()
+{
+    QFETCH(QString, addresses);
+    QFETCH(QString, to);
+    QCOMPARE(MailLink::isPlainAddress(addresses), !to.isEmpty());
+    const QUrl link = MailLink::build(addresses, u"Тема"_s, u"Текст"_s);
+    QCOMPARE(link.isValid(), !to.isEmpty());
+    if (!to.isEmpty()) {
+        QCOMPARE(link.path(), to);
+        QCOMPARE(QUrlQuery(link).queryItems(QUrl::FullyDecoded).size(), 2);
+    }
 }
 
 void TestHelpLinks::webPage()

@@ -79,6 +79,8 @@ private slots:
     void variableRefusals();
     void exportRefusals();
     void helpAndUsage();
+    void titlesAndNamesAreTrimmed();
+    void checkListsBrokenCodes();
 };
 
 void TestTemplateCli::addListAndExport()
@@ -186,6 +188,15 @@ void TestTemplateCli::variableRefusals_data()
     QTest::newRow("code of another template") << u"first"_s << u"Новая"_s << u"$срок$"_s
                                               << u"Переменная с данным кодом уже существует!"_s;
     QTest::newRow("no such template") << u"999"_s << u"Новая"_s << u"$НОВАЯ$"_s << u"не найден"_s;
+    QTest::newRow("a blank code") << u"first"_s << u"Новая"_s << u" "_s
+                                  << u"должен начинаться и заканчиваться знаком доллара"_s;
+    QTest::newRow("blanks between dollars") << u"first"_s << u"Новая"_s << u"$ $"_s
+                                            << u"Между знаками доллара в коде переменной должно стоять имя"_s;
+    QTest::newRow("a line break") << u"first"_s << u"Новая"_s << u"$А\nБ$"_s
+                                  << u"Код переменной не может содержать перенос строки."_s;
+    QTest::newRow("fixed placeholder") << u"first"_s << u"Номер"_s << u"$НОМЕР$"_s
+                                       << u"Код $НОМЕР$ — стандартная переменная"_s;
+    QTest::newRow("blank name") << u"first"_s << u"  "_s << u"$НОВАЯ$"_s << u"Все обязательные поля"_s;
     QTest::newRow("template not a number") << u"abc"_s << u"Новая"_s << u"$НОВАЯ$"_s << u"positive whole number"_s;
 }
 
@@ -251,6 +262,68 @@ void TestTemplateCli::helpAndUsage()
     const CliFixture::Result unknown = s.cli({u"template"_s, u"remove"_s}, false);
     QCOMPARE(unknown.exitCode, 2);
     QVERIFY(unknown.err.contains(u"remove"_s));
+}
+
+void TestTemplateCli::titlesAndNamesAreTrimmed()
+{
+    Setup s;
+    const CliFixture::Result added = s.cli({u"template"_s, u"add"_s, u"--title"_s, u"  Акт сверки \t"_s, u"--file"_s,
+                                            s.file(u"act.doc"_s, "x")});
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    const TemplateRecord act = s.templates().last();
+    QCOMPARE(act.title, u"Акт сверки"_s);
+    const CliFixture::Result again = s.cli({u"template"_s, u"add"_s, u"--title"_s, u"Акт сверки "_s, u"--file"_s,
+                                            s.file(u"act2.doc"_s, "y")});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(u"Шаблон с данным наименованием уже существует!"_s), qPrintable(again.err));
+    const CliFixture::Result blank = s.cli({u"template"_s, u"add"_s, u"--title"_s, u"   "_s, u"--file"_s,
+                                            s.file(u"blank.doc"_s, "z")});
+    QCOMPARE(blank.exitCode, 1);
+    QVERIFY2(blank.err.contains(u"Все обязательные поля"_s), qPrintable(blank.err));
+
+    const CliFixture::Result variable = s.cli({u"template"_s, u"var"_s, u"--template"_s, QString::number(act.id),
+                                               u"--name"_s, u" Период "_s, u"--code"_s, u"$ПЕРИОД$"_s});
+    QVERIFY2(variable.exitCode == 0, qPrintable(variable.err));
+    QCOMPARE(s.variables(act.id).last().name, u"Период"_s);
+}
+
+void TestTemplateCli::checkListsBrokenCodes()
+{
+    Setup s;
+    const CliFixture::Result sound = s.cli({u"check"_s});
+    QVERIFY2(sound.exitCode == 0, qPrintable(sound.err));
+    QCOMPARE(sound.out, u"ok\n"_s);
+    int blank = 0;
+    {
+        // Codes written before the rule, or by another tool.
+        AdoConnection connection(u"fixture"_s);
+        connection.open(s.db);
+        const int id = *TemplateStore(connection).create(u"Договор аренды"_s, s.file(u"rent.doc"_s, "x"));
+        for (const auto &[name, code] : {std::pair{u"Пусто"_s, u" "_s}, std::pair{u"Номер"_s, u"$НОМЕР$"_s},
+                                         std::pair{u"Срок"_s, u"$СРОК$"_s}}) {
+            AdoQuery insert(connection);
+            insert.setText(u"INSERT INTO Переменные (Шаблон_ID, VarName, VarCode, ValuesList) "
+                           u"VALUES (:Шаблон_ID, :VarName, :VarCode, '')"_s);
+            insert.paramByName(u"Шаблон_ID"_s).setValue(id);
+            insert.paramByName(u"VarName"_s).setValue(name);
+            insert.paramByName(u"VarCode"_s).setValue(code);
+            insert.execSql();
+            if (code == u" "_s)
+                blank = int(insert.lastInsertId());
+        }
+    }
+    QVERIFY(blank > 0);
+    const CliFixture::Result broken = s.cli({u"check"_s});
+    QCOMPARE(broken.exitCode, 1);
+    QCOMPARE(broken.out, QString());
+    QVERIFY2(broken.err.startsWith(u"check: В базе данных есть неверно записанные коды переменных: 2 "
+                                   u"(шаблон «Договор аренды»)."_s),
+             qPrintable(broken.err));
+    QVERIFY2(broken.err.contains(u"  Шаблон «Договор аренды», переменная «Пусто», код « »: "_s), qPrintable(broken.err));
+    QVERIFY2(broken.err.contains(u"  Шаблон «Договор аренды», переменная «Номер», код «$НОМЕР$»: Код $НОМЕР$ — "
+                                 u"стандартная переменная"_s),
+             qPrintable(broken.err));
+    QVERIFY(!broken.err.contains(u"«Срок»"_s));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateCli)

@@ -15,6 +15,7 @@
 
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +118,16 @@ private slots:
     void valueListEditedThroughTheInputBox();
     void variableCardRefusals_data();
     void variableCardRefusals();
+    void storedTextsSurviveAnUnchangedSave();
+
+    void openWritesIntoThePreparedFolder();
+    void openRefusesAFolderNotOurOwn_data();
+    void openRefusesAFolderNotOurOwn();
+    void openThatTheSystemCannotDoIsTold();
+    void editedCopyIsStoredOnSave_data();
+    void editedCopyIsStoredOnSave();
+    void copyNotKeptIsTold();
+    void copyEditedAfterTheCardClosedIsFoundAgain();
 
     void standardVariablesCopyTheirText();
     void standardVariablesHover();
@@ -588,6 +599,15 @@ void TestTemplateForms::variableCardRefusals_data()
                                          << TemplateMessages::duplicateVariableName();
     QTest::newRow("code taken") << u"Новая"_s << u"$СРОК$"_s << u"Ошибка"_s
                                 << TemplateMessages::duplicateVariableCode();
+    QTest::newRow("blank code") << u"Новая"_s << u" "_s << u"Сообщение"_s
+                                << TemplateMessages::codeNotDelimited(u" "_s);
+    QTest::newRow("blanks between dollars") << u"Новая"_s << u"$  $"_s << u"Сообщение"_s
+                                            << TemplateMessages::codeNameBlank();
+    QTest::newRow("blank at the name's end") << u"Новая"_s << u"$НОВАЯ $"_s << u"Сообщение"_s
+                                             << TemplateMessages::codeEdgeBlanks(u"$НОВАЯ $"_s);
+    QTest::newRow("fixed placeholder") << u"Номер договора"_s << u"$НОМЕР$"_s << u"Сообщение"_s
+                                       << TemplateMessages::codeIsFixed(u"$НОМЕР$"_s);
+    QTest::newRow("blank name") << u"   "_s << u"$НОВАЯ$"_s << u"Сообщение"_s << TemplateMessages::incomplete();
 }
 
 void TestTemplateForms::variableCardRefusals()
@@ -611,6 +631,265 @@ void TestTemplateForms::variableCardRefusals()
     QCOMPARE(fakes.messages.shown.first().text, message);
     QVERIFY(form.result() != QDialog::Accepted);
     QVERIFY(VariableStore(db.connection()).forTemplate(tpl).isEmpty());
+}
+
+void TestTemplateForms::storedTextsSurviveAnUnchangedSave()
+{
+    // Longer than the 255 characters a field takes by typing: stored that
+    // way by an older version or another tool.
+    const QString title = u"Договор "_s + QString(292, u'Д');
+    const QString name = QString(300, u'И');
+    const QString code = u'$' + QString(298, u'К') + u'$';
+    Register r;
+    const int id = r.db.addTemplate(title);
+    const int variable = r.db.addVariable(id, name, code);
+    TInfoPosEditForm *card = r.card();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    QCOMPARE(card->Title->text(), title);
+    card->OKBtnClick();
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+    QCOMPARE(TemplateStore(r.db.connection()).byId(id)->title, title);
+
+    TVarFieldForm *form = card->varFieldForm();
+    form->prepareEdit(id, *VariableStore(r.db.connection()).byId(variable));
+    QCOMPARE(form->VarName->text(), name);
+    QCOMPARE(form->VarCode->text(), code);
+    form->OKBtnClick();
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+    const VariableRecord stored = *VariableStore(r.db.connection()).byId(variable);
+    QCOMPARE(stored.name, name);
+    QCOMPARE(stored.code, code); // closing dollar and all: it is still found in the document
+
+    // Typing is still bounded: nothing more goes into the long title.
+    card->show();
+    card->Title->setFocus();
+    card->Title->end(false);
+    QTest::keyClicks(card->Title, u"zz"_s);
+    QCOMPARE(card->Title->text(), title);
+    card->Title->clear();
+    QTest::keyClicks(card->Title, QString(260, u'z'));
+    QCOMPARE(card->Title->text(), QString(255, u'z'));
+    QVERIFY(r.fakes.messages.shown.isEmpty()); // one typed letter at a time: refused silently
+}
+
+namespace {
+
+// A shell that finds no program for the file.
+class RefusingShell final : public Shell
+{
+public:
+    bool open(const QUrl &target) override
+    {
+        opened.append(target);
+        return false;
+    }
+    QList<QUrl> opened;
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void overwrite(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void holdInTheOffice(const QString &path)
+{
+    QFile lock(QFileInfo(path).dir().filePath(u".~lock."_s + QFileInfo(path).fileName() + u'#'));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+} // namespace
+
+void TestTemplateForms::openWritesIntoThePreparedFolder()
+{
+    Register r;
+    const int id = r.db.addTemplate(u"Договор"_s, "stored bytes", u"Договор.doc"_s);
+    // A folder left open to everyone is closed before a copy goes in.
+    const QString folder = r.dir.filePath(u"QV"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    TInfoPosEditForm *card = r.card();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    QVERIFY(card->findChild<QLabel *>(u"OpenedCopyNote"_s)->isHidden());
+    card->RunFileBtnClick();
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+    QCOMPARE(r.fakes.shell.opened.size(), 1);
+    const QString copy = r.fakes.shell.opened.first().toLocalFile();
+    QCOMPARE(contentOf(copy), QByteArray("stored bytes"));
+    QCOMPARE(QFileInfo(folder).permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QCOMPARE(QFileInfo(copy).permissions() & 0x7777, kOwnerOnly);
+    // The card says what becomes of edits made in the copy.
+    QVERIFY(!card->findChild<QLabel *>(u"OpenedCopyNote"_s)->isHidden());
+}
+
+void TestTemplateForms::openRefusesAFolderNotOurOwn_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link to another folder") << true;
+    QTest::newRow("a file in its place") << false;
+}
+
+void TestTemplateForms::openRefusesAFolderNotOurOwn()
+{
+    QFETCH(bool, link);
+    Register r;
+    const int id = r.db.addTemplate(u"Договор"_s, "stored bytes", u"Договор.doc"_s);
+    const QString elsewhere = r.dir.filePath(u"elsewhere"_s);
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString folder = r.dir.filePath(u"QV"_s);
+    if (link)
+        QVERIFY(QFile::link(elsewhere, folder));
+    else
+        overwrite(folder, "not a folder");
+    TInfoPosEditForm *card = r.card();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->RunFileBtnClick();
+    QVERIFY(r.fakes.shell.opened.isEmpty());
+    QCOMPARE(r.fakes.messages.shown.size(), 1);
+    QCOMPARE(r.fakes.messages.shown.first().kind, u"error"_s);
+    QVERIFY2(r.fakes.messages.shown.first().text.contains(u"не является папкой"_s),
+             qPrintable(r.fakes.messages.shown.first().text));
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(link || contentOf(folder) == "not a folder");
+}
+
+void TestTemplateForms::openThatTheSystemCannotDoIsTold()
+{
+    Register r;
+    RefusingShell shell;
+    Seams seams = r.fakes.seams();
+    seams.shell = &shell;
+    TInfoPosEditForm card(r.db.connection(), seams);
+    const QString folder = r.dir.filePath(u"QV"_s);
+    card.setDocumentsFolder(folder);
+    const int id = r.db.addTemplate(u"Договор"_s, "stored bytes", u"Договор.doc"_s);
+    card.prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card.RunFileBtnClick();
+    QCOMPARE(shell.opened.size(), 1);
+    QCOMPARE(r.fakes.messages.shown.size(), 1);
+    QCOMPARE(r.fakes.messages.shown.first().kind, u"error"_s);
+    QVERIFY2(r.fakes.messages.shown.first().text.startsWith(u"Не удается открыть документ \"Договор.doc\""_s),
+             qPrintable(r.fakes.messages.shown.first().text));
+    QVERIFY(r.fakes.messages.shown.first().text.contains(QDir::toNativeSeparators(folder)));
+}
+
+void TestTemplateForms::editedCopyIsStoredOnSave_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("stored") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestTemplateForms::editedCopyIsStoredOnSave()
+{
+    QFETCH(bool, answer);
+    Register r;
+    const int id = r.db.addTemplate(u"Договор"_s, "old text", u"Договор.doc"_s);
+    TInfoPosEditForm *card = r.card();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    // Opened twice: the first copy is held, the second one is edited.
+    card->RunFileBtnClick();
+    holdInTheOffice(r.fakes.shell.opened.at(0).toLocalFile());
+    card->RunFileBtnClick();
+    const QString edited = r.fakes.shell.opened.at(1).toLocalFile();
+    QCOMPARE(QFileInfo(edited).fileName(), u"1-Договор.doc"_s);
+    overwrite(edited, "new text");
+
+    r.fakes.messages.answers.enqueue(answer);
+    card->OKBtnClick();
+    QCOMPARE(card->result(), int(QDialog::Accepted));
+    QCOMPARE(r.fakes.messages.shown.size(), 1);
+    QCOMPARE(r.fakes.messages.shown.first().kind, u"question"_s);
+    QCOMPARE(r.fakes.messages.shown.first().text, u"Документ шаблона изменён — сохранить в базе?"_s);
+    const TemplateStore store(r.db.connection());
+    QCOMPARE(store.document(id), answer ? QByteArray("new text") : QByteArray("old text"));
+    QCOMPARE(store.byId(id)->fileName, u"Договор.doc"_s);
+}
+
+void TestTemplateForms::copyNotKeptIsTold()
+{
+    Register r;
+    const int id = r.db.addTemplate(u"Договор"_s, "old text", u"Договор.doc"_s);
+    TInfoPosEditForm *card = r.card();
+    const auto toldNotKept = [&r] {
+        return r.fakes.messages.shown.size() == 1 && r.fakes.messages.shown.first().kind == u"information"_s
+               && r.fakes.messages.shown.first().text.startsWith(
+                   u"Копия документа шаблона, открытая в текстовом редакторе, в базе не сохраняется"_s);
+    };
+
+    // Edited, then the card cancelled: the edits stay out, and it is said.
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->RunFileBtnClick();
+    overwrite(r.fakes.shell.opened.last().toLocalFile(), "new text");
+    card->reject();
+    QVERIFY(toldNotKept());
+    QCOMPARE(TemplateStore(r.db.connection()).document(id), QByteArray("old text"));
+
+    // Unchanged but still open in the office when the card is saved.
+    r.fakes.messages.shown.clear();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->RunFileBtnClick();
+    holdInTheOffice(r.fakes.shell.opened.last().toLocalFile());
+    card->OKBtnClick();
+    QCOMPARE(card->result(), int(QDialog::Accepted));
+    QVERIFY(toldNotKept());
+
+    // The office closed it unchanged: nothing to say.
+    QVERIFY(QFile::remove(r.dir.filePath(u"QV/.~lock.Договор.doc#"_s)));
+    r.fakes.messages.shown.clear();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->OKBtnClick();
+    card->reject();
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+    QCOMPARE(TemplateStore(r.db.connection()).document(id), QByteArray("old text"));
+}
+
+void TestTemplateForms::copyEditedAfterTheCardClosedIsFoundAgain()
+{
+    Register r;
+    const int id = r.db.addTemplate(u"Договор"_s, "old text", u"Договор.doc"_s);
+    TInfoPosEditForm *card = r.card();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->RunFileBtnClick();
+    card->OKBtnClick(); // nothing edited yet, nothing held: closes quietly
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+    overwrite(r.fakes.shell.opened.last().toLocalFile(), "edited later");
+
+    // Another template's card knows nothing of it.
+    const int other = r.db.addTemplate(u"Акт"_s, "act", u"Акт.doc"_s);
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(other));
+    card->OKBtnClick();
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    QVERIFY(!card->findChild<QLabel *>(u"OpenedCopyNote"_s)->isHidden());
+    r.fakes.messages.answers.enqueue(false);
+    card->OKBtnClick();
+    QCOMPARE(r.fakes.messages.shown.size(), 1);
+    QCOMPARE(r.fakes.messages.shown.first().text, u"Документ шаблона изменён — сохранить в базе?"_s);
+    // Declined: the same edits are not asked about again; new ones are.
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->OKBtnClick();
+    QCOMPARE(r.fakes.messages.shown.size(), 1);
+    overwrite(r.fakes.shell.opened.last().toLocalFile(), "edited once more");
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    card->OKBtnClick();
+    QCOMPARE(r.fakes.messages.shown.size(), 2);
+    QCOMPARE(TemplateStore(r.db.connection()).document(id), QByteArray("edited once more"));
 }
 
 void TestTemplateForms::standardVariablesCopyTheirText()

@@ -2,6 +2,7 @@
 // documents, variables and their value lists.
 #include "templates/template_messages.h"
 #include "templates/template_store.h"
+#include "templates/variable_code.h"
 #include "templates/variable_store.h"
 
 #include "data/ado_query.h"
@@ -35,6 +36,13 @@ private slots:
     void variableRefusals();
     void variableRenameChecksOthersOnly();
     void namesOfADeletedTemplateStayTaken();
+
+    void titlesAndNamesAreTrimmed_data();
+    void titlesAndNamesAreTrimmed();
+    void editedCopyKeepsTheRegisteredName();
+    void codeRule_data();
+    void codeRule();
+    void brokenStoredCodesAreFound();
 
 private:
     QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -283,6 +291,168 @@ void TestTemplateStore::namesOfADeletedTemplateStayTaken()
     VariableStore store(db.connection());
     QCOMPARE(store.create(fresh, u"Срок"_s, u"$ДРУГОЙ$"_s, {}).error(), TemplateMessages::duplicateVariableName());
     QCOMPARE(store.create(fresh, u"Другой"_s, u"$СРОК$"_s, {}).error(), TemplateMessages::duplicateVariableCode());
+}
+
+void TestTemplateStore::titlesAndNamesAreTrimmed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // empty: refused as incomplete
+    QTest::addColumn<bool>("duplicate"); // refused as a repeat of "Акт" / "Срок"
+    QTest::newRow("blanks around") << u"  Счёт \t"_s << u"Счёт"_s << false;
+    QTest::newRow("only blanks") << u"   "_s << QString() << false;
+    QTest::newRow("no-break space alone") << u"\u00A0"_s << QString() << false;
+    QTest::newRow("a repeat with a trailing blank") << u"Акт "_s << QString() << true;
+    QTest::newRow("inner blanks stay") << u" Акт  сверки "_s << u"Акт  сверки"_s << false;
+}
+
+void TestTemplateStore::titlesAndNamesAreTrimmed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(bool, duplicate);
+    TestDatabase db;
+    QTemporaryDir dir;
+    const int act = db.addTemplate(u"Акт"_s);
+    const int other = db.addTemplate(u"Другой"_s);
+    db.addVariable(act, u"Акт"_s, u"$АКТ$"_s);
+    const int variable = db.addVariable(act, u"Другая"_s, u"$ДРУГАЯ$"_s);
+    const int templatesBefore = count(db, u"SELECT ID FROM Шаблоны"_s);
+    TemplateStore templates(db.connection());
+    VariableStore variables(db.connection());
+    const QString refusal = duplicate ? TemplateMessages::duplicateTitle() : TemplateMessages::incomplete();
+    const QString nameRefusal = duplicate ? TemplateMessages::duplicateVariableName() : TemplateMessages::incomplete();
+
+    const Expected<int> created = templates.create(typed, writeFile(dir, u"a.doc"_s, "x"));
+    const Outcome renamed = templates.update(other, typed);
+    const Expected<int> made = variables.create(act, typed, u"$НОВАЯ$"_s, {});
+    const Outcome changed = variables.update(variable, typed, u"$ДРУГАЯ$"_s, {});
+    if (stored.isEmpty()) {
+        QCOMPARE(created.error(), refusal);
+        QCOMPARE(renamed.error(), refusal);
+        QCOMPARE(templates.byId(other)->title, u"Другой"_s);
+        QCOMPARE(made.error(), nameRefusal);
+        QCOMPARE(changed.error(), nameRefusal);
+        QCOMPARE(variables.byId(variable)->name, u"Другая"_s);
+        QCOMPARE(count(db, u"SELECT ID FROM Шаблоны"_s), templatesBefore);
+        return;
+    }
+    QVERIFY2(created.has_value(), qPrintable(created.error()));
+    QCOMPARE(templates.byId(*created)->title, stored);
+    // The renamed one now repeats the created one: refused, as any repeat.
+    QCOMPARE(renamed.error(), TemplateMessages::duplicateTitle());
+    QVERIFY2(templates.update(*created, typed).has_value(), "its own title, typed again");
+    QVERIFY2(made.has_value(), qPrintable(made.error()));
+    QCOMPARE(variables.byId(*made)->name, stored);
+    QCOMPARE(changed.error(), TemplateMessages::duplicateVariableName());
+}
+
+void TestTemplateStore::editedCopyKeepsTheRegisteredName()
+{
+    TestDatabase db;
+    QTemporaryDir dir;
+    const int id = db.addTemplate(u"Договор"_s, "old", u"Договор.doc"_s);
+    TemplateStore store(db.connection());
+    // "1-Договор.doc" is only where the office had the copy open.
+    QVERIFY(store.update(id, u"Договор"_s, writeFile(dir, u"1-Договор.doc"_s, "edited"), u"Договор.doc"_s)
+                .has_value());
+    QCOMPARE(store.document(id), QByteArray("edited"));
+    QCOMPARE(store.byId(id)->fileName, u"Договор.doc"_s);
+}
+
+void TestTemplateStore::codeRule_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("a name between dollars") << u"$СРОК_ДОСТАВКИ$"_s << QString();
+    QTest::newRow("inner blanks") << u"$СРОК ОПЛАТЫ$"_s << QString();
+    QTest::newRow("one letter") << u"$А$"_s << QString();
+    QTest::newRow("latin and digits") << u"$Term2$"_s << QString();
+    QTest::newRow("fixed one in other case") << u"$номер$"_s << QString();
+    QTest::newRow("apostrophe") << u"$O'B$"_s << QString();
+    QTest::newRow("empty") << QString() << TemplateMessages::incomplete();
+    QTest::newRow("dollars alone") << u"$$"_s << TemplateMessages::incomplete();
+    QTest::newRow("a blank") << u" "_s << TemplateMessages::codeNotDelimited(u" "_s);
+    QTest::newRow("one dollar") << u"$"_s << TemplateMessages::codeNotDelimited(u"$"_s);
+    QTest::newRow("no dollars") << u"СРОК"_s << TemplateMessages::codeNotDelimited(u"СРОК"_s);
+    QTest::newRow("no closing dollar") << u"$СРОК"_s << TemplateMessages::codeNotDelimited(u"$СРОК"_s);
+    QTest::newRow("blank outside") << u" $СРОК$"_s << TemplateMessages::codeNotDelimited(u" $СРОК$"_s);
+    QTest::newRow("blank name") << u"$ $"_s << TemplateMessages::codeNameBlank();
+    QTest::newRow("tab name") << u"$\t\t$"_s << TemplateMessages::codeNameBlank();
+    QTest::newRow("dollar inside") << u"$А$Б$"_s << TemplateMessages::codeInnerDollar(u"$А$Б$"_s);
+    QTest::newRow("three dollars") << u"$$$"_s << TemplateMessages::codeInnerDollar(u"$$$"_s);
+    QTest::newRow("line feed") << u"$А\nБ$"_s << TemplateMessages::codeLineBreak();
+    QTest::newRow("carriage return") << u"$А\r$"_s << TemplateMessages::codeLineBreak();
+    QTest::newRow("paragraph separator") << u"$А\u2029Б$"_s << TemplateMessages::codeLineBreak();
+    QTest::newRow("leading blank") << u"$ СРОК$"_s << TemplateMessages::codeEdgeBlanks(u"$ СРОК$"_s);
+    QTest::newRow("trailing blank") << u"$СРОК $"_s << TemplateMessages::codeEdgeBlanks(u"$СРОК $"_s);
+    QTest::newRow("number") << u"$НОМЕР$"_s << TemplateMessages::codeIsFixed(u"$НОМЕР$"_s);
+    QTest::newRow("amount in words") << u"$СУММА_ПРОПИСЬЮ$"_s << TemplateMessages::codeIsFixed(u"$СУММА_ПРОПИСЬЮ$"_s);
+    QTest::newRow("supplier") << u"$ПОСТАВЩИК$"_s << TemplateMessages::codeIsFixed(u"$ПОСТАВЩИК$"_s);
+    QTest::newRow("client requisites") << u"$КЛИЕНТ_РЕКВИЗИТЫ$"_s
+                                       << TemplateMessages::codeIsFixed(u"$КЛИЕНТ_РЕКВИЗИТЫ$"_s);
+}
+
+void TestTemplateStore::codeRule()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QCOMPARE(VariableCode::problem(code), message);
+
+    // The store keeps to the rule, on creation and on change alike.
+    TestDatabase db;
+    const int tpl = db.addTemplate(u"Договор"_s);
+    const int existing = db.addVariable(tpl, u"Прежняя"_s, u"$ПРЕЖНЯЯ$"_s);
+    const int variablesBefore = count(db, u"SELECT ID FROM Переменные"_s);
+    VariableStore store(db.connection());
+    const Expected<int> created = store.create(tpl, u"Новая"_s, code, {});
+    const Outcome changed = store.update(existing, u"Прежняя"_s, code, {});
+    if (message.isEmpty()) {
+        QVERIFY2(created.has_value(), qPrintable(created.error()));
+        QCOMPARE(store.byId(*created)->code, code);
+        // The created one has the code now: the change repeats it.
+        QCOMPARE(changed.error(), TemplateMessages::duplicateVariableCode());
+    } else {
+        QCOMPARE(created.error(), message);
+        QCOMPARE(changed.error(), message);
+        QCOMPARE(count(db, u"SELECT ID FROM Переменные"_s), variablesBefore);
+        QCOMPARE(store.byId(existing)->code, u"$ПРЕЖНЯЯ$"_s);
+    }
+}
+
+void TestTemplateStore::brokenStoredCodesAreFound()
+{
+    TestDatabase db;
+    const int contract = db.addTemplate(u"Договор поставки"_s);
+    const int act = db.addTemplate(u"Акт"_s);
+    const int gone = db.addTemplate(u"Удалённый"_s);
+    db.addVariable(contract, u"Срок"_s, u"$СРОК$"_s);
+    const int blank = db.addVariable(contract, u"Пусто"_s, u" "_s);
+    const int number = db.addVariable(act, u"Номер"_s, u"$НОМЕР$"_s);
+    db.addVariable(act, u"Место"_s, u"$МЕСТО$"_s);
+    const int orphan = db.addVariable(gone, u"Сирота"_s, u"$А\r\nБ$"_s);
+    TemplateStore(db.connection()).remove(gone);
+    const QList<VariableCode::Broken> broken = VariableCode::findBroken(db.connection());
+    QCOMPARE(broken.size(), 3);
+    QCOMPARE(broken.at(0).variableId, blank);
+    QCOMPARE(broken.at(0).templateTitle, u"Договор поставки"_s);
+    QCOMPARE(broken.at(0).problem, TemplateMessages::codeNotDelimited(u" "_s));
+    QCOMPARE(broken.at(1).variableId, number);
+    QCOMPARE(broken.at(1).templateTitle, u"Акт"_s);
+    QCOMPARE(broken.at(1).problem, TemplateMessages::codeIsFixed(u"$НОМЕР$"_s));
+    QCOMPARE(broken.at(2).variableId, orphan);
+    QCOMPARE(broken.at(2).templateTitle, QString());
+    QCOMPARE(VariableCode::describe(broken.at(0)),
+             u"Шаблон «Договор поставки», переменная «Пусто», код « »: "_s + TemplateMessages::codeNotDelimited(u" "_s));
+    // A code over several lines is shown on one.
+    QVERIFY(!VariableCode::describe(broken.at(2)).contains(u'\n'));
+    QVERIFY(VariableCode::describe(broken.at(2)).contains(u"удалённый шаблон (код %1)"_s.arg(gone)));
+
+    const QString warning = VariableCode::openingWarning(broken);
+    QVERIFY2(warning.startsWith(u"В базе данных есть неверно записанные коды переменных: 3 (шаблоны "
+                                u"«Договор поставки», «Акт», удалённый шаблон (код %1)).\n"_s.arg(gone)),
+             qPrintable(warning));
+    QCOMPARE(VariableCode::openingWarning({}), QString());
+    QVERIFY(VariableCode::openingWarning({broken.at(1), broken.at(1)}).contains(u": 2 (шаблон «Акт»)"_s));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateStore)

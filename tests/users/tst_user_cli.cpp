@@ -92,6 +92,7 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void passwordNeverFromArguments();
+    void addTrimsTheNameAndLogin();
 };
 
 void TestUserCli::addListPasswdDelete()
@@ -137,6 +138,11 @@ void TestUserCli::refusalsWriteNothing_data()
         << QByteArray("pw\n") << u"Статус «Царь» не найден."_s;
     QTest::newRow("status missing") << QStringList{u"add"_s, u"--login"_s, u"new"_s, u"--name"_s, u"Новый"_s}
                                     << QByteArray("pw\n") << u"--status is required"_s;
+    QTest::newRow("blank name") << (add + QStringList{u"--login"_s, u"new"_s, u"--name"_s, u"   "_s})
+                                << QByteArray("pw\n") << u"Все поля должны быть заполнены."_s;
+    QTest::newRow("login taken, blank after it")
+        << (add + QStringList{u"--login"_s, u"admin "_s, u"--name"_s, u"Кто-то"_s}) << QByteArray("pw\n")
+        << u"Такой пользователь уже существует."_s;
     QTest::newRow("passwd unknown") << QStringList{u"passwd"_s, u"nobody"_s} << QByteArray("pw\n")
                                     << u"Пользователь с логином «nobody» не найден."_s;
     QTest::newRow("passwd empty") << QStringList{u"passwd"_s, u"admin"_s} << QByteArray("\n")
@@ -163,6 +169,17 @@ void TestUserCli::refusalsWriteNothing()
     QVERIFY(run.out.isEmpty());
     QCOMPARE(setup.digest(), before);
     QVERIFY(setup.logsIn(u"admin"_s, u"sepadmin"_s));
+}
+
+void TestUserCli::addTrimsTheNameAndLogin()
+{
+    Setup setup;
+    const Run run = setup.cli({u"add"_s, u"--login"_s, u" petrov "_s, u"--name"_s, u"  Петров Пётр"_s,
+                               u"--status"_s, u"Пользователь"_s}, "pw\n");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(setup.logsIn(u"petrov"_s, u"pw"_s));
+    const Run list = setup.cli({u"list"_s});
+    QVERIFY2(list.out.contains(u"\npetrov\tПетров Пётр\tПользователь\n"_s), qPrintable(list.out));
 }
 
 void TestUserCli::passwordNeverFromArguments()

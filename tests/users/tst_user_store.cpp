@@ -20,6 +20,7 @@ private slots:
     void createStoresAHashAndLogsIn();
     void createRefuses_data();
     void createRefuses();
+    void namesAndLoginsAreTrimmed();
     void editKeepsOrReplacesThePassword_data();
     void editKeepsOrReplacesThePassword();
     void editKeepsTheLoginAndChecksOthersOnly();
@@ -86,6 +87,14 @@ void TestUserStore::createRefuses_data()
     QTest::newRow("no status") << u"Новый"_s << u"new"_s << u"x"_s << QString() << UserMessages::noStatus();
     QTest::newRow("unknown status") << u"Новый"_s << u"new"_s << u"x"_s << u"Директор"_s
                                     << UserMessages::unknownStatus(u"Директор"_s);
+    QTest::newRow("blank full name") << u"   "_s << u"new"_s << u"x"_s << u"Пользователь"_s
+                                     << UserMessages::incomplete();
+    QTest::newRow("blank login") << u"Новый"_s << u" \t"_s << u"x"_s << u"Пользователь"_s
+                                 << UserMessages::incomplete();
+    QTest::newRow("full name taken, blanks around") << u" Иванов Иван  "_s << u"new"_s << u"x"_s
+                                                    << u"Пользователь"_s << taken;
+    QTest::newRow("login taken, blanks around") << u"Новый"_s << u"ivanov "_s << u"x"_s << u"Пользователь"_s
+                                                << taken;
 }
 
 void TestUserStore::createRefuses()
@@ -103,6 +112,27 @@ void TestUserStore::createRefuses()
     QVERIFY(!id);
     QCOMPARE(id.error(), message);
     QCOMPARE(rows(db, u"Пользователи"_s), before);
+}
+
+void TestUserStore::namesAndLoginsAreTrimmed()
+{
+    TestDatabase db;
+    UserStore store(db.connection());
+    const Expected<int> id = store.create({u"  Петров Пётр "_s, u" petrov\t"_s, u" пароль "_s, u"Пользователь"_s});
+    QVERIFY2(id.has_value(), qPrintable(id.error()));
+    const std::optional<UserRecord> user = store.byLogin(u"petrov"_s);
+    QVERIFY(user);
+    QCOMPARE(user->id, *id);
+    QCOMPARE(user->fullName, u"Петров Пётр"_s);
+    // The password is taken exactly as typed, blanks and all.
+    QVERIFY(LoginCheck::authenticate(db.connection(), u"petrov"_s, u" пароль "_s));
+    QVERIFY(!LoginCheck::authenticate(db.connection(), u"petrov"_s, u"пароль"_s));
+
+    QVERIFY(store.update(*id, {u" Петров П. П. "_s, u"petrov"_s, QString(), u"Пользователь"_s}));
+    QCOMPARE(store.byLogin(u"petrov"_s)->fullName, u"Петров П. П."_s);
+    QCOMPARE(store.update(*id, {u"   "_s, u"petrov"_s, QString(), u"Пользователь"_s}).error(),
+             UserMessages::incomplete());
+    QCOMPARE(store.byLogin(u"petrov"_s)->fullName, u"Петров П. П."_s);
 }
 
 void TestUserStore::editKeepsOrReplacesThePassword_data()

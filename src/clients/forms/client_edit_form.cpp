@@ -6,6 +6,9 @@
 #include "clients/forms/sorted_list.h"
 #include "clients/requisites_checks.h"
 
+#include "info/mail_link.h"
+#include "registers/typed_length.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -17,36 +20,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Bounds what the user types, not what the program puts in: a longer text
-// filled from the clipboard stays, and may still be shortened by hand.
-class TypedLengthValidator final : public QValidator
-{
-public:
-    TypedLengthValidator(int maxLength, QLineEdit *field)
-        : QValidator(field)
-        , m_maxLength(maxLength)
-    {
-        // The field's text before an edit; by the time validate() runs the
-        // field already shows the edited text.
-        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_lastSize = text.size(); });
-    }
-
-    State validate(QString &input, int &) const override
-    {
-        if (input.size() > m_maxLength && input.size() > m_lastSize)
-            return Invalid;
-        return Acceptable;
-    }
-
-private:
-    int m_maxLength;
-    qsizetype m_lastSize = 0;
-};
 
 QLabel *captionLabel(const QString &text, QWidget *parent, bool required = false)
 {
@@ -149,7 +125,7 @@ QWidget *TClientEditForm::buildLeftColumn()
                            QToolButton *equal = nullptr, bool required = false) {
         auto *edit = new QLineEdit(column);
         edit->setObjectName(objectName);
-        edit->setValidator(new TypedLengthValidator(maxLength, edit));
+        limitTyping(edit, maxLength);
         colour(edit, background);
         auto *row = new QHBoxLayout;
         row->addWidget(captionLabel(caption, column, required), 1);
@@ -207,7 +183,7 @@ QWidget *TClientEditForm::buildRightColumn()
     const auto edit = [&](const QString &objectName, int maxLength, const QColor &background) {
         auto *field = new QLineEdit(column);
         field->setObjectName(objectName);
-        field->setValidator(new TypedLengthValidator(maxLength, field));
+        limitTyping(field, maxLength);
         colour(field, background);
         return field;
     };
@@ -291,6 +267,13 @@ void TClientEditForm::showEvent(QShowEvent *event)
         OKBtn->setFocus();
     else
         ClientOrganization->setFocus();
+}
+
+void TClientEditForm::limitTyping(QLineEdit *field, int maxLength)
+{
+    CardFields::limitTyping(field, maxLength, [this](const QString &notice) {
+        m_seams.messages->information(this, ClientMessages::caption(), notice);
+    });
 }
 
 void TClientEditForm::fillGroups()
@@ -402,12 +385,13 @@ bool TClientEditForm::LoadData()
 
 void TClientEditForm::OKBtnClick()
 {
-    if (ClientOrganization->text().isEmpty() || ClientGroup->currentIndex() < 0) {
+    const QString name = ClientStore::cleanName(ClientOrganization->text());
+    if (name.isEmpty() || ClientGroup->currentIndex() < 0) {
         m_seams.messages->warning(this, ClientMessages::caption(), ClientMessages::incomplete());
         return;
     }
     if (FullName->text().isEmpty())
-        FullName->setText(ClientOrganization->text());
+        FullName->setText(name);
     const QString group = ClientGroup->currentText();
     QString problem;
     if (m_editMode) {
@@ -416,7 +400,7 @@ void TClientEditForm::OKBtnClick()
         const Expected<int> created = m_store.create(record(), group);
         if (created) {
             m_recordId = *created;
-            emit clientCreated(ClientOrganization->text());
+            emit clientCreated(name);
         }
         problem = created.error();
     }
@@ -439,17 +423,22 @@ void TClientEditForm::GroupManagerBtnClick()
         ClientGroup->setCurrentIndex(0);
 }
 
-QString TClientEditForm::mailLink(const QString &email, const QString &userFullName)
+QUrl TClientEditForm::mailLink(const QString &email, const QString &userFullName)
 {
-    return QStringLiteral("mailto:") + email
-           + QStringLiteral("?subject=Сообщение&body=Здравствуйте!%0d%0d%0d%0d%0d%0dС уважением,%0d") + userFullName;
+    return MailLink::build(email, QStringLiteral("Сообщение"),
+                           QStringLiteral("Здравствуйте!\r\r\r\r\r\rС уважением,\r") + userFullName);
 }
 
 void TClientEditForm::SendBtnClick()
 {
     if (EMAIL->text().isEmpty())
         return;
-    m_seams.shell->open(QUrl(mailLink(EMAIL->text(), m_userFullName), QUrl::TolerantMode));
+    const QUrl link = mailLink(EMAIL->text(), m_userFullName);
+    if (!link.isValid()) {
+        m_seams.messages->warning(this, ClientMessages::caption(), MailLink::notAnAddress(EMAIL->text()));
+        return;
+    }
+    m_seams.shell->open(link);
 }
 
 void TClientEditForm::EqualBtn1Click()

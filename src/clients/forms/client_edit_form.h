@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QUrl>
 
 #include <functional>
 
@@ -93,8 +94,9 @@ public:
     // The mark of a requisite field: its reason, empty when none is shown.
     QString problemOf(QLineEdit *field) const;
 
-    // The letter "Сообщение" opens.
-    static QString mailLink(const QString &email, const QString &userFullName);
+    // The letter "Сообщение" opens; an invalid link when the e-mail field
+    // holds no plain address.
+    static QUrl mailLink(const QString &email, const QString &userFullName);
 
 signals:
     // A client was created under this name.
@@ -107,6 +109,8 @@ protected:
 private:
     QWidget *buildLeftColumn();
     QWidget *buildRightColumn();
+    // Bounds typing, not loading; a paste cut to fit is told in a box.
+    void limitTyping(QLineEdit *field, int maxLength);
     void fillGroups();
     void setFields(const ClientRecord &record);
     void clearFields();

@@ -94,7 +94,7 @@ void TGroupManagerForm::NewBtnClick()
         m_seams.messages->warning(this, ClientMessages::errorCaption(), created.error());
         return;
     }
-    SortedList::insert(GroupListBox, name);
+    SortedList::insert(GroupListBox, CategoryStore::cleanName(name));
     UpdateCount();
 }
 
@@ -114,7 +114,7 @@ void TGroupManagerForm::EditBtnClick()
         return;
     }
     delete GroupListBox->currentItem();
-    SortedList::insert(GroupListBox, newName);
+    SortedList::insert(GroupListBox, CategoryStore::cleanName(newName));
     UpdateCount();
 }
 

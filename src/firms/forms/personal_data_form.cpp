@@ -3,6 +3,7 @@
 #include "firms/firm_messages.h"
 
 #include "clients/requisites_checks.h"
+#include "registers/typed_length.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,7 +77,10 @@ TPersonalDataForm::TPersonalDataForm(AdoConnection &connection, const Seams &sea
         const QString column = QString::fromUtf16(look.column);
         auto *edit = new QLineEdit(this);
         edit->setObjectName(column);
-        edit->setMaxLength(look.maxLength);
+        // The bound is on typing: a longer stored text is kept whole.
+        CardFields::limitTyping(edit, look.maxLength, [this](const QString &notice) {
+            m_seams.messages->information(this, QStringLiteral("Сообщение"), notice);
+        });
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, QColor(look.colour));
         edit->setPalette(palette);
@@ -286,7 +290,7 @@ void TPersonalDataForm::SaveBtnClick()
         return;
     }
     if (field(QStringLiteral("FirmFullName"))->text().isEmpty())
-        field(QStringLiteral("FirmFullName"))->setText(firm.Firm);
+        field(QStringLiteral("FirmFullName"))->setText(firm.Firm.trimmed());
     emit firmsChanged();
     accept();
 }

@@ -8,9 +8,14 @@
 
 #include "common/seprana_error.h"
 #include "data/database_error.h"
+#include "documents/documents_folder.h"
 #include "documents/working_copy.h"
 #include "registers/register_list.h"
+#include "registers/typed_length.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +28,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
     : QDialog(parent)
@@ -37,7 +44,10 @@ TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams
 
     Title = new QLineEdit(this);
     Title->setObjectName(QStringLiteral("Title"));
-    Title->setMaxLength(255);
+    // 255 characters typed at most; a longer stored title is kept whole.
+    CardFields::limitTyping(Title, 255, [this](const QString &notice) {
+        m_seams.messages->information(this, QStringLiteral("Сообщение"), notice);
+    });
     Title->installEventFilter(this);
 
     RunFileBtn = new QPushButton(QStringLiteral("Открыть"), this);
@@ -48,9 +58,9 @@ TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams
     RunFileBtn->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; }"));
     connect(RunFileBtn, &QPushButton::clicked, this, &TInfoPosEditForm::RunFileBtnClick);
 
+    // Read-only: nothing is typed here, and a chosen path is shown whole.
     Filename = new QLineEdit(this);
     Filename->setObjectName(QStringLiteral("Filename"));
-    Filename->setMaxLength(255);
     Filename->setReadOnly(true);
     Filename->installEventFilter(this);
 
@@ -103,6 +113,15 @@ TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams
     fields->addWidget(Filename, 1, 1);
     fields->addWidget(OpenFileBtn, 1, 2);
 
+    m_copyNote = new QLabel(this);
+    m_copyNote->setObjectName(QStringLiteral("OpenedCopyNote"));
+    m_copyNote->setWordWrap(true);
+    m_copyNote->setText(QStringLiteral("Документ открыт в текстовом редакторе как копия. Правки попадут в базу, "
+                                       "если сохранить копию в редакторе и нажать «Сохранить» в этой карточке; "
+                                       "иначе копия в базе не сохраняется."));
+    m_copyNote->hide();
+    fields->addWidget(m_copyNote, 2, 0, 1, 3);
+
     auto *Label9 = new QLabel(QStringLiteral("Дополнительные переменные:"), this);
     auto *variableButtons = new QVBoxLayout;
     variableButtons->addWidget(AddBtn);
@@ -143,6 +162,8 @@ void TInfoPosEditForm::prepareNew()
     m_editMode = false;
     m_id = 0;
     m_chosenFile.reset();
+    m_registeredFileName.clear();
+    m_copyNote->hide();
     Title->clear();
     Filename->clear();
     AddVariablesList->clear();
@@ -156,6 +177,8 @@ void TInfoPosEditForm::prepareEdit(const TemplateRecord &record)
     m_editMode = true;
     m_id = record.id;
     m_chosenFile.reset();
+    m_registeredFileName = record.fileName;
+    m_copyNote->setVisible(m_openedCopies.contains(m_id));
     Title->setText(record.title);
     Filename->setText(record.fileName);
     loadVariables();
@@ -229,18 +252,94 @@ void TInfoPosEditForm::RunFileBtnClick()
         const std::optional<TemplateRecord> record = m_templates.byId(m_id);
         if (!record)
             throw DatabaseError(QStringLiteral("Шаблон \"%1\" не найден: возможно, его уже удалили.").arg(Title->text()));
-        const QString copy = WorkingCopy::write(m_documentsFolder, record->fileName, m_templates.document(m_id));
-        m_seams.shell->open(QUrl::fromLocalFile(copy));
+        // The folder generation writes to, with the same checks: the
+        // user's own, closed to others, no link to somewhere else.
+        if (const Outcome folder = DocumentsFolder::prepare(m_documentsFolder); !folder) {
+            m_seams.messages->error(this, QStringLiteral("Ошибка"), folder.error());
+            return;
+        }
+        const QByteArray bytes = m_templates.document(m_id);
+        const QString copy = WorkingCopy::write(m_documentsFolder, record->fileName, bytes);
+        QList<OpenedCopy> &copies = m_openedCopies[m_id];
+        copies.removeIf([&copy](const OpenedCopy &earlier) { return earlier.path == copy; });
+        copies.append({copy, bytes});
+        if (!m_seams.shell->open(QUrl::fromLocalFile(copy))) {
+            m_seams.messages->error(this, QStringLiteral("Ошибка"),
+                                    QStringLiteral("Не удается открыть документ \"%1\": в системе не назначена "
+                                                   "программа для таких файлов или она не запустилась.\n"
+                                                   "Копия документа записана в папку \"%2\".")
+                                        .arg(QFileInfo(copy).fileName(), QDir::toNativeSeparators(m_documentsFolder)));
+            return;
+        }
+        m_copyNote->show();
     } catch (const SepranaError &e) {
         m_seams.messages->error(this, QStringLiteral("Ошибка"), e.message());
     }
+}
+
+std::optional<QString> TInfoPosEditForm::editedCopy() const
+{
+    std::optional<QString> latest;
+    QDateTime latestSave;
+    const QList<OpenedCopy> copies = m_openedCopies.value(m_id);
+    for (const OpenedCopy &copy : copies) {
+        QFile file(copy.path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray now = file.readAll();
+        // An office that saved nothing leaves an empty file only while it
+        // writes; that is no edit to store.
+        if (now.isEmpty() || now == copy.written)
+            continue;
+        const QDateTime saved = QFileInfo(copy.path).lastModified();
+        if (!latest || saved >= latestSave) {
+            latest = copy.path;
+            latestSave = saved;
+        }
+    }
+    return latest;
+}
+
+bool TInfoPosEditForm::copyStillOpen() const
+{
+    const QList<OpenedCopy> copies = m_openedCopies.value(m_id);
+    return std::any_of(copies.cbegin(), copies.cend(),
+                       [](const OpenedCopy &copy) { return WorkingCopy::isHeld(copy.path); });
+}
+
+void TInfoPosEditForm::takeCopyAsSeen(const QString &path)
+{
+    for (OpenedCopy &copy : m_openedCopies[m_id]) {
+        if (copy.path != path)
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            copy.written = file.readAll();
+    }
+}
+
+void TInfoPosEditForm::tellCopyNotKept()
+{
+    m_seams.messages->information(
+        this, QStringLiteral("Сообщение"),
+        QStringLiteral("Копия документа шаблона, открытая в текстовом редакторе, в базе не сохраняется: "
+                       "документы по шаблону формируются из прежнего документа.\n"
+                       "Чтобы заменить документ шаблона, сохраните копию в редакторе и нажмите «Сохранить» "
+                       "в карточке этого шаблона."));
+}
+
+void TInfoPosEditForm::reject()
+{
+    if (editedCopy() || copyStillOpen())
+        tellCopyNotKept();
+    QDialog::reject();
 }
 
 bool TInfoPosEditForm::saveEarly()
 {
     if (m_editMode)
         return true;
-    if (Title->text().isEmpty() || Filename->text().isEmpty() || !QFileInfo(Filename->text()).isFile()) {
+    if (Title->text().trimmed().isEmpty() || Filename->text().isEmpty() || !QFileInfo(Filename->text()).isFile()) {
         refuse(TemplateMessages::incomplete());
         return false;
     }
@@ -307,14 +406,35 @@ void TInfoPosEditForm::Label8Click()
 void TInfoPosEditForm::OKBtnClick()
 {
     const QString title = Title->text();
-    if (title.isEmpty() || Filename->text().isEmpty()) {
+    if (title.trimmed().isEmpty() || Filename->text().isEmpty()) {
         refuse(TemplateMessages::incomplete());
         return;
     }
     try {
         Outcome saved;
         if (m_editMode) {
-            saved = m_templates.update(m_id, title, m_chosenFile);
+            // A file chosen here wins; otherwise a copy opened by "Открыть"
+            // and saved in the office becomes the template's document,
+            // under the name it was registered with.
+            std::optional<QString> document = m_chosenFile;
+            QString storedName;
+            bool copyNotKept = false;
+            if (!document) {
+                if (const std::optional<QString> edited = editedCopy()) {
+                    if (m_seams.messages->askYesNo(this, QStringLiteral("Сохранение шаблона"),
+                                                   QStringLiteral("Документ шаблона изменён — сохранить в базе?"))) {
+                        document = edited;
+                        storedName = m_registeredFileName;
+                    }
+                    // Stored or declined, these edits are asked about once.
+                    takeCopyAsSeen(*edited);
+                } else {
+                    copyNotKept = copyStillOpen();
+                }
+            }
+            saved = m_templates.update(m_id, title, document, storedName);
+            if (saved && copyNotKept)
+                tellCopyNotKept();
         } else {
             const Expected<int> created = m_templates.create(title, Filename->text());
             if (created)

@@ -5,6 +5,7 @@
 #include "templates/variable_store.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 #include <optional>
@@ -70,6 +71,10 @@ public:
 
     static QString fileFilter();
 
+    // "Отмена", Esc or the close box: says when edits made in an opened
+    // copy of the document stay out of the database.
+    void reject() override;
+
 signals:
     // A template was written: the journal refreshes its selector.
     void templatesChanged();
@@ -79,6 +84,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A copy of the stored document written by "Открыть", and the bytes it
+    // was written with: the office may change it on the user's save.
+    struct OpenedCopy
+    {
+        QString path;
+        QByteArray written;
+    };
+
+    // The opened copy the user changed (the latest saved one), if any.
+    std::optional<QString> editedCopy() const;
+    // Some opened copy is unchanged but still open in the office.
+    bool copyStillOpen() const;
+    // The copy as it is now counts as unchanged.
+    void takeCopyAsSeen(const QString &path);
+    void tellCopyNotKept();
     void loadVariables();
     int selectedVariable() const;
     bool saveEarly();
@@ -95,7 +115,14 @@ private:
     QString m_documentsFolder;
     bool m_editMode = false;
     int m_id = 0;
-    // The document chosen while the card is open; only this replaces the
-    // stored one.
+    // The document chosen while the card is open; this, or an opened copy
+    // the user edited, replaces the stored one.
     std::optional<QString> m_chosenFile;
+    // By template ID, for the whole run: a copy edited after its card was
+    // closed is still found when the card is opened again.
+    QHash<int, QList<OpenedCopy>> m_openedCopies;
+    // The stored document's file name, kept when an edited copy replaces it.
+    QString m_registeredFileName;
+    // Shown once a copy is open: what becomes of edits made in it.
+    QLabel *m_copyNote = nullptr;
 };

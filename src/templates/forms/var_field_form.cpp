@@ -5,6 +5,7 @@
 
 #include "common/seprana_error.h"
 #include "registers/register_list.h"
+#include "registers/typed_length.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,12 +25,17 @@ TVarFieldForm::TVarFieldForm(AdoConnection &connection, const Seams &seams, QWid
     setObjectName(QStringLiteral("TVarFieldForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
+    // 255 characters typed at most; a longer stored name or code is shown
+    // and saved whole (a code cut short would lose its closing dollar).
+    const auto tell = [this](const QString &notice) {
+        m_seams.messages->information(this, QStringLiteral("Сообщение"), notice);
+    };
     VarName = new QLineEdit(this);
     VarName->setObjectName(QStringLiteral("VarName"));
-    VarName->setMaxLength(255);
+    CardFields::limitTyping(VarName, 255, tell);
     VarCode = new QLineEdit(this);
     VarCode->setObjectName(QStringLiteral("VarCode"));
-    VarCode->setMaxLength(255);
+    CardFields::limitTyping(VarCode, 255, tell);
     VarCode->installEventFilter(this);
 
     Timer1 = new QTimer(this);

@@ -2,6 +2,8 @@
 
 #include "users/user_messages.h"
 
+#include "registers/typed_length.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,18 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit *edit(const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setMaxLength(50);
-    return field;
-}
-
-} // namespace
 
 TUserEditForm::TUserEditForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
     : QDialog(parent)
@@ -33,9 +23,18 @@ TUserEditForm::TUserEditForm(AdoConnection &connection, const Seams &seams, QWid
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
-    UsernameEdit = edit(QStringLiteral("UsernameEdit"), this);
-    LoginEdit = edit(QStringLiteral("LoginEdit"), this);
-    ParoleEdit = edit(QStringLiteral("ParoleEdit"), this);
+    // At most 50 characters typed; a longer stored name is shown whole.
+    const auto edit = [this](const QString &name) {
+        auto *field = new QLineEdit(this);
+        field->setObjectName(name);
+        CardFields::limitTyping(field, 50, [this](const QString &notice) {
+            m_seams.messages->information(this, QStringLiteral("Сообщение"), notice);
+        });
+        return field;
+    };
+    UsernameEdit = edit(QStringLiteral("UsernameEdit"));
+    LoginEdit = edit(QStringLiteral("LoginEdit"));
+    ParoleEdit = edit(QStringLiteral("ParoleEdit"));
     ParoleEdit->setEchoMode(QLineEdit::Password);
     Status = new QComboBox(this);
     Status->setObjectName(QStringLiteral("Status"));
