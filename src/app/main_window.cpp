@@ -175,6 +175,7 @@ void TMainForm::databaseSwitched(const QString &path)
     UpdateFirms();
     UpdateDocTypes();
     m_journal->showJournal();
+    warnOfBrokenVariableCodes();
 }
 
 void TMainForm::applyUser(const CurrentUser &user)

@@ -74,6 +74,10 @@ public:
     // The connection now works on another file (the location window):
     // the selectors, the filter and the journal are read from it afresh.
     void databaseSwitched(const QString &path);
+    // Says how many template variables of the open database stand under a
+    // code that generation cannot fill, and in which templates; quiet when
+    // every code is sound.
+    void warnOfBrokenVariableCodes();
     // Compacts the open database in place and reconnects; a failure is
     // shown and leaves the file as it was.
     void CompressDBBtnClick();

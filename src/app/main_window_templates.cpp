@@ -7,6 +7,7 @@
 #include "templates/forms/info_manager_form.h"
 #include "templates/forms/info_pos_edit_form.h"
 #include "templates/forms/standard_variables_form.h"
+#include "templates/variable_code.h"
 
 #include <QAction>
 
@@ -30,4 +31,11 @@ void TMainForm::connectTemplateCommands()
         m_templates->exec();
     });
     connect(StandardVariablesBtn, &QAction::triggered, m_standardVariables, &QDialog::exec);
+}
+
+void TMainForm::warnOfBrokenVariableCodes()
+{
+    const QString warning = VariableCode::openingWarning(VariableCode::findBroken(ADOConnection1));
+    if (!warning.isEmpty())
+        m_context.seams.messages->warning(this, QStringLiteral("Сообщение"), warning);
 }

@@ -93,9 +93,14 @@ int runProgram(SepranaApplication &app)
         GeneralErrorHandler(context.seams).report(std::current_exception());
     }
 
-    QObject::connect(&login, &TLoginForm::loggedIn, &mainForm, [&mainForm, &office](const CurrentUser &user) {
+    QObject::connect(&login, &TLoginForm::loggedIn, &mainForm, [&mainForm, &office, context](const CurrentUser &user) {
         mainForm.applyUser(user);
         mainForm.show();
+        try {
+            mainForm.warnOfBrokenVariableCodes();
+        } catch (...) {
+            GeneralErrorHandler(context.seams).report(std::current_exception());
+        }
         // The office takes seconds to come up: start it now, while the user
         // looks at the journal, so the first document does not wait for it.
         office.startInBackground();

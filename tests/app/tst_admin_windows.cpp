@@ -85,6 +85,7 @@ private slots:
     void locationWindow();
     void restartOpensAChosenFileOfAnotherName();
     void switchingShowsAndActsOnTheNewFile();
+    void switchingToBrokenCodesWarns();
     void compactingFromTheJournal();
 };
 
@@ -405,6 +406,33 @@ void TestAdminWindows::switchingShowsAndActsOnTheNewFile()
     QCOMPARE(numbersStored(second.connection()), QStringList{u"221"_s});
     QCOMPARE(numbersStored(first.connection()), QStringList{u"111"_s});
     QCOMPARE(numbersShown(form), QStringList{u"221"_s});
+}
+
+void TestAdminWindows::switchingToBrokenCodesWarns()
+{
+    // A code of blanks blanks every gap of the template's documents: the
+    // file that holds one is named for it when it is opened.
+    TestDatabase sound;
+    sound.addVariable(sound.addTemplate(u"Договор без ошибок"_s), u"Срок"_s, u"$СРОК$"_s);
+    TestDatabase broken;
+    broken.addVariable(broken.addTemplate(u"Договор с пробелом"_s), u"Пустой"_s, u" "_s);
+
+    Program program;
+    QVERIFY(AppSettings(program.dir.filePath(u"program"_s)).setDataBasePath(sound.path()));
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    form.warnOfBrokenVariableCodes();
+    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.texts().join(u'\n')));
+
+    TDataBasePathForm *location = form.dataBasePathForm();
+    location->Path->setText(broken.path());
+    location->ApplyBtnClick();
+    QCOMPARE(form.ADOConnection1.filePath(), broken.path());
+    const QStringList shown = program.texts();
+    const auto warning = std::find_if(shown.begin(), shown.end(),
+                                      [](const QString &text) { return text.contains(u"коды переменных"_s); });
+    QVERIFY2(warning != shown.end(), qPrintable(shown.join(u'\n')));
+    QVERIFY2(warning->contains(u"Договор с пробелом"_s), qPrintable(*warning));
 }
 
 void TestAdminWindows::compactingFromTheJournal()
