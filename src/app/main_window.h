@@ -71,8 +71,9 @@ public:
     TDocumentForm *documentForm() const { return m_documentForm; }
     void NewContractBtnClick();
     void ContractEditBtnClick();
-    // Compacts the open database in place and reconnects; a failure is
-    // shown and leaves the file as it was.
+    // Compacts the open database in place and reconnects, then says how
+    // much smaller the file became; a failure is shown and leaves the file
+    // as it was.
     void CompressDBBtnClick();
 
     // The program's one connection. No query object is shared: each
