@@ -78,8 +78,9 @@ public:
     // code that generation cannot fill, and in which templates; quiet when
     // every code is sound.
     void warnOfBrokenVariableCodes();
-    // Compacts the open database in place and reconnects; a failure is
-    // shown and leaves the file as it was.
+    // Compacts the open database in place and reconnects, then says how
+    // much smaller the file became; a failure is shown and leaves the file
+    // as it was.
     void CompressDBBtnClick();
 
     // The program's one connection. No query object is shared: each

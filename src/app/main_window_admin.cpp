@@ -47,4 +47,6 @@ void TMainForm::CompressDBBtnClick()
                                                   ? QStringLiteral("Сепрана")
                                                   : QApplication::applicationName(),
                                         sizes.error());
+    else
+        m_context.seams.messages->information(this, QStringLiteral("Сообщение"), DatabaseCompactor::describe(*sizes));
 }

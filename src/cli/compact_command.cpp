@@ -13,8 +13,8 @@ int runCompact(const QStringList &args, CliStreams io)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Compacts the database file and prints its size in bytes before and after. The file must not be open "
-        "in the program or elsewhere; on any failure it is left as it was."));
+        "Compacts the database file and prints its size in bytes before and after, and how much smaller it "
+        "became. The file must not be open in the program or elsewhere; on any failure it is left as it was."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("The database file."), QStringLiteral("PATH"));
@@ -38,8 +38,12 @@ int runCompact(const QStringList &args, CliStreams io)
         io.err << "compact: " << sizes.error() << '\n';
         return 1;
     }
+    const qint64 saved = sizes->before - sizes->after;
     io.out << QDir::toNativeSeparators(path) << '\n'
            << "size before: " << sizes->before << '\n'
-           << "size after: " << sizes->after << '\n';
+           << "size after: " << sizes->after << '\n'
+           << "smaller by: " << saved << " bytes ("
+           << QString::number(sizes->before > 0 ? 100.0 * double(saved) / double(sizes->before) : 0.0, 'f', 1)
+           << "%)\n";
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "data/ado_connection.h"
 
 #include "data/database_check.h"
+#include "data/database_compactor.h"
 #include "data/database_error.h"
 #include "data/database_failure.h"
+#include "data/database_file_hold.h"
 #include "data/jet_compat.h"
 
 #include <QFileInfo>
@@ -36,6 +38,9 @@ void AdoConnection::create(const QString &filePath)
 
 namespace {
 
+// How long opening waits for a compaction of the file to finish.
+constexpr int kCompactionWaitMs = 10000;
+
 // An existing file is opened through a URI with mode=rw: the engine would
 // otherwise make a new empty file when this one vanished in between.
 QString existingFileUri(const QString &filePath)
@@ -62,9 +67,17 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
     if (!mayCreate) {
         if (!QFileInfo(filePath).isFile())
             throw DatabaseError(QStringLiteral("Не удается найти файл базы данных \"%1\".").arg(filePath));
-        // Before the engine sees it: a file that is not SQLite is refused
-        // without being touched.
-        DatabaseCheck::checkFormat(filePath);
+        // Taken before the engine opens the file, so it opens the file held
+        // and never one a compaction is about to replace.
+        m_hold = DatabaseFileHold::take(filePath, kCompactionWaitMs);
+        try {
+            // Before the engine sees it: a file that is not SQLite is
+            // refused without being touched.
+            DatabaseCheck::checkFormat(filePath, m_hold->readStart(DatabaseCheck::kHeaderSize, filePath));
+        } catch (...) {
+            close();
+            throw;
+        }
     }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -78,14 +91,22 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
         const DatabaseError error = DatabaseFailure::fromSql(db.lastError(), filePath);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
+        close();
         throw error;
     }
     m_filePath = filePath;
     try {
+        // A new file exists from here on.
+        if (mayCreate)
+            m_hold = DatabaseFileHold::take(filePath, kCompactionWaitMs);
         JetCompat::registerOn(db, filePath);
         // Only reads: a file that is not ours stays as it was.
-        if (!mayCreate)
+        if (!mayCreate) {
             DatabaseCheck::checkSchema(db, filePath);
+            // Holding the file, no compaction of it runs: copies beside it
+            // are what a killed one left.
+            DatabaseCompactor::removeLeftovers(filePath);
+        }
         // A page cache big enough for the journal's joins over a million
         // contracts (the default 2 MB sends every client lookup to the
         // file), and reads straight from a mapped file.
@@ -114,15 +135,24 @@ DatabaseError AdoConnection::failure(const QSqlError &error) const
 
 void AdoConnection::close()
 {
-    if (!QSqlDatabase::contains(m_name))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            db.close();
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
     }
-    QSqlDatabase::removeDatabase(m_name);
     m_filePath.clear();
+    // After the engine let go of the file.
+    m_hold.reset();
+}
+
+DatabaseFileHold &AdoConnection::fileHold() const
+{
+    if (!m_hold)
+        throw DatabaseError(QStringLiteral("Нет соединения с базой данных."));
+    return *m_hold;
 }
 
 bool AdoConnection::isConnected() const

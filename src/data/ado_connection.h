@@ -5,12 +5,18 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
+class DatabaseFileHold;
 class QSqlError;
 
 // The program's one database connection. Opening it checks that the file is
 // our database and registers the text rules the statements rely on (see
 // jet_compat.h). Failures throw DatabaseError: a Russian sentence naming
 // the file, the engine's words as the detail line.
+//
+// While open it holds its file (see database_file_hold.h): a compaction
+// elsewhere is refused, and opening waits while one runs.
 class AdoConnection
 {
 public:
@@ -23,7 +29,8 @@ public:
 
     // Opens an existing database file; a missing file is an error, never
     // silently created, and a file that is not our database (see
-    // database_check.h) is refused untouched.
+    // database_check.h) is refused untouched. Copies a killed compaction
+    // left beside the file are removed.
     void open(const QString &filePath);
     // Opens (creating if needed) a database file; used to build a new one.
     void create(const QString &filePath);
@@ -33,6 +40,8 @@ public:
     QString filePath() const { return m_filePath; }
     QString connectionName() const { return m_name; }
     QSqlDatabase database() const;
+    // The hold on the open file; throws when not connected.
+    DatabaseFileHold &fileHold() const;
 
     // One transaction; throws on failure. Prefer TransactionGuard.
     void beginTransaction();
@@ -51,6 +60,7 @@ private:
 
     QString m_name;
     QString m_filePath;
+    std::unique_ptr<DatabaseFileHold> m_hold;
 };
 
 // Rolls the transaction back on scope exit unless commit() was called.

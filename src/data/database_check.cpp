@@ -3,7 +3,6 @@
 #include "data/database_error.h"
 #include "data/database_failure.h"
 
-#include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -43,19 +42,13 @@ QStringList requiredTables()
             QStringLiteral("Группы"), QStringLiteral("Пользователи"), QStringLiteral("Статусы")};
 }
 
-void checkFormat(const QString &filePath)
+void checkFormat(const QString &filePath, const QByteArray &header)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw DatabaseError(QStringLiteral("Не удается прочитать файл базы данных \"%1\".").arg(filePath),
-                            file.errorString());
-    }
     // Every SQLite 3 file begins with these 16 bytes, in a header of 100.
     static const QByteArray magic("SQLite format 3\0", 16);
-    const QByteArray header = file.read(100);
     if (header.isEmpty())
         throw DatabaseError(notOurs(filePath, QStringLiteral("файл пуст.")));
-    if (!header.startsWith(magic) || header.size() < 100)
+    if (!header.startsWith(magic) || header.size() < kHeaderSize)
         throw DatabaseError(notOurs(filePath, QStringLiteral("это не файл базы данных SQLite.")));
 }
 

@@ -17,9 +17,11 @@ inline constexpr int kSchemaVersion = 1;
 // The tables every file of ours holds.
 QStringList requiredTables();
 
-// Reads the first bytes from the disk, without the engine (which takes an
-// empty file for a new database): an SQLite header or a refusal.
-void checkFormat(const QString &filePath);
+// The first bytes of the file, read from the disk without the engine
+// (which takes an empty file for a new database): an SQLite header or a
+// refusal.
+inline constexpr int kHeaderSize = 100;
+void checkFormat(const QString &filePath, const QByteArray &header);
 
 // On the open connection: our tables, and a version no newer than ours.
 // Reads only.

@@ -4,41 +4,45 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace JetCompat {
 
 namespace {
 
-bool matchFrom(const QString &p, qsizetype pi, const QString &t, qsizetype ti, QChar escape)
+// One step of a LIKE pattern: a run of anything (%), any one character
+// (_), or one character compared case-blind (stored folded).
+struct PatternStep
 {
-    while (pi < p.size()) {
-        const QChar c = p.at(pi);
-        if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
-            if (ti >= t.size() || compareText(QString(p.at(pi + 1)), QString(t.at(ti))) != 0)
-                return false;
-            pi += 2;
-            ++ti;
-            continue;
-        }
-        if (c == u'%') {
-            while (pi < p.size() && p.at(pi) == u'%')
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (qsizetype k = ti; k <= t.size(); ++k) {
-                if (matchFrom(p, pi, t, k, escape))
-                    return true;
-            }
-            return false;
-        }
-        if (ti >= t.size())
-            return false;
-        if (c != u'_' && compareText(QString(c), QString(t.at(ti))) != 0)
-            return false;
-        ++pi;
-        ++ti;
+    enum Kind : char { AnyRun, AnyOne, Letter };
+    Kind kind;
+    char16_t folded;
+};
+
+// Letters are compared one UTF-16 unit at a time, each folded alone, as the
+// collation compares one-letter texts; _ stands for one unit.
+char16_t fold(QChar c)
+{
+    return char16_t(QChar::toCaseFolded(c.unicode()));
+}
+
+QVarLengthArray<PatternStep, 64> stepsOf(const QString &pattern, QChar escape)
+{
+    QVarLengthArray<PatternStep, 64> steps;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        // The escape makes the next character plain; as the last character
+        // it is itself.
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size())
+            steps.append({PatternStep::Letter, fold(pattern.at(++i))});
+        else if (c == u'%')
+            steps.append({PatternStep::AnyRun, 0});
+        else if (c == u'_')
+            steps.append({PatternStep::AnyOne, 0});
+        else
+            steps.append({PatternStep::Letter, fold(c)});
     }
-    return ti == t.size();
+    return steps;
 }
 
 } // namespace
@@ -51,7 +55,41 @@ int compareText(const QString &a, const QString &b)
 
 bool likeMatches(const QString &pattern, const QString &text, QChar escape)
 {
-    return matchFrom(pattern, 0, text, 0, escape);
+    const QVarLengthArray<PatternStep, 64> steps = stepsOf(pattern, escape);
+    QVarLengthArray<char16_t, 256> folded(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[i] = fold(text.at(i));
+
+    // Every step but a run takes exactly one character, so when a later
+    // step fails it is enough to let the latest run take one character
+    // more: the earlier runs never need to give any back. At most
+    // (text length) x (pattern length) steps, whatever the pattern.
+    const qsizetype stepCount = steps.size();
+    const qsizetype textLength = folded.size();
+    qsizetype step = 0;
+    qsizetype at = 0;
+    qsizetype afterRun = -1; // the step after the latest run, -1 before any
+    qsizetype runEnd = 0;    // where the text after that run starts for now
+    while (at < textLength) {
+        if (step < stepCount && steps[step].kind == PatternStep::AnyRun) {
+            afterRun = ++step;
+            runEnd = at;
+            continue;
+        }
+        if (step < stepCount
+            && (steps[step].kind == PatternStep::AnyOne || steps[step].folded == folded[at])) {
+            ++step;
+            ++at;
+            continue;
+        }
+        if (afterRun < 0)
+            return false;
+        step = afterRun;
+        at = ++runEnd;
+    }
+    while (step < stepCount && steps[step].kind == PatternStep::AnyRun)
+        ++step;
+    return step == stepCount;
 }
 
 QDate dateValue(const QString &raw)

@@ -452,20 +452,25 @@ void TestAdminWindows::compactingFromTheJournal()
     }
     const qint64 before = QFileInfo(program.db).size();
     form.CompressDBBtnClick();
-    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.texts().join(u'\n')));
+    // Done: how much smaller the file became.
+    QCOMPARE(program.fakes.messages.shown.size(), 1);
+    QVERIFY2(program.fakes.messages.shown.last().text.contains(u"База данных сжата. Файл стал меньше на"_s),
+             qPrintable(program.texts().join(u'\n')));
     QVERIFY(QFileInfo(program.db).size() < before);
     QVERIFY(form.ADOConnection1.isConnected());
     QVERIFY(rows(form.ADOConnection1, u"SELECT ID FROM Пользователи"_s) > 0);
 
-    // Held by another connection: the message, the file as it was, connected again.
+    // Open on another connection, even one doing nothing: the message, the
+    // file as it was, connected again.
     AdoConnection other(u"holder"_s);
     other.open(program.db);
-    QVERIFY(QSqlQuery(other.database()).exec(u"BEGIN IMMEDIATE"_s));
+    const qint64 held = QFileInfo(program.db).size();
     form.CompressDBBtnClick();
-    QCOMPARE(program.fakes.messages.shown.size(), 1);
-    QVERIFY(program.fakes.messages.shown.last().text.contains(u"занят"_s));
+    QCOMPARE(program.fakes.messages.shown.size(), 2);
+    QVERIFY2(program.fakes.messages.shown.last().text.contains(u"открыт другой программой"_s),
+             qPrintable(program.texts().join(u'\n')));
+    QCOMPARE(QFileInfo(program.db).size(), held);
     QVERIFY(form.ADOConnection1.isConnected());
-    QSqlQuery(other.database()).exec(u"ROLLBACK"_s);
 }
 
 QTEST_MAIN(TestAdminWindows)

@@ -14,6 +14,8 @@ private slots:
     void orderingIgnoresCase();
     void likeMatches_data();
     void likeMatches();
+    void manyRunsMatchAtOnce_data();
+    void manyRunsMatchAtOnce();
     void likeInStatements();
     void dateValue_data();
     void dateValue();
@@ -84,6 +86,23 @@ void TestJetCompat::likeMatches_data()
     QTest::newRow("escaped percent not wild") << QStringLiteral("%50!%%") << QStringLiteral("скидка 500") << QStringLiteral("!") << false;
     QTest::newRow("escaped underscore") << QStringLiteral("a!_b") << QStringLiteral("a_b") << QStringLiteral("!") << true;
     QTest::newRow("escaped underscore not wild") << QStringLiteral("a!_b") << QStringLiteral("axb") << QStringLiteral("!") << false;
+    QTest::newRow("empty matches empty") << QString() << QString() << QString() << true;
+    QTest::newRow("empty needs empty") << QString() << QStringLiteral("а") << QString() << false;
+    QTest::newRow("run matches nothing") << QStringLiteral("ёж%") << QStringLiteral("ЁЖ") << QString() << true;
+    QTest::newRow("run then one char") << QStringLiteral("%_ж") << QStringLiteral("ёж") << QString() << true;
+    QTest::newRow("run then one char, too short") << QStringLiteral("%_ж") << QStringLiteral("ж") << QString() << false;
+    QTest::newRow("second try after a false start") << QStringLiteral("%аб%аб") << QStringLiteral("ААБАБ") << QString() << true;
+    QTest::newRow("last run must reach the end") << QStringLiteral("%аб%в") << QStringLiteral("абвабг") << QString() << false;
+    QTest::newRow("runs in order") << QStringLiteral("%в%а%") << QStringLiteral("абв") << QString() << false;
+    QTest::newRow("case-blind inside runs") << QStringLiteral("%ЁЖ%ик") << QStringLiteral("ежик ёЖИК") << QString() << true;
+    QTest::newRow("escaped letter, case-blind") << QStringLiteral("!а%") << QStringLiteral("АБ") << QStringLiteral("!") << true;
+    QTest::newRow("escaped escape") << QStringLiteral("а!!б") << QStringLiteral("а!б") << QStringLiteral("!") << true;
+    QTest::newRow("escape at the end is itself") << QStringLiteral("а!") << QStringLiteral("а!") << QStringLiteral("!") << true;
+    QTest::newRow("percent as escape") << QStringLiteral("5%%") << QStringLiteral("5%") << QStringLiteral("%") << true;
+    QTest::newRow("percent as escape, not wild") << QStringLiteral("5%%") << QStringLiteral("55") << QStringLiteral("%") << false;
+    QTest::newRow("percent as escape, last is wild") << QStringLiteral("5%") << QStringLiteral("5 лет") << QStringLiteral("%") << true;
+    QTest::newRow("underscore is one unit") << QStringLiteral("_") << QString::fromUtf16(u"\U0001F600") << QString() << false;
+    QTest::newRow("two underscores, one emoji") << QStringLiteral("__") << QString::fromUtf16(u"\U0001F600") << QString() << true;
 }
 
 void TestJetCompat::likeMatches()
@@ -93,6 +112,35 @@ void TestJetCompat::likeMatches()
     QFETCH(QString, escape);
     QFETCH(bool, matches);
     QCOMPARE(JetCompat::likeMatches(pattern, text, escape.isEmpty() ? QChar() : escape.at(0)), matches);
+}
+
+// Patterns of many runs against long texts: with a matcher that tries every
+// split of the text between the runs, each of these would take hours.
+void TestJetCompat::manyRunsMatchAtOnce_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matches");
+    const QString runs = QStringLiteral("%а").repeated(10);
+    QTest::newRow("no match") << runs + QStringLiteral("%б") << QStringLiteral("а").repeated(80) << false;
+    QTest::newRow("match at the very end") << runs + QStringLiteral("%б") << QStringLiteral("А").repeated(80) + QStringLiteral("Б") << true;
+    QTest::newRow("one char steps") << QStringLiteral("%_а").repeated(10) + QStringLiteral("%б") << QStringLiteral("а").repeated(80) << false;
+    QTest::newRow("latin, other case") << QStringLiteral("%A").repeated(10) + QStringLiteral("%b") << QStringLiteral("a").repeated(80) << false;
+}
+
+void TestJetCompat::manyRunsMatchAtOnce()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, matches);
+    QCOMPARE(JetCompat::likeMatches(pattern, text), matches);
+    TestDatabase db;
+    AdoQuery query(db.connection());
+    query.setText(QStringLiteral("SELECT :text LIKE :pattern AS M"));
+    query.paramByName(QStringLiteral("text")).setValue(text);
+    query.paramByName(QStringLiteral("pattern")).setValue(pattern);
+    query.open();
+    QCOMPARE(query.fieldByName(QStringLiteral("M")).asBoolean(), matches);
 }
 
 void TestJetCompat::likeInStatements()

@@ -152,6 +152,12 @@ void TestSqliteExtension::likeAndDateValue_data()
     QTest::newRow("date in Russian form") << u"SELECT DateValue('05.03.2020')"_s << QStringList{u"2020-03-05"_s};
     QTest::newRow("stored date-time") << u"SELECT DateValue('2021-12-31 23:59:00')"_s
                                       << QStringList{u"2021-12-31"_s};
+    // Ten runs over eighty letters: instant here, hours for a matcher that
+    // tries every split.
+    QTest::newRow("many runs, no match")
+        << u"SELECT '%1' LIKE '%2%б'"_s.arg(u"а"_s.repeated(80), u"%А"_s.repeated(10)) << QStringList{u"0"_s};
+    QTest::newRow("many runs, match") << u"SELECT '%1б' LIKE '%2%Б'"_s.arg(u"а"_s.repeated(80), u"%А"_s.repeated(10))
+                                      << QStringList{u"1"_s};
     QTest::newRow("no date") << u"SELECT DateValue('завтра')"_s << QStringList{u"NULL"_s};
 }
 
