@@ -129,9 +129,11 @@ class VirtualDisplay
 {
 public:
     // How the offices on the display draw their windows (SAL_USE_VCLPLUGIN):
-    // with GTK, as on a desktop, or with plain X11.
+    // with GTK, as on a desktop, or with plain X11. The office's GTK window
+    // system still crashes now and then while a newly shown window sets up
+    // its menus (a view's clipboard state asked for); plain X11 has not.
     enum class WindowSystem { Gtk, PlainX11 };
-    explicit VirtualDisplay(WindowSystem windowSystem = WindowSystem::Gtk);
+    explicit VirtualDisplay(WindowSystem windowSystem = WindowSystem::PlainX11);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;

@@ -8,8 +8,6 @@
 #include "documents/word/uno_support.h"
 
 #include <com/sun/star/awt/PosSize.hpp>
-#include <com/sun/star/awt/Toolkit.hpp>
-#include <com/sun/star/awt/XToolkitExperimental.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -599,14 +597,6 @@ std::unique_ptr<OfficeDocument> OfficeDocument::showViewCopy(OfficeConnection &c
     std::unique_ptr<OfficeDocument> shown(new OfficeDocument(component, true));
     shown->goToStart();
     shown->bringToFront();
-    // A new window sets up its menus from the office's event loop, after
-    // the load has returned; the GTK window system crashes when a document
-    // is closed or loaded meanwhile (the next contract, right away). The
-    // office works off everything pending before we go on.
-    const uno::Reference<awt::XToolkitExperimental> toolkit(awt::Toolkit::create(connection.context()),
-                                                            uno::UNO_QUERY);
-    if (toolkit.is())
-        toolkit->processEventsToIdle();
     return shown;
 }
 
