@@ -1,11 +1,18 @@
 #!/bin/sh
 # Prepares what the office tests need at run time: a running CUPS daemon
-# whose default printer is a PDF queue (cups-pdf writes into ~/PDF), so the
-# print tests never reach a real printer. Safe to run again: it only does
-# what is missing. Needs root (or sudo) to start cupsd and add the queue.
+# with a PDF queue of the tests' own (SepranaTests), so the print tests never
+# reach a real printer and never write into anyone's ~/PDF. cups-pdf writes
+# what this queue prints into a folder of its own,
+# /var/spool/cups-pdf-seprana-tests/<user>; the tests make the queue their
+# default through PRINTER and LPDEST, the system's default printer stays as
+# it is. Safe to run again: it only does what is missing. Needs root (or
+# sudo) to start cupsd and add the queue.
 set -eu
 
-QUEUE=PDF
+QUEUE=SepranaTests
+INSTANCE=seprana-tests
+OUTBOX=/var/spool/cups-pdf-$INSTANCE
+CONF=/etc/cups/cups-pdf-$INSTANCE.conf
 PPD=lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -39,9 +46,23 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
     done
 fi
 
-# The PDF queue, enabled and accepting, as the default destination.
+# cups-pdf reads the settings of the device cups-pdf:/NAME from
+# cups-pdf-NAME.conf: this instance writes into the tests' folder, one
+# subfolder per user, never into a home folder.
+if [ ! -f "$CONF" ]; then
+    printf '%s\n' \
+        "# The Сепрана tests' PDF queue ($QUEUE): written by scripts/office-test-env.sh" \
+        "Out $OUTBOX/\${USER}" \
+        "AnonDirName $OUTBOX/ANONYMOUS" \
+        "Grp lpadmin" \
+        "DecodeHexStrings 1" | $SUDO tee "$CONF" >/dev/null
+fi
+$SUDO mkdir -p "$OUTBOX"
+$SUDO chmod 755 "$OUTBOX"
+
+# The queue, enabled and accepting.
 if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
-    $SUDO lpadmin -p "$QUEUE" -E -v cups-pdf:/ -m "$PPD"
+    $SUDO lpadmin -p "$QUEUE" -E -v "cups-pdf:/$INSTANCE" -m "$PPD"
 fi
 if ! lpstat -p "$QUEUE" 2>/dev/null | grep -q "enabled"; then
     $SUDO cupsenable "$QUEUE"
@@ -55,8 +76,5 @@ fi
 if ! lpoptions -p "$QUEUE" 2>/dev/null | grep -q "pdftops-renderer=pdftocairo"; then
     $SUDO lpadmin -p "$QUEUE" -o pdftops-renderer-default=pdftocairo
 fi
-if ! lpstat -d 2>/dev/null | grep -q ": $QUEUE\$"; then
-    $SUDO lpadmin -d "$QUEUE"
-fi
 
-echo "office-test-env: default printer $(lpstat -d | sed 's/.*: //') -> $(lpstat -v "$QUEUE" | sed 's/.*: //')"
+echo "office-test-env: test queue $QUEUE -> $(lpstat -v "$QUEUE" | sed 's/.*: //'), printing into $OUTBOX/<user>"

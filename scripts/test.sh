@@ -13,8 +13,26 @@ if [[ -x "$root/scripts/office-test-env.sh" ]]; then
     "$root/scripts/office-test-env.sh"
 fi
 cd "$root/build"
-# A test program that fails is run up to four more times before it counts as
-# failed: a safety net for offices shown on a virtual display, which have
-# crashed inside their own window code (the tests now use the plain X11 one
-# there, which has not). A real fault fails every run.
-ctest --output-on-failure -j2 --timeout 900 --repeat until-pass:5
+# Every test program runs once: a test that fails now and then is a fault to
+# find, never one to run again until it passes. A program that could not
+# reach a usable office ends as skipped and its reason is printed at the end;
+# under CI=true it fails instead.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+set +e
+ctest --output-on-failure -j2 --timeout 900 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+skipped=$(grep -c '(Skipped)$' "$log" || true)
+if [[ "$skipped" -gt 0 ]]; then
+    echo
+    echo "test.sh: $skipped test program(s) skipped for want of a usable LibreOffice:"
+    grep '(Skipped)$' "$log" | sed 's/^/    /'
+    echo "test.sh: why:"
+    grep -h "no usable LibreOffice here" Testing/Temporary/LastTest*.log 2>/dev/null | sort -u | head -20 | sed 's/^/    /' || true
+    if [[ "${CI:-}" == "true" ]]; then
+        echo "test.sh: under CI the office must be usable" >&2
+        status=1
+    fi
+fi
+exit "$status"

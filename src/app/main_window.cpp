@@ -4,6 +4,8 @@
 #include "app/delete_folder.h"
 #include "documents/document_generator.h"
 #include "documents/documents_folder.h"
+#include "documents/word/my_word.h"
+#include "documents/word/office_process.h"
 #include "info/about_form.h"
 #include "journal/filter_form.h"
 #include "journal/journal_controller.h"
@@ -21,8 +23,33 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+
+namespace {
+
+// The office takes seconds to start: the window says so and keeps
+// repainting meanwhile; clicks wait until the office answers.
+void showOfficeStart(QMainWindow *window, OfficeProcess::StartProgress progress)
+{
+    switch (progress) {
+    case OfficeProcess::StartProgress::Began:
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        window->statusBar()->showMessage(QStringLiteral("Запускается LibreOffice, подождите…"));
+        break;
+    case OfficeProcess::StartProgress::StillWaiting:
+        break;
+    case OfficeProcess::StartProgress::Ended:
+        window->statusBar()->clearMessage();
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 TMainForm::TMainForm(const AppContext &context, QWidget *parent)
     : QMainWindow(parent)
@@ -157,6 +184,9 @@ void TMainForm::OpenContract(int id, bool printDoc)
     // Let the window repaint after the menu closed; clicks wait, so a second
     // "Печать" cannot start another document inside this one.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    OfficeProcess &office = m_context.word->office();
+    office.setStartObserver([this](OfficeProcess::StartProgress progress) { showOfficeStart(this, progress); });
+    const auto unobserved = qScopeGuard([&office] { office.setStartObserver({}); });
     const Outcome done = m_generator->OpenContract(id, printDoc);
     if (!done && m_context.seams.messages)
         m_context.seams.messages->error(this, QStringLiteral("Ошибка"), done.error());

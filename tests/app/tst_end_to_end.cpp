@@ -85,32 +85,29 @@ class TestEndToEnd : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void fromLoginToTheDocument();
     void demonstrationDatabaseAtFirstStart();
     void cleanupTestCase();
 
 private:
-    OfficeFixture::OwnFolders m_folders; // before the office: it goes after it
-    std::unique_ptr<OfficeProcess> m_office;
+    OfficeFixture::SharedOffice m_shared;
 };
 
 void TestEndToEnd::initTestCase()
 {
-    QVERIFY(m_folders.apply());
-    m_office = std::make_unique<OfficeProcess>();
-    MyWord probe(*m_office);
-    const bool started = probe.WordStart();
-    OFFICE_REQUIRE(started, probe.lastError());
+    OFFICE_SUITE_START(m_shared);
+}
+
+void TestEndToEnd::cleanup()
+{
+    m_shared.reportFailure();
 }
 
 void TestEndToEnd::cleanupTestCase()
 {
-    if (m_office)
-        OfficeFixture::closeAllDocuments(*m_office);
-    m_office.reset();
-    const QList<qint64> left = OfficeFixture::officesUnder(m_folders.cacheHome());
-    OfficeFixture::killAndWait(left);
-    QVERIFY2(left.isEmpty(), "the office outlived its OfficeProcess");
+    OfficeFixture::closeAllDocuments(m_shared.office());
+    QVERIFY2(m_shared.end().isEmpty(), "the office outlived its OfficeProcess");
 }
 
 void TestEndToEnd::fromLoginToTheDocument()
@@ -122,7 +119,7 @@ void TestEndToEnd::fromLoginToTheDocument()
     const QString database = dir.filePath(u"appdata/QV/QV.DBQ"_s);
     DatabaseBuilder::createSupplied(database, u"sepadmin"_s);
     FakeSeams fakes;
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     TMainForm journal(AppContext{fakes.seams(), QStringLiteral(SEPRANA_PROGRAM_DIR), dir.filePath(u"appdata"_s), &word});
     QVERIFY(journal.FormCreate());
     journal.FolderPath = dir.filePath(u"QV/"_s);
@@ -284,11 +281,9 @@ void TestEndToEnd::fromLoginToTheDocument()
     });
     journal.NewContractBtn->trigger();
     QCOMPARE(formed, 1);
-    if (!fakes.messages.shown.isEmpty()) {
-        const QString text = fakes.messages.shown.first().text;
-        OFFICE_REQUIRE(!text.contains(u"LibreOffice"_s), text);
-        QFAIL(qPrintable(text));
-    }
+    // The office started for the test program: failing now is a fault.
+    if (!fakes.messages.shown.isEmpty())
+        QFAIL(qPrintable(OfficeFixture::withOfficeOutput(fakes.messages.shown.first().text)));
     QVERIFY(!wizard.isVisible());
 
     // The journal stands on the new contract, saved as it was composed.
@@ -313,7 +308,7 @@ void TestEndToEnd::fromLoginToTheDocument()
 
     // What the office shows: the sample filled for this contract.
     QVERIFY(journal.generator());
-    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(*m_office);
+    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QVERIFY(!open.first().hidden);
     const QString text = open.first().text;
@@ -323,7 +318,7 @@ void TestEndToEnd::fromLoginToTheDocument()
     };
     for (const QString &part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + u"\n---\n"_s + text));
-    OfficeFixture::closeAllDocuments(*m_office);
+    OfficeFixture::closeAllDocuments(m_shared.office());
     journal.close();
 }
 
@@ -340,7 +335,7 @@ void TestEndToEnd::demonstrationDatabaseAtFirstStart()
     QVERIFY2(initDb.exitCode() == 0, initDb.readAllStandardError().constData());
 
     FakeSeams fakes;
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     TMainForm journal(AppContext{fakes.seams(), QStringLiteral(SEPRANA_PROGRAM_DIR), dir.filePath(u"appdata"_s), &word});
     QVERIFY(journal.FormCreate());
     journal.FolderPath = dir.filePath(u"QV/"_s);
@@ -362,21 +357,19 @@ void TestEndToEnd::demonstrationDatabaseAtFirstStart()
     QVERIFY2(rows.rowCount() >= 3, "the journal shows the demonstration contracts");
     QVERIFY(journal.currentContractId() > 0);
     journal.OpenContractBtn->trigger();
-    if (!fakes.messages.shown.isEmpty()) {
-        const QString text = fakes.messages.shown.first().text;
-        OFFICE_REQUIRE(!text.contains(u"LibreOffice"_s), text);
-        QFAIL(qPrintable(text));
-    }
-    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(*m_office);
+    // The office started for the test program: failing now is a fault.
+    if (!fakes.messages.shown.isEmpty())
+        QFAIL(qPrintable(OfficeFixture::withOfficeOutput(fakes.messages.shown.first().text)));
+    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     const QString text = open.first().text;
     QVERIFY2(text.contains(u"ДОГОВОР № "_s) && text.contains(u"«Вектор»"_s), qPrintable(text));
     // Every requisite the sample asks for is there: nothing is left unfilled.
     const QRegularExpressionMatch left = QRegularExpression(u"\\$[A-Za-zА-Яа-яЁё_]+\\$"_s).match(text);
     QVERIFY2(!left.hasMatch(), qPrintable(left.captured()));
-    OfficeFixture::closeAllDocuments(*m_office);
+    OfficeFixture::closeAllDocuments(m_shared.office());
     journal.close();
 }
 
-QTEST_MAIN(TestEndToEnd)
+OFFICE_TEST_MAIN(TestEndToEnd)
 #include "tst_end_to_end.moc"

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,13 +23,14 @@ class TestJournalDocuments : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void emptyJournalDoesNothing();
     void viewShowsTheCurrentContract();
+    void viewWhileTheOfficeStartsShowsItIsBusy();
     void cleanupTestCase();
 
 private:
-    OfficeFixture::OwnFolders m_folders; // before the office: it goes after it
-    std::unique_ptr<OfficeProcess> m_office;
+    OfficeFixture::SharedOffice m_office;
 };
 
 namespace {
@@ -70,23 +73,25 @@ void addContractOnSample(AdoConnection &connection)
 
 void TestJournalDocuments::initTestCase()
 {
-    QVERIFY(m_folders.apply());
-    m_office = std::make_unique<OfficeProcess>();
+    OFFICE_SUITE_START(m_office);
+}
+
+void TestJournalDocuments::cleanup()
+{
+    m_office.reportFailure();
+    // Each test counts what the office shows from nothing.
+    OfficeFixture::closeAllDocuments(m_office.office());
 }
 
 void TestJournalDocuments::cleanupTestCase()
 {
-    m_office.reset();
-    // Headless, it ends with its owner even though it shows a contract.
-    const QList<qint64> left = OfficeFixture::officesUnder(m_folders.cacheHome());
-    OfficeFixture::killAndWait(left);
-    QVERIFY2(left.isEmpty(), "the office outlived its OfficeProcess");
+    QVERIFY2(m_office.end().isEmpty(), "the office outlived its OfficeProcess");
 }
 
 void TestJournalDocuments::emptyJournalDoesNothing()
 {
     Program program;
-    MyWord word(*m_office);
+    MyWord word(m_office.office());
     TMainForm form(program.context(&word));
     QVERIFY(form.FormCreate());
     QCOMPARE(QFileInfo(form.ADOConnection1.filePath()).canonicalFilePath(),
@@ -105,7 +110,7 @@ void TestJournalDocuments::emptyJournalDoesNothing()
 void TestJournalDocuments::viewShowsTheCurrentContract()
 {
     Program program;
-    MyWord word(*m_office);
+    MyWord word(m_office.office());
     TMainForm form(program.context(&word));
     QVERIFY(form.FormCreate());
     QCOMPARE(QFileInfo(form.ADOConnection1.filePath()).canonicalFilePath(),
@@ -116,17 +121,15 @@ void TestJournalDocuments::viewShowsTheCurrentContract()
     QVERIFY(form.currentContractId() > 0);
 
     form.OpenContractBtn->trigger();
-    if (!program.fakes.messages.shown.isEmpty()) {
-        const QString text = program.fakes.messages.shown.first().text;
-        OFFICE_REQUIRE(!text.contains(QStringLiteral("LibreOffice")), text);
-        QFAIL(qPrintable(text));
-    }
+    // The office started for the test program: failing now is a fault.
+    if (!program.fakes.messages.shown.isEmpty())
+        QFAIL(qPrintable(OfficeFixture::withOfficeOutput(program.fakes.messages.shown.first().text)));
     QVERIFY(form.generator());
     const QFileInfo copy(form.generator()->lastWorkingCopy());
     QVERIFY2(copy.exists(), qPrintable(copy.filePath()));
     QCOMPARE(copy.absolutePath() + u'/', QFileInfo(form.FolderPath).absolutePath() + u'/');
     // What the office shows is the filled contract of the current row.
-    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(*m_office);
+    const QList<OfficeFixture::OpenDocument> open = OfficeFixture::documentsIn(m_office.office());
     QCOMPARE(open.size(), 1);
     QVERIFY(!open.first().hidden);
     QVERIFY2(open.first().text.contains(QStringLiteral("ДОГОВОР № 7")), qPrintable(open.first().text));
@@ -134,5 +137,43 @@ void TestJournalDocuments::viewShowsTheCurrentContract()
     QVERIFY2(open.first().text.contains(QStringLiteral("Альфа")), qPrintable(open.first().text));
 }
 
-QTEST_MAIN(TestJournalDocuments)
+void TestJournalDocuments::viewWhileTheOfficeStartsShowsItIsBusy()
+{
+    // The user has closed LibreOffice: "Просмотр" waits for a new one.
+    QVERIFY(OfficeFixture::quitOffice(m_office.office()));
+    Program program;
+    MyWord word(m_office.office());
+    TMainForm form(program.context(&word));
+    QVERIFY(form.FormCreate());
+    addContractOnSample(form.ADOConnection1);
+    form.FolderPath = program.dir.filePath(QStringLiteral("QV/"));
+    form.show();
+    QVERIFY(form.currentContractId() > 0);
+    // What the status line says and which cursor is up, each time the line
+    // changes.
+    QList<std::pair<QString, Qt::CursorShape>> seen;
+    connect(form.statusBar(), &QStatusBar::messageChanged, this, [&seen](const QString &message) {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen.append({message, cursor ? cursor->shape() : Qt::ArrowCursor});
+    });
+
+    form.OpenContractBtn->trigger();
+    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.fakes.messages.shown.value(0).text));
+    QVERIFY(m_office->isRunning());
+    QVERIFY2(!seen.isEmpty(), "nothing told the user that LibreOffice was starting");
+    QCOMPARE(seen.first().first, QStringLiteral("Запускается LibreOffice, подождите…"));
+    QCOMPARE(seen.first().second, Qt::WaitCursor);
+    // Once it answers, the line and the cursor are as they were.
+    QCOMPARE(seen.last().first, QString());
+    QCOMPARE(form.statusBar()->currentMessage(), QString());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // An office that runs starts nothing: no word of a start.
+    seen.clear();
+    form.OpenContractBtn->trigger();
+    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.fakes.messages.shown.value(0).text));
+    QVERIFY(seen.isEmpty());
+}
+
+OFFICE_TEST_MAIN(TestJournalDocuments)
 #include "tst_journal_documents.moc"

@@ -95,5 +95,5 @@ void TestContractGenerate::contractFromStartToEnd()
     QVERIFY2(!left.hasMatch(), qPrintable(left.captured()));
 }
 
-QTEST_GUILESS_MAIN(TestContractGenerate)
+OFFICE_TEST_GUILESS_MAIN(TestContractGenerate)
 #include "tst_contract_generate.moc"

@@ -182,5 +182,5 @@ void TestContractReport::failedProductionKeepsTheContract()
     QCOMPARE(form.currentContractId(), id);
 }
 
-QTEST_MAIN(TestContractReport)
+OFFICE_TEST_MAIN(TestContractReport)
 #include "tst_contract_report.moc"

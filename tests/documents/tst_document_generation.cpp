@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -151,6 +153,8 @@ class TestDocumentGeneration : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
 
     void sampleTemplateCarriesEveryPlaceholder();
     void sampleTemplateFilled();
@@ -167,24 +171,30 @@ private slots:
     void keptTemplateFillsAsAFreshlyLoadedOne();
     void secondWorkingCopyWhileFirstIsHeld();
     void viewShowsTheContractAndEndsWithItsOffice();
+    void contractsViewedOneAfterAnotherOnAGtkDisplay();
     void printGoesToThePrinter();
     void killedOfficeIsReplaced();
     void missingLanguageFileClosesTheDocument_data();
     void missingLanguageFileClosesTheDocument();
 
 private:
-    OwnFolders m_folders; // before the office: it goes after it
-    OfficeProcess m_office;
+    SharedOffice m_shared;
 };
 
 void TestDocumentGeneration::initTestCase()
 {
-    QVERIFY(m_folders.apply());
-    MyWord probe(m_office);
-    const bool started = probe.WordStart();
-    OFFICE_REQUIRE(started, probe.lastError());
-    probe.WordQuit();
+    OFFICE_SUITE_START(m_shared);
     OFFICE_REQUIRE(havePdfToText(), u"pdftotext (poppler-utils) is missing"_s);
+}
+
+void TestDocumentGeneration::cleanup()
+{
+    m_shared.reportFailure();
+}
+
+void TestDocumentGeneration::cleanupTestCase()
+{
+    QVERIFY2(m_shared.end().isEmpty(), "the office outlived its OfficeProcess");
 }
 
 void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
@@ -196,7 +206,7 @@ void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(SampleTemplate::document());
     }
-    MyWord word(m_office);
+    MyWord word(m_shared.office());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY2(word.WordOpen(doc), qPrintable(word.lastError()));
     QVERIFY2(word.WordExport(dir.filePath(u"sample.pdf"_s)), qPrintable(word.lastError()));
@@ -211,7 +221,7 @@ void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
 
 void TestDocumentGeneration::sampleTemplateFilled()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = sampleTemplateId(g.db);
     QVERIFY(tpl > 0);
     const int id = g.contract(tpl, 1500.5, 17);
@@ -253,7 +263,7 @@ void TestDocumentGeneration::sampleTemplateFilled()
 
 void TestDocumentGeneration::everyPlaceholderReplacedExactly()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = g.db.addTemplate(u"Все поля"_s, {}, u"Все поля.fodt"_s);
     const int multi = g.db.addVariable(tpl, u"Адрес доставки"_s, u"$ДОСТАВКА$"_s);
     g.db.addVariable(tpl, u"Примечание"_s, u"$ПРИМЕЧАНИЕ$"_s);
@@ -295,7 +305,7 @@ void TestDocumentGeneration::everyPlaceholderReplacedExactly()
 
 void TestDocumentGeneration::occurrencesEverywhere()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const QString number = u"#$НОМЕР$#"_s;
     const QString body =
         paragraph(number + u" и "_s + number + u" и "_s + number)
@@ -340,7 +350,7 @@ void TestDocumentGeneration::amounts()
     QFETCH(double, amount);
     QFETCH(QString, digits);
     QFETCH(QString, words);
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = g.db.addTemplate(u"Сумма"_s,
                                      flatOdt({paragraph(marked(u"s"_s, u"$СУММА$"_s) + marked(u"w"_s, u"$СУММА_ПРОПИСЬЮ$"_s))}),
                                      u"Сумма.fodt"_s);
@@ -354,7 +364,7 @@ void TestDocumentGeneration::amounts()
 
 void TestDocumentGeneration::variablesEmptyAndSelfContaining()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = g.db.addTemplate(
         u"Переменные"_s,
         flatOdt({paragraph(marked(u"a"_s, u"$ПУСТО$"_s)) + paragraph(marked(u"b"_s, u"$САМ$ и $САМ$"_s))
@@ -378,7 +388,7 @@ void TestDocumentGeneration::variablesEmptyAndSelfContaining()
 
 void TestDocumentGeneration::laterPlaceholdersInValuesAreReplacedEarlierOnesNot()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = g.db.addTemplate(u"Порядок"_s, flatOdt({paragraph(marked(u"p"_s, u"$ПОСТАВЩИК$"_s))}),
                                      u"Порядок.fodt"_s);
     const int id = g.contract(tpl);
@@ -393,7 +403,7 @@ void TestDocumentGeneration::laterPlaceholdersInValuesAreReplacedEarlierOnesNot(
 
 void TestDocumentGeneration::protectedPartDoesNotStopGeneration()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const QString body =
         paragraph(marked(u"open"_s, u"$НОМЕР$"_s))
         + u"<text:section text:name=\"Защищено\" text:protected=\"true\">"_s
@@ -466,7 +476,7 @@ void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls()
     QFETCH(bool, onePass);
     OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
 
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const auto [tpl, variable] = templateOf(g.db, parts, u"Сравнение"_s);
     if (parts.body.isEmpty())
         variableValue = SampleTemplate::variableValues().first();
@@ -526,7 +536,7 @@ void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne()
     QFETCH(bool, onePass);
     OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
 
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const auto [tpl, variable] = templateOf(g.db, parts, u"Повтор"_s);
     const int first = g.contract(tpl, 1500.5, 17);
     g.db.setValue(first, variable, u"первая строка\r\nвторая строка"_s);
@@ -542,7 +552,7 @@ void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne()
         QCOMPARE(g.generator.lastFillInOnePass(), onePass);
         made.append(odt);
         // The template stays loaded, hidden, for the next contract.
-        const QList<OpenDocument> open = documentsIn(m_office);
+        const QList<OpenDocument> open = documentsIn(m_shared.office());
         QCOMPARE(open.size(), 1);
         QVERIFY(open.first().hidden);
         QVERIFY2(!open.first().text.contains(u"4242"_s), qPrintable(open.first().text));
@@ -559,7 +569,7 @@ void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne()
 
 void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = sampleTemplateId(g.db);
     const int id = g.contract(tpl, 100, 21);
     const QDir folder(g.documentsFolder());
@@ -569,7 +579,7 @@ void TestDocumentGeneration::secondWorkingCopyWhileFirstIsHeld()
     QCOMPARE(first, folder.filePath(SampleTemplate::fileName()));
 
     // Somebody (an earlier view in the office) still has the first copy open.
-    MyWord holder(m_office);
+    MyWord holder(m_shared.office());
     QVERIFY2(holder.WordStart(), qPrintable(holder.lastError()));
     QVERIFY2(holder.WordOpen(first), qPrintable(holder.lastError()));
     QVERIFY(WorkingCopy::isHeld(first));
@@ -609,59 +619,83 @@ void TestDocumentGeneration::viewShowsTheContractAndEndsWithItsOffice()
     QVERIFY(!processAlive(pid));
 }
 
+void TestDocumentGeneration::contractsViewedOneAfterAnotherOnAGtkDisplay()
+{
+    // The office of a desktop draws with GTK: each shown contract gets a
+    // window that sets up its menus from the office's event loop, while the
+    // next contract is loaded, filled and shown at once.
+    // Its GTK window system still crashes now and then while a shown
+    // window sets up its menus (see VirtualDisplay): run on request only.
+    if (qEnvironmentVariable("SEPRANA_OFFICE_GTK") != u"1"_s)
+        QSKIP("the office crashes now and then on GTK while a shown window sets up its menus; "
+              "SEPRANA_OFFICE_GTK=1 runs this test");
+    VirtualDisplay display(VirtualDisplay::WindowSystem::Gtk);
+    OFFICE_REQUIRE(display.error().isEmpty(), display.error());
+    OfficeProcess office;
+    office.setHeadless(false);
+    const auto closeAll = qScopeGuard([&office] { closeAllDocuments(office); });
+    Generation g(office);
+    const int tpl = sampleTemplateId(g.db);
+    const QList<int> numbers = {51, 52, 53};
+    for (const int number : numbers)
+        QVERIFY_DONE(g.generator.OpenContract(g.contract(tpl, 100 * number, number), false));
+    const qint64 pid = office.processId();
+    QVERIFY(pid > 0);
+
+    // One office shows them all, each in a window of its own, and nothing
+    // hidden is left behind.
+    QList<OpenDocument> open = documentsIn(office);
+    QCOMPARE(open.size(), numbers.size());
+    QCOMPARE(office.processId(), pid);
+    std::sort(open.begin(), open.end(),
+              [](const OpenDocument &a, const OpenDocument &b) { return a.text < b.text; });
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        QVERIFY(!open.at(i).hidden);
+        QVERIFY2(open.at(i).text.contains(u"ДОГОВОР № %1"_s.arg(numbers.at(i))), qPrintable(open.at(i).text));
+    }
+}
+
 void TestDocumentGeneration::printGoesToThePrinter()
 {
-    QProcess lpstat;
-    lpstat.start(u"lpstat"_s, {u"-d"_s});
-    const bool haveQueue = lpstat.waitForFinished(10000) && lpstat.exitCode() == 0
-                           && QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains(u"PDF"_s);
-    OFFICE_REQUIRE(haveQueue, u"no CUPS PDF queue as the default printer (scripts/office-test-env.sh)"_s);
+    QString why;
+    OFFICE_REQUIRE(havePrintQueue(&why), why);
 
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int number = 1000 + int(QRandomGenerator::global()->bounded(9000));
     const int id = g.contract(sampleTemplateId(g.db), 250, number);
-    const QDir printed(QDir::homePath() + u"/PDF"_s);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDir home(QDir::homePath() + u"/PDF"_s);
+    const QStringList homeBefore = home.entryList(QDir::Files);
+    const QStringList before = QDir(printedFolder()).entryList({u"*.pdf"_s}, QDir::Files);
 
     QVERIFY_DONE(g.generator.OpenContract(id, true));
     QVERIFY(!WorkingCopy::isHeld(g.generator.lastWorkingCopy()));
 
-    // cups-pdf writes the file a moment after the job was taken.
-    QString found;
-    QDeadlineTimer deadline(90000);
-    while (found.isEmpty() && !deadline.hasExpired()) {
-        const QFileInfoList files = printed.entryInfoList({u"*.pdf"_s}, QDir::Files, QDir::Time);
-        for (const QFileInfo &file : files) {
-            if (file.lastModified() < before)
-                break;
-            // The page header: its font keeps its text through the print path.
-            if (pdfText(file.filePath()).contains(u"Договор № %1 от 05.03.2020"_s.arg(number)))
-                found = file.filePath();
-        }
-        if (found.isEmpty())
-            QTest::qWait(250);
-    }
-    QVERIFY2(!found.isEmpty(), "the printed PDF did not appear in ~/PDF");
+    // The page header: its font keeps its text through the print path.
+    QString seen;
+    const QString found = waitForPrinted(u"Договор № %1 от 05.03.2020"_s.arg(number), before, 90000, &seen);
+    const auto removePrinted = qScopeGuard([&found] { QFile::remove(found); });
+    QVERIFY2(!found.isEmpty(), qPrintable(u"the printed PDF did not appear in %1; new there:\n"_s.arg(printedFolder()) + seen));
     QVERIFY(leftoverPlaceholders(pdfText(found)).isEmpty());
-    QFile::remove(found);
+    // The user's own folder stays as it was.
+    QCOMPARE(home.entryList(QDir::Files), homeBefore);
 }
 
 void TestDocumentGeneration::killedOfficeIsReplaced()
 {
-    Generation g(m_office);
+    Generation g(m_shared.office());
     const int tpl = sampleTemplateId(g.db);
     const int first = g.contract(tpl, 100, 31);
     const int second = g.contract(tpl, 200, 32);
     QVERIFY_DONE(g.generator.ExportContract(first, g.outPath(u"before.txt"_s)));
 
-    const qint64 pid = m_office.processId();
+    const qint64 pid = m_shared->processId();
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 
     QVERIFY_DONE(g.generator.ExportContract(second, g.outPath(u"after.txt"_s)));
     QVERIFY(readText(g.outPath(u"after.txt"_s)).contains(u"ДОГОВОР № 32"_s));
-    QVERIFY(m_office.processId() != pid);
+    QVERIFY(m_shared->processId() != pid);
 }
 
 void TestDocumentGeneration::missingLanguageFileClosesTheDocument_data()
@@ -680,7 +714,7 @@ void TestDocumentGeneration::missingLanguageFileClosesTheDocument()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(languageFile);
     }
-    Generation g(m_office, language.path());
+    Generation g(m_shared.office(), language.path());
     const int id = g.contract(sampleTemplateId(g.db));
     QVERIFY_THROWS_EXCEPTION(SpellingError, (void)g.generator.OpenContract(id, false));
     const QString copy = g.generator.lastWorkingCopy();
@@ -692,5 +726,5 @@ void TestDocumentGeneration::missingLanguageFileClosesTheDocument()
     QVERIFY(!WorkingCopy::isHeld(copy));
 }
 
-QTEST_GUILESS_MAIN(TestDocumentGeneration)
+OFFICE_TEST_GUILESS_MAIN(TestDocumentGeneration)
 #include "tst_document_generation.moc"

@@ -176,7 +176,8 @@ void TestGenerateCli::officeOfAKilledRunIsEndedByTheNextRun()
     QTRY_VERIFY_WITH_TIMEOUT(OfficeProcesses::officeWithMarker(profiles) != 0, 120000);
     QCOMPARE(::kill(pid_t(killed.processId()), SIGKILL), 0);
     QVERIFY(killed.waitForFinished(10000));
-    QTest::qWait(500);
+    // Its office goes on without it.
+    QTRY_VERIFY_WITH_TIMEOUT(OfficeProcesses::officeWithMarker(profiles) != 0, 30000);
     // A fresh profile makes the office restart itself once (a new number),
     // so the orphan is whatever runs on the profiles, not one pid.
     const QList<qint64> orphans = OfficeFixture::officesUnder(m_folders.cacheHome());
@@ -193,5 +194,5 @@ void TestGenerateCli::officeOfAKilledRunIsEndedByTheNextRun()
     QVERIFY(OfficeFixture::officesUnder(m_folders.cacheHome()).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestGenerateCli)
+OFFICE_TEST_GUILESS_MAIN(TestGenerateCli)
 #include "tst_generate_cli.moc"

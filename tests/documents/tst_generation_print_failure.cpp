@@ -21,25 +21,19 @@ private slots:
     void cleanupTestCase();
 
 private:
-    OwnFolders m_folders;
-    std::unique_ptr<OfficeProcess> m_office;
+    SharedOffice m_shared;
 };
 
 void TestGenerationPrintFailure::initTestCase()
 {
-    QVERIFY(m_folders.apply());
     // Read by the office when it starts; nothing answers on that socket.
     qputenv("CUPS_SERVER", QDir::temp().filePath(u"seprana-no-print-server.sock"_s).toLocal8Bit());
-    m_office = std::make_unique<OfficeProcess>();
-    MyWord probe(*m_office);
-    const bool started = probe.WordStart();
-    OFFICE_REQUIRE(started, probe.lastError());
-    probe.WordQuit();
+    OFFICE_SUITE_START(m_shared);
 }
 
 void TestGenerationPrintFailure::printFailureIsReported()
 {
-    Generation g(*m_office);
+    Generation g(m_shared.office());
     AdoQuery query(g.db.connection());
     query.setText(u"SELECT ID FROM Шаблоны WHERE Шаблон=:Шаблон"_s);
     query.paramByName(u"Шаблон"_s).setValue(SampleTemplate::name());
@@ -64,9 +58,9 @@ void TestGenerationPrintFailure::printFailureIsReported()
 
 void TestGenerationPrintFailure::cleanupTestCase()
 {
-    m_office.reset();
+    QVERIFY2(m_shared.end().isEmpty(), "the office outlived its OfficeProcess");
     qunsetenv("CUPS_SERVER");
 }
 
-QTEST_GUILESS_MAIN(TestGenerationPrintFailure)
+OFFICE_TEST_GUILESS_MAIN(TestGenerationPrintFailure)
 #include "tst_generation_print_failure.moc"

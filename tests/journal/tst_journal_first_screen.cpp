@@ -14,8 +14,10 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -275,8 +277,18 @@ void TestJournalFirstScreen::loadWhileTheWindowAppearsReplacesTheOpening()
     // counts, and nothing of the opening comes back later.
     w.firm->setCurrentIndex(w.firm->findText(u"Бета"_s));
     QCOMPARE(w.ids(), journal.betaIds);
+    // The opening had two ways back: the window's exposure (then a queued
+    // call) and, for a window that never shows, a timer of the controller.
+    // Both are over once the window is exposed, no timer of the controller
+    // runs and what was queued has been delivered.
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-    QTest::qWait(50);
+    const auto timerRunning = [&w] {
+        const QList<QTimer *> timers = w.controller->findChildren<QTimer *>();
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer *timer) { return timer->isActive(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!timerRunning(), 10000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(w.ids(), journal.betaIds);
 }
 

@@ -13,6 +13,7 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QUrl>
 
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace css;
 
@@ -30,6 +33,53 @@ namespace OfficeFixture {
 bool onCi()
 {
     return qgetenv("CI") == "true";
+}
+
+namespace {
+
+int g_officeSkips = 0;
+qint64 g_reportedOutput = 0; // how much of the office log was shown already
+constexpr qint64 kMaxOutputShown = 8000;
+
+// What the offices wrote since the last report.
+QString freshOfficeOutput()
+{
+    const QString path = qEnvironmentVariable("SEPRANA_OFFICE_LOG");
+    QFile log(path);
+    if (path.isEmpty() || !log.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = log.size();
+    if (size < g_reportedOutput)
+        g_reportedOutput = 0;
+    const qint64 from = std::max(g_reportedOutput, size - kMaxOutputShown);
+    log.seek(from);
+    const QString text = QString::fromLocal8Bit(log.readAll()).trimmed();
+    g_reportedOutput = size;
+    return text;
+}
+
+} // namespace
+
+QString withOfficeOutput(const QString &reason)
+{
+    const QString output = freshOfficeOutput();
+    if (output.isEmpty())
+        return reason + QStringLiteral(" (the office wrote nothing on its standard output or error)");
+    return reason + QStringLiteral("\n--- the office's own output ---\n") + output;
+}
+
+void noteOfficeSkip()
+{
+    ++g_officeSkips;
+}
+
+int exitCode(int testResult)
+{
+    if (testResult == 0 && g_officeSkips > 0) {
+        qWarning("%d test(s) skipped: no usable LibreOffice here", g_officeSkips);
+        return kOfficeSkipExitCode;
+    }
+    return testResult;
 }
 
 bool OwnFolders::apply()
@@ -46,7 +96,60 @@ bool OwnFolders::apply()
             return false;
         qputenv(variable, QFile::encodeName(folder));
     }
+    qputenv("SEPRANA_OFFICE_LOG", QFile::encodeName(officeLog()));
+    // The print tests' queue is the default of the offices to come.
+    qputenv("PRINTER", testPrinter().toUtf8());
+    qputenv("LPDEST", testPrinter().toUtf8());
+    g_reportedOutput = 0;
     return true;
+}
+
+SharedOffice::SharedOffice() = default;
+
+SharedOffice::~SharedOffice()
+{
+    if (m_office)
+        end();
+}
+
+bool SharedOffice::prepare()
+{
+    if (!m_folders.apply())
+        return false;
+    m_office = std::make_unique<OfficeProcess>();
+    return true;
+}
+
+bool SharedOffice::start(QString *reason)
+{
+    if (!m_office && !prepare()) {
+        *reason = QStringLiteral("cannot make the test's own folders");
+        return false;
+    }
+    const std::unique_ptr<OfficeConnection> connection = m_office->connect();
+    if (!connection) {
+        *reason = QStringLiteral("LibreOffice cannot start: ") + m_office->lastError();
+        return false;
+    }
+    return true;
+}
+
+void SharedOffice::reportFailure() const
+{
+    if (!QTest::currentTestFailed())
+        return;
+    const QString output = freshOfficeOutput();
+    if (!output.isEmpty())
+        qInfo().noquote() << QStringLiteral("--- the office's own output ---\n") + output;
+}
+
+QList<qint64> SharedOffice::end()
+{
+    m_office.reset();
+    // Headless, it ends with its owner even though it shows a contract.
+    const QList<qint64> left = officesUnder(m_folders.cacheHome());
+    killAndWait(left);
+    return left;
 }
 
 namespace {
@@ -71,7 +174,7 @@ void restoreVariable(const char *name, const std::optional<QByteArray> &previous
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(WindowSystem windowSystem)
 {
     // The server takes the first free display number itself and tells it
     // on its standard output: two test programs starting at once never
@@ -97,11 +200,8 @@ VirtualDisplay::VirtualDisplay()
         return;
     }
     m_previousDisplay = setVariable("DISPLAY", QByteArray::number(display).prepend(':'));
-    // The office's GTK window system sets up a new window's menus on a timer
-    // and now and then crashes in it (a document's selection asked for its
-    // clipboard state) when a document is closed or loaded meanwhile, as
-    // these tests do at once. Offices on this display draw with plain X11.
-    m_previousWindowSystem = setVariable("SAL_USE_VCLPLUGIN", "gen");
+    m_previousWindowSystem =
+        setVariable("SAL_USE_VCLPLUGIN", windowSystem == WindowSystem::Gtk ? QByteArray("gtk3") : QByteArray("gen"));
 
     // A desktop has a window manager that places and sizes new windows; a
     // bare X server leaves a window the size it was first mapped with.
@@ -257,6 +357,70 @@ QString pdfText(const QString &pdfPath, QString *error)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QString testPrinter()
+{
+    return QStringLiteral("SepranaTests");
+}
+
+QString printedFolder()
+{
+    // cups-pdf names the folder after the user the job came from.
+    const struct passwd *user = ::getpwuid(::getuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : qEnvironmentVariable("USER");
+    return QStringLiteral("/var/spool/cups-pdf-seprana-tests/") + name;
+}
+
+bool havePrintQueue(QString *why)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    if (!lpstat.waitForFinished(10000) || lpstat.exitCode() != 0) {
+        *why = QStringLiteral("lpstat does not answer: no print server (run scripts/office-test-env.sh)");
+        return false;
+    }
+    const QString destination = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
+    if (destination != testPrinter()) {
+        *why = QStringLiteral("the default printer here is «%1», not the tests' %2").arg(destination, testPrinter());
+        return false;
+    }
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v"), testPrinter()});
+    lpstat.waitForFinished(10000);
+    const QString device = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
+    if (lpstat.exitCode() != 0 || !device.startsWith(QLatin1String("cups-pdf:/seprana-tests"))) {
+        *why = QStringLiteral("no queue %1 printing into %2 (run scripts/office-test-env.sh)")
+                   .arg(testPrinter(), printedFolder());
+        return false;
+    }
+    return true;
+}
+
+QString waitForPrinted(const QString &marker, const QStringList &before, int ms, QString *seen)
+{
+    QString ignored;
+    QString &arrived = seen ? *seen : ignored;
+    const QDir folder(printedFolder());
+    QStringList looked;
+    QDeadlineTimer deadline(ms);
+    // cups-pdf writes the file a moment after the job was taken.
+    for (;;) {
+        const QStringList now = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString &name : now) {
+            if (before.contains(name) || looked.contains(name))
+                continue;
+            const QString text = pdfText(folder.filePath(name));
+            if (text.contains(marker))
+                return folder.filePath(name);
+            if (!text.isEmpty()) { // a file still being written reads empty
+                looked.append(name);
+                arrived += name + QStringLiteral(": ") + text.simplified() + u'\n';
+            }
+        }
+        if (deadline.hasExpired())
+            return {};
+        QThread::msleep(200);
+    }
+}
+
 QList<OpenDocument> documentsIn(OfficeProcess &office)
 {
     QList<OpenDocument> documents;
@@ -309,6 +473,25 @@ void closeAllDocuments(OfficeProcess &office)
         // guards, this must not throw, or the whole test program aborts
         // instead of one test failing.
     }
+}
+
+bool quitOffice(OfficeProcess &office)
+{
+    const qint64 pid = office.processId();
+    if (pid == 0)
+        return true;
+    closeAllDocuments(office);
+    if (const std::unique_ptr<OfficeConnection> connection = office.connect()) {
+        try {
+            connection->desktop()->terminate();
+        } catch (const uno::Exception &) {
+            // Gone before it could answer.
+        }
+    }
+    QDeadlineTimer deadline(30000);
+    while (OfficeProcesses::alive(pid, {}) && !deadline.hasExpired())
+        QThread::msleep(50);
+    return !OfficeProcesses::alive(pid, {}) && !office.isRunning();
 }
 
 QList<qint64> officesUnder(const QString &folder)

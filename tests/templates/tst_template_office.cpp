@@ -7,6 +7,7 @@
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "spelling/tinword.h"
+#include "support/office_fixture.h"
 
 #include "templates/document_text.h"
 #include "templates/template_store.h"
@@ -17,16 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Under CI the office must be there; elsewhere its absence skips.
-#define TEMPLATE_OFFICE_REQUIRE(condition, reason)                                                 \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            if (qgetenv("CI") == "true")                                                           \
-                QFAIL(qPrintable(u"CI needs the office: "_s + (reason)));                          \
-            QSKIP(qPrintable(u"no usable LibreOffice here: "_s + (reason)));                       \
-        }                                                                                          \
-    } while (false)
 
 QString paragraph(const QString &text)
 {
@@ -64,6 +55,8 @@ class TestTemplateOffice : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void registeredTemplateGenerates_data();
     void registeredTemplateGenerates();
     void documentTextTellsAPaperWithoutPlaceholders();
@@ -72,19 +65,22 @@ private:
     // The hand-written document converted by the office into `suffix`.
     QString converted(const QTemporaryDir &dir, const QString &body, const QString &name);
 
-    QTemporaryDir m_home; // the office profile and temporary files; goes after the office
-    OfficeProcess m_office;
+    OfficeFixture::SharedOffice m_shared;
 };
 
 void TestTemplateOffice::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
-    qputenv("TMPDIR", m_home.path().toUtf8());
-    MyWord probe(m_office);
-    const bool started = probe.WordStart();
-    TEMPLATE_OFFICE_REQUIRE(started, probe.lastError());
-    probe.WordQuit();
+    OFFICE_SUITE_START(m_shared);
+}
+
+void TestTemplateOffice::cleanup()
+{
+    m_shared.reportFailure();
+}
+
+void TestTemplateOffice::cleanupTestCase()
+{
+    QVERIFY2(m_shared.end().isEmpty(), "the office outlived its OfficeProcess");
 }
 
 QString TestTemplateOffice::converted(const QTemporaryDir &dir, const QString &body, const QString &name)
@@ -95,7 +91,7 @@ QString TestTemplateOffice::converted(const QTemporaryDir &dir, const QString &b
         return {};
     file.write(flatOdt(body));
     file.close();
-    MyWord word(m_office);
+    MyWord word(m_shared.office());
     const QString target = dir.filePath(name);
     const bool done = word.WordStart() && word.WordOpen(source) && word.WordExport(target);
     word.WordCloseDocument();
@@ -120,7 +116,7 @@ void TestTemplateOffice::registeredTemplateGenerates()
     QVERIFY2(!document.isEmpty(), "the office could not convert the template");
 
     TestDatabase db;
-    MyWord word(m_office);
+    MyWord word(m_shared.office());
     TInWord speller;
     DocumentGenerator generator(db.connection(), word, speller, dir.filePath(u"QV/"_s),
                                 GenerationFixture::languageFolder());
@@ -156,7 +152,7 @@ void TestTemplateOffice::documentTextTellsAPaperWithoutPlaceholders()
     const QString plain = converted(plainDir, paragraph(u"Просто письмо без полей."_s), u"Письмо.odt"_s);
     QVERIFY(!filled.isEmpty() && !plain.isEmpty());
 
-    MyWord word(m_office);
+    MyWord word(m_shared.office());
     const std::optional<QString> filledText = DocumentText::read(word, filled);
     QVERIFY(filledText);
     QVERIFY2(filledText->contains(u"$НОМЕР$"_s), qPrintable(*filledText));
@@ -180,5 +176,5 @@ void TestTemplateOffice::documentTextTellsAPaperWithoutPlaceholders()
     QVERIFY(!DocumentText::read(word, dir.filePath(u"missing.docx"_s)));
 }
 
-QTEST_GUILESS_MAIN(TestTemplateOffice)
+OFFICE_TEST_GUILESS_MAIN(TestTemplateOffice)
 #include "tst_template_office.moc"

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
@@ -248,10 +249,15 @@ bool MyWord::WordShow(bool visible)
             d->document->bringToFront();
             return;
         }
-        std::unique_ptr<OfficeDocument> shown = d->document->showCopy(*d->connection);
-        std::unique_ptr<OfficeDocument> hidden = std::exchange(d->document, std::move(shown));
-        // The user has the document; a hidden leftover goes with the office.
-        d->keepOrClose(std::move(hidden), std::exchange(d->documentKey, QByteArray()));
+        const QTemporaryDir folder;
+        if (!folder.isValid())
+            throw OfficeError{QStringLiteral("не удается создать временную папку: %1").arg(folder.errorString())};
+        const QString copy = d->document->writeViewCopy(folder.path());
+        // The hidden document goes before the shown one comes: a document
+        // closed while a new window is being set up can bring the office
+        // down with it.
+        d->keepOrClose(std::exchange(d->document, nullptr), std::exchange(d->documentKey, QByteArray()));
+        d->document = OfficeDocument::showViewCopy(*d->connection, copy);
     });
 }
 
@@ -434,6 +440,11 @@ int MyWord::WordReplacePattern(const QString &pattern, const QString &replacemen
                                  count = d->document->replacePattern(pattern, replacement);
                              });
     return done ? count : -1;
+}
+
+OfficeProcess &MyWord::office() const
+{
+    return d->office;
 }
 
 QString MyWord::lastError() const

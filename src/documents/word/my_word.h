@@ -38,7 +38,7 @@ public:
     // true: the active document appears in a LibreOffice window in front, as
     // an untitled document the user can edit and save where they choose
     // (not tied to any file), and becomes the active document; the hidden
-    // one is closed. false: keeps a hidden document hidden.
+    // one is closed first (so when showing fails, no document is active). false: keeps a hidden document hidden.
     bool WordShow(bool visible);
     // Loads the file hidden (macros never run); it becomes the active
     // document with an empty selection at its start. A hidden document
@@ -112,6 +112,8 @@ public:
     int WordReplacePattern(const QString &pattern, const QString &replacement);
     // What failed last, as a sentence for the user; empty after success.
     QString lastError() const;
+    // The office this object works with (to hear of its starts).
+    OfficeProcess &office() const;
 
 private:
     class Private;

@@ -35,7 +35,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -140,6 +139,10 @@ OfficeDocument::OfficeDocument(const uno::Reference<lang::XComponent> &component
 
 OfficeDocument::~OfficeDocument() = default;
 
+// Every load runs on the office's main thread (OnMainThread), between the
+// events of its windows rather than beside them: with the GTK window system
+// a load from the connection's thread can come while a window shown just
+// before sets up its menus, and crash the office.
 std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &connection, const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -149,7 +152,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &con
     return hiddenText(connection.desktop()->loadComponentFromURL(
         fileUrl(info.absoluteFilePath()), ascii("_blank"), 0,
         properties({property("Hidden", uno::Any(true)),
-                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))})));
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+                    property("OnMainThread", uno::Any(true))})));
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConnection &connection,
@@ -167,6 +171,7 @@ std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConne
         ascii("private:stream"), ascii("_blank"), 0,
         properties({property("Hidden", uno::Any(true)),
                     property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+                    property("OnMainThread", uno::Any(true)),
                     property("InputStream", uno::Any(uno::Reference<io::XInputStream>(stream, uno::UNO_QUERY_THROW))),
                     property("DocumentTitle", uno::Any(toOUString(title)))})));
 }
@@ -562,7 +567,7 @@ void OfficeDocument::print(std::chrono::milliseconds confirmationWait)
     }
 }
 
-std::unique_ptr<OfficeDocument> OfficeDocument::showCopy(OfficeConnection &connection) const
+QString OfficeDocument::writeViewCopy(const QString &folder) const
 {
     // Through a file of our own that goes as soon as the office has read it:
     // loaded as a template, what the user gets is an untitled document tied
@@ -570,20 +575,23 @@ std::unique_ptr<OfficeDocument> OfficeDocument::showCopy(OfficeConnection &conne
     // choose. Loading visibly straight from a memory stream stalls the
     // office when it has a display; a hidden document made visible later
     // gets a broken window.
-    const QTemporaryDir folder;
-    if (!folder.isValid())
-        throw OfficeError{QStringLiteral("не удается создать временную папку: %1").arg(folder.errorString())};
-    const QString copy = folder.filePath(QStringLiteral("view.odt"));
+    const QString copy = QDir(folder).filePath(QStringLiteral("view.odt"));
     const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
     // Read back at once and deleted: a thumbnail picture in it would be
     // drawn for nobody.
     storable->storeToURL(fileUrl(copy), properties({property("FilterName", uno::Any(ascii("writer8"))),
                                                     property("NoThumbnail", uno::Any(true))}));
+    return copy;
+}
+
+std::unique_ptr<OfficeDocument> OfficeDocument::showViewCopy(OfficeConnection &connection, const QString &copy)
+{
     const uno::Reference<lang::XComponent> component = connection.desktop()->loadComponentFromURL(
         fileUrl(copy), ascii("_blank"), 0,
         properties({property("AsTemplate", uno::Any(true)),
                     property("Hidden", uno::Any(false)),
-                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE))}));
+                    property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+                    property("OnMainThread", uno::Any(true))}));
     if (!component.is())
         throw OfficeError{QStringLiteral("LibreOffice не смог открыть копию для просмотра.")};
     std::unique_ptr<OfficeDocument> shown(new OfficeDocument(component, true));

@@ -90,9 +90,13 @@ public:
     // printing system. Throws when the printing system refuses it.
     void print(std::chrono::milliseconds confirmationWait);
 
-    // The filled content as a new, untitled document in a window of its
-    // own (not tied to any file); this document stays as it is.
-    std::unique_ptr<OfficeDocument> showCopy(OfficeConnection &connection) const;
+    // Showing the filled content takes two steps, so that the hidden
+    // document can go in between: a file of the content in the folder
+    // (which the caller deletes once the copy is shown), then that file as
+    // a new, untitled document in a window of its own (not tied to any
+    // file), set up completely before this returns.
+    QString writeViewCopy(const QString &folder) const;
+    static std::unique_ptr<OfficeDocument> showViewCopy(OfficeConnection &connection, const QString &copy);
     // Raises the document's window in front of the others.
     void bringToFront();
 

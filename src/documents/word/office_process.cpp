@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -47,6 +48,8 @@ constexpr std::chrono::milliseconds kExitWait = 10s;
 constexpr unsigned long kPollMs = 50;
 // Starts of a fresh office that quits at once before giving up.
 constexpr int kStartAttempts = 2;
+// How often a caller waiting for a start hears that it goes on.
+constexpr qint64 kStartNoticeMs = 200;
 
 // A dead office makes the bridge write into a closed pipe; SIGPIPE would
 // end this program with it (or, under a crash reporter, count as a crash).
@@ -89,6 +92,52 @@ qint64 ownGroupOf(qint64 pid)
     return group > 1 && group != qint64(::getpgrp()) ? group : 0;
 }
 
+// Tells the start observer about one wait for an office to come up: that
+// it began (once), that it goes on, and at the end that it is over.
+class StartNotice
+{
+public:
+    explicit StartNotice(const OfficeProcess::StartObserver &observer)
+        : m_observer(observer)
+    {
+    }
+    ~StartNotice()
+    {
+        if (m_began)
+            tell(OfficeProcess::StartProgress::Ended);
+    }
+    StartNotice(const StartNotice &) = delete;
+    StartNotice &operator=(const StartNotice &) = delete;
+
+    void waiting()
+    {
+        if (!m_began) {
+            m_began = true;
+            m_sinceNotice.start();
+            tell(OfficeProcess::StartProgress::Began);
+        } else if (m_sinceNotice.elapsed() >= kStartNoticeMs) {
+            m_sinceNotice.restart();
+            tell(OfficeProcess::StartProgress::StillWaiting);
+        }
+    }
+
+private:
+    void tell(OfficeProcess::StartProgress progress)
+    {
+        if (!m_observer)
+            return;
+        try {
+            m_observer(progress);
+        } catch (...) {
+            // What a window makes of the news cannot stop the start.
+        }
+    }
+
+    const OfficeProcess::StartObserver &m_observer;
+    QElapsedTimer m_sinceNotice;
+    bool m_began = false;
+};
+
 } // namespace
 
 class OfficeProcess::Private
@@ -101,7 +150,9 @@ public:
     }
 
     bool running() const;
-    std::unique_ptr<OfficeConnection> openConnection(std::chrono::milliseconds limit, bool waitForStart);
+    // notice: told while the office is not answering yet (waitForStart).
+    std::unique_ptr<OfficeConnection> openConnection(std::chrono::milliseconds limit, bool waitForStart,
+                                                     StartNotice *notice = nullptr);
     bool launch();
     void stopOffice();
     void forgetOffice();
@@ -115,6 +166,9 @@ public:
     std::chrono::milliseconds startTimeout = kDefaultStartTimeout;
     std::chrono::milliseconds callTimeout = kDefaultCallTimeout;
     std::optional<bool> headless;
+    // Where a test (or someone hunting a fault) wants the office's output.
+    QString outputLog = qEnvironmentVariable("SEPRANA_OFFICE_LOG");
+    StartObserver startObserver;
     QString error;
 
     std::shared_ptr<LocalUno> local;
@@ -314,8 +368,13 @@ bool OfficeProcess::Private::launch()
     launcher.setProcessEnvironment(environment);
     launcher.setWorkingDirectory(QDir::homePath());
     launcher.setStandardInputFile(QProcess::nullDevice());
-    launcher.setStandardOutputFile(QProcess::nullDevice());
-    launcher.setStandardErrorFile(QProcess::nullDevice());
+    if (outputLog.isEmpty()) {
+        launcher.setStandardOutputFile(QProcess::nullDevice());
+        launcher.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        launcher.setStandardOutputFile(outputLog, QIODevice::Append);
+        launcher.setStandardErrorFile(outputLog, QIODevice::Append);
+    }
     // Detached: an office that shows documents to the user outlives us. Qt
     // starts it in a session, and so a process group, of its own; the group
     // is what ends it as a whole.
@@ -340,7 +399,7 @@ bool OfficeProcess::Private::launch()
 }
 
 std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::chrono::milliseconds limit,
-                                                                         bool waitForStart)
+                                                                         bool waitForStart, StartNotice *notice)
 {
     const quint64 token = watchdog.arm(limit);
     const QDeadlineTimer deadline(limit);
@@ -370,6 +429,8 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
             endedAtOnce = true;
             break;
         }
+        if (notice)
+            notice->waiting();
         QThread::msleep(kPollMs);
     }
     if (watchdog.disarm(token) && connection == nullptr)
@@ -494,6 +555,21 @@ std::chrono::milliseconds OfficeProcess::callTimeout() const
     return d->callTimeout;
 }
 
+void OfficeProcess::setOutputLog(const QString &path)
+{
+    d->outputLog = path;
+}
+
+QString OfficeProcess::outputLog() const
+{
+    return d->outputLog;
+}
+
+void OfficeProcess::setStartObserver(StartObserver observer)
+{
+    d->startObserver = std::move(observer);
+}
+
 void OfficeProcess::setHeadless(bool headless)
 {
     d->headless = headless;
@@ -529,11 +605,14 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
         d->error = UnoSupport::describeCurrentException().text;
         return nullptr;
     }
+    // Whoever waits for a start below hears of it: an office takes seconds
+    // to come up.
+    StartNotice notice(d->startObserver);
     if (std::exchange(d->startPending, false)) {
         // Launched ahead of need: wait for it to come up rather than start
         // another one.
         if (!d->officeProcesses().isEmpty()) {
-            if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true))
+            if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true, &notice))
                 return connection;
         }
     } else if (d->running()) {
@@ -544,10 +623,11 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
     // quits right after its start gets one more start with a new profile
     // before the user is told.
     for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
+        notice.waiting();
         d->stopOffice();
         if (!d->launch())
             return nullptr;
-        if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true)) {
+        if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->startTimeout, true, &notice)) {
             d->error.clear();
             return connection;
         }

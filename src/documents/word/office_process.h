@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class OfficeConnection;
@@ -31,6 +32,21 @@ public:
     // How long one operation may keep waiting on the office (default 120 s).
     void setCallTimeout(std::chrono::milliseconds limit);
     std::chrono::milliseconds callTimeout() const;
+
+    // Where the office writes its own output (standard output and error),
+    // appended; by default the file named by SEPRANA_OFFICE_LOG, else
+    // nowhere.
+    void setOutputLog(const QString &path);
+    QString outputLog() const;
+
+    // A caller that has to wait for an office to come up is told so: the
+    // wait began, it goes on (every fraction of a second, so that a window
+    // can repaint), it is over (the office answers or the start failed).
+    // Connections to an office that runs already wait for no start.
+    enum class StartProgress { Began, StillWaiting, Ended };
+    using StartObserver = std::function<void(StartProgress)>;
+    // Called on the thread that calls connect(); none by default.
+    void setStartObserver(StartObserver observer);
 
     // Whether a started office runs without any window: by default when
     // there is no display or Qt itself runs offscreen; set to decide.

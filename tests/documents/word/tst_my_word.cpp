@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -95,6 +96,7 @@ class TestMyWord : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase();
 
     void operationsFailBeforeStart_data() { addOperationRows(); }
@@ -146,33 +148,30 @@ private:
     // Fails the test (and answers false) when the office cannot do it.
     bool startAndOpen(MyWord &word, const QString &path);
 
-    OwnFolders m_folders;
-    std::unique_ptr<OfficeProcess> m_office;
+    SharedOffice m_shared;
     QTemporaryDir m_dir;
     int m_exports = 0;
 };
 
 void TestMyWord::initTestCase()
 {
-    QVERIFY(m_folders.apply());
     QVERIFY(m_dir.isValid());
-    m_office = std::make_unique<OfficeProcess>();
-    MyWord word(*m_office);
     QElapsedTimer timer;
     timer.start();
-    const bool started = word.WordStart();
-    OFFICE_REQUIRE(started, QStringLiteral("LibreOffice cannot start: ") + word.lastError());
-    qInfo("timing: office start %lld ms (headless: %d)", timer.elapsed(), m_office->isHeadless());
-    QVERIFY(m_office->isRunning());
-    QVERIFY(m_office->processId() > 0);
+    OFFICE_SUITE_START(m_shared);
+    qInfo("timing: office start %lld ms (headless: %d)", timer.elapsed(), m_shared->isHeadless());
+    QVERIFY(m_shared->isRunning());
+    QVERIFY(m_shared->processId() > 0);
+}
+
+void TestMyWord::cleanup()
+{
+    m_shared.reportFailure();
 }
 
 void TestMyWord::cleanupTestCase()
 {
-    m_office.reset();
-    const QList<qint64> left = officesUnder(m_folders.cacheHome());
-    killAndWait(left);
-    QVERIFY2(left.isEmpty(), "the office outlived its OfficeProcess");
+    QVERIFY2(m_shared.end().isEmpty(), "the office outlived its OfficeProcess");
 }
 
 QString TestMyWord::document(const QString &name, const DocumentParts &parts)
@@ -228,7 +227,7 @@ void TestMyWord::operationsFailBeforeStart()
     QFETCH(QString, operation);
     const QString path = document(QStringLiteral("before.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}});
     const QString output = m_dir.filePath(QStringLiteral("before-start.pdf"));
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(!callOperation(word, operation, path, output));
     QVERIFY(!word.lastError().isEmpty());
     QVERIFY(!QFile::exists(output));
@@ -239,7 +238,7 @@ void TestMyWord::operationsFailAfterQuit()
     QFETCH(QString, operation);
     const QString path = document(QStringLiteral("after.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}});
     const QString output = m_dir.filePath(QStringLiteral("after-quit.pdf"));
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, path));
     QVERIFY2(word.WordQuit(), qPrintable(word.lastError()));
     QVERIFY(!callOperation(word, operation, path, output));
@@ -255,17 +254,17 @@ void TestMyWord::warmOfficeIsReused()
 {
     // Each word-processor object has a connection of its own, kept from one
     // start to the next while the office runs; the office stays the same.
-    const qint64 office = m_office->processId();
+    const qint64 office = m_shared->processId();
     QVERIFY(office > 0);
-    MyWord first(*m_office);
-    MyWord second(*m_office);
+    MyWord first(m_shared.office());
+    MyWord second(m_shared.office());
     QElapsedTimer timer;
     timer.start();
     QVERIFY2(first.WordStart(), qPrintable(first.lastError()));
     qInfo("timing: WordStart on the warm office %lld ms", timer.elapsed());
     QVERIFY(second.WordStart());
     QVERIFY(first.WordStart());
-    QCOMPARE(m_office->processId(), office);
+    QCOMPARE(m_shared->processId(), office);
     // Each connection keeps its own active document.
     QVERIFY(first.WordOpen(document(QStringLiteral("first.fodt"), {paragraph(QStringLiteral("первый $A$")), {}, {}})));
     QVERIFY(second.WordOpen(document(QStringLiteral("second.fodt"), {paragraph(QStringLiteral("второй $A$")), {}, {}})));
@@ -277,7 +276,7 @@ void TestMyWord::warmOfficeIsReused()
 
 void TestMyWord::findMissingLeavesSelectionAtStart()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("missing.fodt"),
                                 {paragraph(QStringLiteral("Первый $A$ абзац")), {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
@@ -289,7 +288,7 @@ void TestMyWord::findMissingLeavesSelectionAtStart()
 
 void TestMyWord::findTwiceFindsTheSameFirstOccurrence()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("twice.fodt"),
                                 {paragraph(QStringLiteral("Первый $A$ абзац")) + paragraph(QStringLiteral("Второй $A$ абзац")),
                                  {}, {}})));
@@ -301,7 +300,7 @@ void TestMyWord::findTwiceFindsTheSameFirstOccurrence()
 
 void TestMyWord::findAfterLastReplacedFails()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("last.fodt"),
                                 {paragraph(QStringLiteral("$A$ и $A$")) + paragraph(QStringLiteral("$A$")), {}, {}})));
     for (const QString &value : {QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")}) {
@@ -333,7 +332,7 @@ void TestMyWord::findAndTypeEverywhere()
 {
     QFETCH(DocumentParts, parts);
     QFETCH(QString, placeholder);
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("everywhere.fodt"), parts)));
     QVERIFY2(word.WordFind(placeholder), qPrintable(word.lastError()));
     QVERIFY(word.WordType(QStringLiteral("Значение-42")));
@@ -345,7 +344,7 @@ void TestMyWord::findAndTypeEverywhere()
 
 void TestMyWord::findTypeLoopReplacesEveryOccurrence()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("loop.fodt"), everywhere(QStringLiteral("$ПОЛЕ$")))));
     int replaced = 0;
     QVERIFY(word.WordGoToStart());
@@ -364,7 +363,7 @@ void TestMyWord::findTypeLoopReplacesEveryOccurrence()
 
 void TestMyWord::typeLineBreaksStartParagraphs()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("lines.fodt"),
                                 {paragraph(QStringLiteral("Реквизиты: $R$ конец")), {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$R$")));
@@ -374,7 +373,7 @@ void TestMyWord::typeLineBreaksStartParagraphs()
 
 void TestMyWord::typeEmptyRemovesSelection()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("empty-value.fodt"),
                                 {paragraph(QStringLiteral("Факс: $ФАКС$.")), {}, {}})));
     QVERIFY(word.WordFind(QStringLiteral("$ФАКС$")));
@@ -400,7 +399,7 @@ void TestMyWord::touchStartKeepsText()
 {
     QFETCH(DocumentParts, parts);
     QFETCH(QString, text);
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("touch.fodt"), parts)));
     QCOMPARE(exportedText(word), text);
     QVERIFY2(word.WordTouchStart(), qPrintable(word.lastError()));
@@ -413,7 +412,7 @@ void TestMyWord::touchStartKeepsText()
 
 void TestMyWord::replaceAllEverywhere()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("replace.fodt"), everywhere(QStringLiteral("$ПОЛЕ$")))));
     QElapsedTimer timer;
     timer.start();
@@ -430,7 +429,7 @@ void TestMyWord::replaceAllEverywhere()
 
 void TestMyWord::replaceAllIsOnePass()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("self.fodt"), {paragraph(QStringLiteral("$A$ и $A$")), {}, {}})));
     // A value that holds its own placeholder is put in once, not forever.
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("<$A$>")), 2);
@@ -441,7 +440,7 @@ void TestMyWord::replaceAllIsOnePass()
 
 void TestMyWord::replaceAllWithLineBreaks()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("replace-lines.fodt"),
                                 {paragraph(QStringLiteral("[$R$] и [$R$]")), {}, paragraph(QStringLiteral("Подвал $R$"))})));
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$R$"), QStringLiteral("ИНН 1\r\nКПП 2")), 3);
@@ -453,7 +452,7 @@ void TestMyWord::replaceAllWithLineBreaks()
 
 void TestMyWord::replaceAllFailures()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$A$"), QStringLiteral("x")), -1);
     QVERIFY(startAndOpen(word, document(QStringLiteral("replace-empty.fodt"), {paragraph(QStringLiteral("$A$")), {}, {}})));
     QCOMPARE(word.WordReplaceAll(QString(), QStringLiteral("x")), -1);
@@ -463,7 +462,7 @@ void TestMyWord::replaceAllFailures()
 
 void TestMyWord::findPatternAndReplaceFoundEverywhere()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     DocumentParts parts = everywhere(QStringLiteral("$ПОЛЕ$"));
     parts.body += paragraph(QStringLiteral("второе $ДРУГОЕ$, $НЕТ$"));
     QVERIFY(startAndOpen(word, document(QStringLiteral("pattern.fodt"), parts)));
@@ -492,7 +491,7 @@ void TestMyWord::findPatternAndReplaceFoundEverywhere()
 
 void TestMyWord::fillPatternEverywhereOrNowhere()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     DocumentParts parts = everywhere(QStringLiteral("$ПОЛЕ$"));
     parts.body += paragraph(QStringLiteral("второе $ДРУГОЕ$, $НЕТ$"));
     QVERIFY(startAndOpen(word, document(QStringLiteral("fill.fodt"), parts)));
@@ -522,7 +521,7 @@ void TestMyWord::fillPatternEverywhereOrNowhere()
     QCOMPARE(word.WordFillPattern(pattern, {}), 0);
     QCOMPARE(word.WordFillPattern(pattern, {QStringLiteral("x")}), 0);
     // A document closed behind our back cannot be filled: a failure, told.
-    closeAllDocuments(*m_office);
+    closeAllDocuments(m_shared.office());
     QCOMPARE(word.WordFillPattern(QStringLiteral("\\$НЕТ\\$"), {QStringLiteral("x")}), -1);
     QVERIFY(!word.lastError().isEmpty());
 }
@@ -551,7 +550,7 @@ void TestMyWord::replaceFoundAfterFindingWithoutTexts()
     QFETCH(QString, body);
     QFETCH(int, given);
     QFETCH(QString, expected);
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("without_texts.fodt"), {body, {}, {}})));
     const QString pattern = QStringLiteral("\\$A\\$|\\$B\\$");
     const std::optional<QStringList> codes = word.WordFindPattern(pattern);
@@ -584,7 +583,7 @@ void TestMyWord::foundUniformSeesFormattingInsideAMatch_data()
 void TestMyWord::foundUniformSeesFormattingInsideAMatch()
 {
     QFETCH(QString, body);
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("uniform.fodt"), {body, {}, {}})));
     QVERIFY(word.WordFindPattern(QStringLiteral("\\$A\\$")));
     const std::optional<bool> uniform = word.WordFoundUniform();
@@ -594,7 +593,7 @@ void TestMyWord::foundUniformSeesFormattingInsideAMatch()
 
 void TestMyWord::replacePatternKeepsTextAndTakesTheFirstFormatting()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("identity.fodt"),
                                         {mixedParagraph(QStringLiteral("a "), QStringLiteral("$A"), QStringLiteral("$ b $A$")),
                                          {}, {}})));
@@ -613,7 +612,7 @@ void TestMyWord::openBytesReadsNoFile()
     const QByteArray bytes = file.readAll();
     file.close();
     QVERIFY(file.remove());
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY2(word.WordOpenBytes(bytes, path), qPrintable(word.lastError()));
     QVERIFY(!QFileInfo::exists(path));
@@ -632,16 +631,16 @@ void TestMyWord::keptTemplateComesBackAsLoaded()
                      + frame(QStringLiteral("рамка $B$")),
                  paragraph(QStringLiteral("шапка $A$")), {}});
     const QString path = m_dir.filePath(QStringLiteral("kept.fodt"));
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     // The body's text as the office has it right after loading.
     QVERIFY2(word.WordOpenBytes(bytes, path), qPrintable(word.lastError()));
-    QList<OpenDocument> open = documentsIn(*m_office);
+    QList<OpenDocument> open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     const QString asLoaded = open.first().text;
     QVERIFY2(asLoaded.startsWith(QStringLiteral("тело $A$ и $B$\nячейка $A$")), qPrintable(asLoaded));
     QVERIFY(word.WordCloseDocument());
-    QVERIFY(documentsIn(*m_office).isEmpty());
+    QVERIFY(documentsIn(m_shared.office()).isEmpty());
 
     const auto fill = [&](const QString &a, const QString &b) {
         QVERIFY2(word.WordOpenTemplate(bytes, path), qPrintable(word.lastError()));
@@ -659,14 +658,14 @@ void TestMyWord::keptTemplateComesBackAsLoaded()
     QCOMPARE(exportedText(word), QStringLiteral("тело один и два\nтри\nячейка один"));
     QVERIFY2(word.WordCloseDocument(), qPrintable(word.lastError()));
     // The template stays loaded, hidden, with none of the changes.
-    open = documentsIn(*m_office);
+    open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QVERIFY(open.first().hidden);
     QCOMPARE(open.first().text, asLoaded);
 
     // The next use takes it as loaded and fills it anew.
     fill(QStringLiteral("четыре"), QStringLiteral("пять"));
-    QCOMPARE(documentsIn(*m_office).size(), 1);
+    QCOMPARE(documentsIn(m_shared.office()).size(), 1);
     QCOMPARE(exportedText(word), QStringLiteral("тело четыре и пять\nячейка четыре"));
     const QString pdf = exportedPdfText(word);
     for (const QString &part : {QStringLiteral("шапка четыре"), QStringLiteral("рамка пять")})
@@ -675,13 +674,13 @@ void TestMyWord::keptTemplateComesBackAsLoaded()
 
     // A plain document from memory is closed as before; the kept one stays.
     QVERIFY(word.WordOpenBytes(bytes, path));
-    QCOMPARE(documentsIn(*m_office).size(), 2);
+    QCOMPARE(documentsIn(m_shared.office()).size(), 2);
     QVERIFY(word.WordCloseDocument());
-    open = documentsIn(*m_office);
+    open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QCOMPARE(open.first().text, asLoaded);
     QVERIFY(word.WordQuit());
-    QVERIFY(documentsIn(*m_office).isEmpty());
+    QVERIFY(documentsIn(m_shared.office()).isEmpty());
 }
 
 void TestMyWord::keptTemplatesAreFewAndClosedAtTheEnd()
@@ -690,7 +689,7 @@ void TestMyWord::keptTemplatesAreFewAndClosedAtTheEnd()
     for (int i = 0; i < 6; ++i)
         templates.append(flatOdt({paragraph(QStringLiteral("шаблон %1 $A$").arg(i)), {}, {}}));
     {
-        MyWord word(*m_office);
+        MyWord word(m_shared.office());
         QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
         for (int i = 0; i < templates.size(); ++i) {
             QVERIFY2(word.WordOpenTemplate(templates.at(i), m_dir.filePath(QStringLiteral("t%1.fodt").arg(i))),
@@ -702,7 +701,7 @@ void TestMyWord::keptTemplatesAreFewAndClosedAtTheEnd()
         // title differs).
         QVERIFY(word.WordOpenTemplate(templates.last(), m_dir.filePath(QStringLiteral("other.fodt"))));
         QVERIFY(word.WordCloseDocument());
-        QList<OpenDocument> open = documentsIn(*m_office);
+        QList<OpenDocument> open = documentsIn(m_shared.office());
         QCOMPARE(open.size(), 4);
         QStringList texts;
         for (const OpenDocument &each : open) {
@@ -715,7 +714,7 @@ void TestMyWord::keptTemplatesAreFewAndClosedAtTheEnd()
                                      QStringLiteral("шаблон 5 $A$"), QStringLiteral("шаблон 5 $A$")}));
     }
     // Its end closes what it kept.
-    QVERIFY(documentsIn(*m_office).isEmpty());
+    QVERIFY(documentsIn(m_shared.office()).isEmpty());
 }
 
 void TestMyWord::exportFormats_data()
@@ -735,7 +734,7 @@ void TestMyWord::exportFormats()
     QFETCH(QString, extension);
     QFETCH(QByteArray, magic);
     const QString expected = QStringLiteral("Привет, ёж №5\nВторая строка «в кавычках»");
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("export.fodt"),
                                 {paragraph(QStringLiteral("Привет, ёж №5")) + paragraph(QStringLiteral("Вторая строка «в кавычках»")),
                                  {}, {}})));
@@ -776,7 +775,7 @@ void TestMyWord::exportFailures()
 {
     QFETCH(QString, path);
     QFETCH(QString, message);
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("export-fail.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}})));
     const QString target = m_dir.filePath(path);
     QVERIFY(!word.WordExport(target));
@@ -788,7 +787,7 @@ void TestMyWord::exportFailures()
 
 void TestMyWord::openFailures()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(word.WordStart());
     const QString missing = m_dir.filePath(QStringLiteral("нет такого.doc"));
     QVERIFY(!word.WordOpen(missing));
@@ -806,7 +805,7 @@ void TestMyWord::openHoldsTheFileUntilClosed()
     // The working copy chooser tells a copy in use by the office's lock file.
     const QString path = document(QStringLiteral("held.fodt"), {paragraph(QStringLiteral("Текст")), {}, {}});
     const QString lock = m_dir.filePath(QStringLiteral(".~lock.held.fodt#"));
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, path));
     QVERIFY(QFile::exists(lock));
     QVERIFY(word.WordCloseDocument());
@@ -821,7 +820,7 @@ void TestMyWord::docTemplate()
     // Templates are Word .doc files: make one with the office, then fill it.
     const QString doc = m_dir.filePath(QStringLiteral("Шаблон.doc"));
     {
-        MyWord maker(*m_office);
+        MyWord maker(m_shared.office());
         QVERIFY(startAndOpen(maker, document(QStringLiteral("template.fodt"),
                                      {paragraph(QStringLiteral("Договор № $НОМЕР$ от $ДАТА$"))
                                           + table({QStringLiteral("ИНН $ИНН$"), QStringLiteral("КПП $КПП$")}),
@@ -829,7 +828,7 @@ void TestMyWord::docTemplate()
         QVERIFY2(maker.WordExport(doc), qPrintable(maker.lastError()));
         QVERIFY(maker.WordCloseDocument());
     }
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, doc));
     const QList<std::pair<QString, QString>> values = {
         {QStringLiteral("$НОМЕР$"), QStringLiteral("17")},
@@ -851,23 +850,13 @@ void TestMyWord::docTemplate()
 
 void TestMyWord::printsToDefaultPrinter()
 {
-    // Only ever to the cups-pdf queue that scripts/office-test-env.sh makes
-    // the default: never to a real printer.
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
-    const bool ran = lpstat.waitForFinished(10000);
-    const QString destination = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
-    if (!ran || destination.isEmpty())
-        OFFICE_REQUIRE(false, QStringLiteral("no default printer (run scripts/office-test-env.sh)"));
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v"), destination});
-    lpstat.waitForFinished(10000);
-    const QString device = QString::fromLocal8Bit(lpstat.readAllStandardOutput()).section(u':', 1).trimmed();
-    if (!device.startsWith(QLatin1String("cups-pdf:")))
-        OFFICE_REQUIRE(false, QStringLiteral("the default printer %1 is not a cups-pdf queue (%2); not printing")
-                                    .arg(destination, device));
-
-    const QDir outbox(QDir::homePath() + QStringLiteral("/PDF"));
-    const QStringList before = outbox.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    // Only ever to the tests' cups-pdf queue, the default of this program:
+    // never to a real printer, never into anyone's ~/PDF.
+    QString why;
+    OFFICE_REQUIRE(havePrintQueue(&why), why);
+    const QDir home(QDir::homePath() + QStringLiteral("/PDF"));
+    const QStringList homeBefore = home.entryList(QDir::Files);
+    const QStringList before = QDir(printedFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     // Letters only: on its way through PostScript the queue keeps the text
     // of letters readable but loses most digits.
     const QString letters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЭЮЯ");
@@ -875,7 +864,7 @@ void TestMyWord::printsToDefaultPrinter()
     for (int i = 0; i < 10; ++i)
         marker += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
 
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(startAndOpen(word, document(QStringLiteral("print.fodt"),
                                 {paragraph(QStringLiteral("Документ $М$")), paragraph(QStringLiteral("Шапка $М$")), {}})));
     QCOMPARE(word.WordReplaceAll(QStringLiteral("$М$"), marker), 2);
@@ -886,31 +875,14 @@ void TestMyWord::printsToDefaultPrinter()
     QVERIFY(word.WordCloseDocument());
     QVERIFY(word.WordQuit());
 
-    // cups-pdf writes the file a moment after the job was taken.
-    QString printed;
-    QString text;
     QString seen;
-    QDeadlineTimer deadline(60000);
-    while (printed.isEmpty() && !deadline.hasExpired()) {
-        const QStringList now = QDir(outbox.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        for (const QString &name : now) {
-            if (before.contains(name))
-                continue;
-            QString error;
-            text = pdfText(outbox.filePath(name), &error);
-            if (text.contains(marker))
-                printed = outbox.filePath(name);
-            else
-                seen += name + QStringLiteral(": ") + text.simplified() + u'\n';
-        }
-        if (printed.isEmpty())
-            QThread::msleep(200);
-    }
-    QVERIFY2(!printed.isEmpty(), qPrintable(QStringLiteral("no printed PDF with %1 appeared in ~/PDF within 60 s; new there:\n")
-                                                .arg(marker) + seen));
-    QCOMPARE(text.count(marker), 2);
-    QFile::remove(printed);
+    const QString printed = waitForPrinted(marker, before, 60000, &seen);
+    const auto removePrinted = qScopeGuard([&printed] { QFile::remove(printed); });
+    QVERIFY2(!printed.isEmpty(), qPrintable(QStringLiteral("no printed PDF with %1 appeared in %2 within 60 s; new there:\n")
+                                                .arg(marker, printedFolder()) + seen));
+    QCOMPARE(pdfText(printed).count(marker), 2);
+    QCOMPARE(home.entryList(QDir::Files), homeBefore);
 }
 
-QTEST_MAIN(TestMyWord)
+OFFICE_TEST_MAIN(TestMyWord)
 #include "tst_my_word.moc"

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include <algorithm>
 #include <memory>
 
 using namespace OfficeFixture;
@@ -132,6 +134,7 @@ class TestOfficeProcess : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase();
 
     void startFailures_data();
@@ -139,6 +142,7 @@ private slots:
     void officeQuittingAtOnceGetsOneMoreStart();
     void killedOfficeIsReplaced();
     void officeStartedAheadServesTheFirstDocument();
+    void waitingForAStartIsToldOf();
     void hungOfficeIsStopped();
 
     void viewedDocumentIsUntiedAndSurvivesQuit();
@@ -147,6 +151,7 @@ private slots:
     void hiddenDocumentsDoNotPileUp();
     void programEndLeavesOnlyVisibleViewedDocuments_data();
     void programEndLeavesOnlyVisibleViewedDocuments();
+    void officeStartedAfterTheUserQuitEndsWithTheProgram();
     void officeRunsInAGroupOfItsOwn();
     void officeStartedAheadEndsWithAnEarlyExit_data();
     void officeStartedAheadEndsWithAnEarlyExit();
@@ -159,27 +164,24 @@ private:
     QString document(const QString &name, const QString &text);
     QString script(const QString &name, const QByteArray &text);
 
-    OwnFolders m_folders; // before the offices: it goes after them
-    std::unique_ptr<OfficeProcess> m_office;
+    SharedOffice m_shared;
     QTemporaryDir m_dir;
 };
 
 void TestOfficeProcess::initTestCase()
 {
-    QVERIFY(m_folders.apply());
     QVERIFY(m_dir.isValid());
-    m_office = std::make_unique<OfficeProcess>();
-    MyWord word(*m_office);
-    const bool started = word.WordStart();
-    OFFICE_REQUIRE(started, QStringLiteral("LibreOffice cannot start: ") + word.lastError());
+    OFFICE_SUITE_START(m_shared);
+}
+
+void TestOfficeProcess::cleanup()
+{
+    m_shared.reportFailure();
 }
 
 void TestOfficeProcess::cleanupTestCase()
 {
-    m_office.reset();
-    const QList<qint64> left = officesUnder(m_folders.cacheHome());
-    killAndWait(left);
-    QVERIFY2(left.isEmpty(), "an office outlived its OfficeProcess");
+    QVERIFY2(m_shared.end().isEmpty(), "an office outlived its OfficeProcess");
 }
 
 QString TestOfficeProcess::document(const QString &name, const QString &text)
@@ -279,24 +281,24 @@ void TestOfficeProcess::officeQuittingAtOnceGetsOneMoreStart()
 void TestOfficeProcess::killedOfficeIsReplaced()
 {
     const QString path = document(QStringLiteral("killed.fodt"), QStringLiteral("Договор $A$"));
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY(word.WordOpen(path));
-    const qint64 killed = m_office->processId();
+    const qint64 killed = m_shared->processId();
     QVERIFY(killed > 0);
     QCOMPARE(::kill(pid_t(killed), SIGKILL), 0);
     QVERIFY(waitUntilGone(killed, 10000));
 
     QVERIFY(!word.WordFind(QStringLiteral("$A$")));
     QVERIFY(!word.lastError().isEmpty());
-    QVERIFY(!m_office->isRunning());
+    QVERIFY(!m_shared->isRunning());
 
     QElapsedTimer timer;
     timer.start();
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     qInfo("timing: replacement office started in %lld ms", timer.elapsed());
-    QVERIFY(m_office->processId() > 0);
-    QVERIFY(m_office->processId() != killed);
+    QVERIFY(m_shared->processId() > 0);
+    QVERIFY(m_shared->processId() != killed);
     QVERIFY2(word.WordOpen(path), qPrintable(word.lastError()));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
 }
@@ -319,20 +321,68 @@ void TestOfficeProcess::officeStartedAheadServesTheFirstDocument()
     QCOMPARE(office.processId(), first);
 }
 
+void TestOfficeProcess::waitingForAStartIsToldOf()
+{
+    using Progress = OfficeProcess::StartProgress;
+    QList<Progress> told;
+    const auto listen = [&told](OfficeProcess &office) {
+        office.setStartObserver([&told](Progress progress) { told.append(progress); });
+    };
+    const auto startsAndEnds = [&told] {
+        return told.size() >= 2 && told.first() == Progress::Began && told.last() == Progress::Ended
+            && told.count(Progress::Began) == 1 && told.count(Progress::Ended) == 1;
+    };
+    {
+        // A start: began, went on now and then, ended once the office answers.
+        OfficeProcess office;
+        listen(office);
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QVERIFY2(startsAndEnds(), qPrintable(QString::number(told.size())));
+        QVERIFY(told.contains(Progress::StillWaiting));
+        // A running office starts nothing: nobody waits.
+        told.clear();
+        QVERIFY(word.WordQuit());
+        QVERIFY(word.WordStart());
+        QVERIFY(told.isEmpty());
+    }
+    {
+        // Started ahead: the first document waits for it too.
+        told.clear();
+        OfficeProcess office;
+        listen(office);
+        office.startInBackground();
+        QVERIFY(told.isEmpty());
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QVERIFY(startsAndEnds());
+    }
+    {
+        // A start that fails ends the wait as well.
+        told.clear();
+        OfficeProcess office;
+        office.setProgram(script(QStringLiteral("told-failing-office.sh"), "#!/bin/sh\nexit 1\n"));
+        listen(office);
+        MyWord word(office);
+        QVERIFY(!word.WordStart());
+        QVERIFY(startsAndEnds());
+    }
+}
+
 void TestOfficeProcess::hungOfficeIsStopped()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY(word.WordOpen(document(QStringLiteral("hung.fodt"), QStringLiteral("текст"))));
-    const qint64 hung = m_office->processId();
-    const std::chrono::milliseconds usual = m_office->callTimeout();
-    m_office->setCallTimeout(2s);
+    const qint64 hung = m_shared->processId();
+    const std::chrono::milliseconds usual = m_shared->callTimeout();
+    m_shared->setCallTimeout(2s);
     QCOMPARE(::kill(pid_t(hung), SIGSTOP), 0);
     QElapsedTimer timer;
     timer.start();
     const bool found = word.WordFind(QStringLiteral("текст"));
     const qint64 waited = timer.elapsed();
-    m_office->setCallTimeout(usual);
+    m_shared->setCallTimeout(usual);
     if (OfficeProcesses::alive(hung, {})) {
         ::kill(pid_t(hung), SIGKILL); // never leave a stopped office behind
         ::kill(pid_t(hung), SIGCONT);
@@ -341,16 +391,16 @@ void TestOfficeProcess::hungOfficeIsStopped()
     QVERIFY2(waited < 15000, qPrintable(QString::number(waited)));
     QVERIFY2(word.lastError().contains(QStringLiteral("не ответил")), qPrintable(word.lastError()));
     QVERIFY(waitUntilGone(hung, 10000));
-    QVERIFY(!m_office->isRunning());
+    QVERIFY(!m_shared->isRunning());
     QVERIFY(!word.WordGoToStart());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
-    QVERIFY(m_office->processId() != hung);
+    QVERIFY(m_shared->processId() != hung);
 }
 
 void TestOfficeProcess::viewedDocumentIsUntiedAndSurvivesQuit()
 {
     const QString path = document(QStringLiteral("Описание.fodt"), QStringLiteral("Договор $A$"));
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY(word.WordOpen(path));
     QVERIFY(word.WordFind(QStringLiteral("$A$")));
@@ -369,62 +419,62 @@ void TestOfficeProcess::viewedDocumentIsUntiedAndSurvivesQuit()
     QVERIFY(readText(text).startsWith(QStringLiteral("Договор № 42 на просмотр")));
 
     QVERIFY(word.WordQuit());
-    QList<OpenDocument> open = documentsIn(*m_office);
+    QList<OpenDocument> open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QVERIFY(!open.first().hidden);
     QVERIFY2(open.first().url.isEmpty(), qPrintable(open.first().url));
     QCOMPARE(open.first().text, QStringLiteral("Договор № 42 на просмотр"));
 
     // A later connection and its quit leave it open as well.
-    MyWord next(*m_office);
+    MyWord next(m_shared.office());
     QVERIFY(next.WordStart());
     QVERIFY(next.WordOpen(document(QStringLiteral("next.fodt"), QStringLiteral("другой"))));
     QVERIFY(next.WordCloseDocument());
     QVERIFY(next.WordQuit());
-    open = documentsIn(*m_office);
+    open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QCOMPARE(open.first().text, QStringLiteral("Договор № 42 на просмотр"));
-    closeAllDocuments(*m_office);
+    closeAllDocuments(m_shared.office());
 }
 
 void TestOfficeProcess::showFalseKeepsDocumentHidden()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(!word.WordShow(false));
     QVERIFY(word.WordStart());
     QVERIFY(!word.WordShow(false)); // no document
     QVERIFY(word.WordOpen(document(QStringLiteral("hidden.fodt"), QStringLiteral("скрытый"))));
     QVERIFY2(word.WordShow(false), qPrintable(word.lastError()));
-    QList<OpenDocument> open = documentsIn(*m_office);
+    QList<OpenDocument> open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QVERIFY(open.first().hidden);
     QVERIFY(word.WordShow(true));
     QVERIFY(!word.WordShow(false));
-    open = documentsIn(*m_office);
+    open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QVERIFY(!open.first().hidden);
-    closeAllDocuments(*m_office);
+    closeAllDocuments(m_shared.office());
 }
 
 void TestOfficeProcess::changedViewedDocumentIsNotClosed()
 {
-    MyWord word(*m_office);
+    MyWord word(m_shared.office());
     QVERIFY(word.WordStart());
     QVERIFY(word.WordOpen(document(QStringLiteral("changed.fodt"), QStringLiteral("Текст"))));
     QVERIFY(word.WordShow(true));
     // Unchanged since it was shown: closing it loses nothing.
     QVERIFY2(word.WordCloseDocument(), qPrintable(word.lastError()));
-    QVERIFY(documentsIn(*m_office).isEmpty());
+    QVERIFY(documentsIn(m_shared.office()).isEmpty());
 
     QVERIFY(word.WordOpen(document(QStringLiteral("changed2.fodt"), QStringLiteral("Текст"))));
     QVERIFY(word.WordShow(true));
     QVERIFY(word.WordType(QStringLiteral("правка ")));
     QVERIFY(!word.WordCloseDocument());
     QVERIFY2(word.lastError().contains(QStringLiteral("изменен")), qPrintable(word.lastError()));
-    const QList<OpenDocument> open = documentsIn(*m_office);
+    const QList<OpenDocument> open = documentsIn(m_shared.office());
     QCOMPARE(open.size(), 1);
     QCOMPARE(open.first().text, QStringLiteral("правка Текст"));
-    closeAllDocuments(*m_office);
+    closeAllDocuments(m_shared.office());
 }
 
 void TestOfficeProcess::hiddenDocumentsDoNotPileUp()
@@ -432,18 +482,18 @@ void TestOfficeProcess::hiddenDocumentsDoNotPileUp()
     const QString first = document(QStringLiteral("first.fodt"), QStringLiteral("первый"));
     const QString second = document(QStringLiteral("second.fodt"), QStringLiteral("второй"));
     {
-        MyWord word(*m_office);
+        MyWord word(m_shared.office());
         QVERIFY(word.WordStart());
         QVERIFY(word.WordOpen(first));
         QVERIFY(word.WordOpen(second)); // the first one, unreachable now, is closed
-        QCOMPARE(documentsIn(*m_office).size(), 1);
+        QCOMPARE(documentsIn(m_shared.office()).size(), 1);
         QVERIFY(word.WordStart()); // so is the hidden one of the earlier connection
-        QVERIFY(documentsIn(*m_office).isEmpty());
+        QVERIFY(documentsIn(m_shared.office()).isEmpty());
         QVERIFY(word.WordOpen(first));
-        QCOMPARE(documentsIn(*m_office).size(), 1);
+        QCOMPARE(documentsIn(m_shared.office()).size(), 1);
     }
     // Gone with the object that opened it.
-    QVERIFY(documentsIn(*m_office).isEmpty());
+    QVERIFY(documentsIn(m_shared.office()).isEmpty());
 }
 
 void TestOfficeProcess::programEndLeavesOnlyVisibleViewedDocuments_data()
@@ -501,6 +551,45 @@ void TestOfficeProcess::programEndLeavesOnlyVisibleViewedDocuments()
     QCOMPARE(QFileInfo::exists(profile), survives);
 }
 
+void TestOfficeProcess::officeStartedAfterTheUserQuitEndsWithTheProgram()
+{
+    VirtualDisplay display;
+    OFFICE_REQUIRE(display.error().isEmpty(), display.error());
+    QList<qint64> started;
+    const auto endLeftovers = qScopeGuard([&started] { killAndWait(started); });
+    qint64 second = 0;
+    QString secondProfile;
+    {
+        OfficeProcess office;
+        office.setHeadless(false);
+        MyWord word(office);
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QVERIFY(word.WordOpen(document(QStringLiteral("quit-first.fodt"), QStringLiteral("первый"))));
+        QVERIFY2(word.WordShow(true), qPrintable(word.lastError()));
+        const qint64 first = office.processId();
+        started.append(first);
+        // The user closes the document and LibreOffice with it.
+        QVERIFY(quitOffice(office));
+
+        // The next document starts a new office, which shows it.
+        QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
+        QVERIFY(word.WordOpen(document(QStringLiteral("quit-second.fodt"), QStringLiteral("второй"))));
+        QVERIFY2(word.WordShow(true), qPrintable(word.lastError()));
+        second = office.processId();
+        started.append(second);
+        QVERIFY(second > 0 && second != first);
+        secondProfile = profileOf(second);
+        QVERIFY(!secondProfile.isEmpty());
+        // Read and closed by the user; the program ends.
+        closeAllDocuments(office);
+        QVERIFY(documentsIn(office).isEmpty());
+    }
+    // It showed nothing of the user's any more: it went with the program.
+    QVERIFY(!OfficeProcesses::alive(second, {}));
+    QVERIFY(officesUnder(secondProfile).isEmpty());
+    QVERIFY(!QFileInfo::exists(secondProfile));
+}
+
 void TestOfficeProcess::officeRunsInAGroupOfItsOwn()
 {
     qint64 group = 0;
@@ -519,32 +608,66 @@ void TestOfficeProcess::officeRunsInAGroupOfItsOwn()
 
 void TestOfficeProcess::officeStartedAheadEndsWithAnEarlyExit_data()
 {
-    // The program ends at some moment of the office's start: launcher,
-    // splash, office proper, office answering.
-    QTest::addColumn<int>("lifetimeMs");
-    for (const int ms : {0, 50, 300, 1500, 5000})
-        QTest::addRow("after %d ms", ms) << ms;
+    // The program ends at some stage of the office's start.
+    QTest::addColumn<int>("stage");
+    QTest::newRow("right after the launch") << 0;
+    QTest::newRow("launcher running") << 1;
+    QTest::newRow("office proper running") << 2;
+    QTest::newRow("office answering") << 3;
 }
 
 void TestOfficeProcess::officeStartedAheadEndsWithAnEarlyExit()
 {
-    QFETCH(int, lifetimeMs);
-    const QList<qint64> before = officesUnder(m_folders.cacheHome()); // the shared office
+    QFETCH(int, stage);
+    const QList<qint64> before = officesUnder(m_shared.cacheHome()); // the shared office
     const auto newOffices = [&before, this] {
-        QList<qint64> now = officesUnder(m_folders.cacheHome());
+        QList<qint64> now = officesUnder(m_shared.cacheHome());
         now.removeIf([&before](qint64 pid) { return before.contains(pid); });
         return now;
     };
+    const auto officeProper = [&newOffices]() -> qint64 {
+        for (const qint64 pid : newOffices()) {
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().split('\0').first().endsWith("soffice.bin"))
+                return pid;
+        }
+        return 0;
+    };
+    const auto answers = [&officeProper] {
+        const QString pipe = OfficeProcesses::pipeNameOf(officeProper());
+        if (pipe.isEmpty())
+            return false;
+        try {
+            OfficeConnection connection(std::make_shared<LocalUno>(), pipe);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
     const auto endLeftovers = qScopeGuard([&newOffices] { killAndWait(newOffices()); });
+    QSet<qint64> groups;
     {
         OfficeProcess office;
         office.startInBackground();
         QVERIFY2(office.lastError().isEmpty(), qPrintable(office.lastError()));
-        QTest::qWait(lifetimeMs);
+        if (stage >= 1)
+            QTRY_VERIFY_WITH_TIMEOUT(!newOffices().isEmpty(), 30000);
+        if (stage >= 2)
+            QTRY_VERIFY_WITH_TIMEOUT(officeProper() != 0, 60000);
+        if (stage >= 3)
+            QTRY_VERIFY_WITH_TIMEOUT(answers(), 60000);
+        for (const qint64 pid : newOffices())
+            groups.insert(OfficeProcesses::groupOf(pid));
     }
     QVERIFY(newOffices().isEmpty());
-    // Nothing comes up later either (a process forked just before the end).
-    QTest::qWait(1500);
+    // Nothing comes up later either: a process forked just before the end
+    // would be in the office's group, and the group is empty.
+    groups.remove(0);
+    const auto groupsEmpty = [&groups] {
+        return std::all_of(groups.begin(), groups.end(),
+                           [](qint64 group) { return OfficeProcesses::inGroup(group).isEmpty(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(groupsEmpty(), 10000);
     QVERIFY(newOffices().isEmpty());
 }
 
@@ -638,8 +761,8 @@ void TestOfficeProcess::officeSpeaksRussian()
     // Whatever the locale of the program: the test runs under C.UTF-8.
     QVERIFY2(QFileInfo::exists(QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/resource/ru")),
              "the office's Russian interface is not installed (Debian package libreoffice-l10n-ru)");
-    const std::unique_ptr<OfficeConnection> connection = m_office->connect();
-    QVERIFY2(connection, qPrintable(m_office->lastError()));
+    const std::unique_ptr<OfficeConnection> connection = m_shared->connect();
+    QVERIFY2(connection, qPrintable(m_shared->lastError()));
     const uno::Reference<lang::XMultiServiceFactory> provider(
         connection->context()->getServiceManager()->createInstanceWithContext(
             rtl::OUString::createFromAscii("com.sun.star.configuration.ConfigurationProvider"), connection->context()),
@@ -661,5 +784,5 @@ void TestOfficeProcess::officeSpeaksRussian()
     QCOMPARE(setting("/org.openoffice.Office.Linguistic/General", "DefaultLocale"), QStringLiteral("ru-RU"));
 }
 
-QTEST_MAIN(TestOfficeProcess)
+OFFICE_TEST_MAIN(TestOfficeProcess)
 #include "tst_office_process.moc"
