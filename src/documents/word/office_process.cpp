@@ -8,8 +8,10 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 using namespace css;
@@ -58,6 +60,15 @@ std::unique_ptr<OfficeConnection> OfficeProcess::Private::openConnection(std::ch
     }
     error = failure;
     return nullptr;
+}
+
+void OfficeProcess::Private::noteInOutputLog(const QString &line) const
+{
+    if (outputLog.isEmpty())
+        return;
+    QFile log(outputLog);
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write("seprana: " + line.toUtf8() + '\n');
 }
 
 OfficeProcess::OfficeProcess()
@@ -165,8 +176,13 @@ std::unique_ptr<OfficeConnection> OfficeProcess::connect()
                 return connection;
         }
     } else if (d->running()) {
-        if (std::unique_ptr<OfficeConnection> connection = d->openConnection(d->callTimeout, false))
+        // A running office may show documents the user is reading: a refusal
+        // for a moment is no reason to replace it. Ask again for a while; an
+        // office still deaf after that is replaced below.
+        if (std::unique_ptr<OfficeConnection> connection =
+                d->openConnection(std::min(d->callTimeout, kRefusalPatience), true))
             return connection;
+        d->noteInOutputLog(QStringLiteral("a running office refused a connection and is replaced: ") + d->error);
     }
     // Dead, deaf or never started: (re)place it with a fresh one. One that
     // quits right after its start gets one more start with a new profile

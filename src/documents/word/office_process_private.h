@@ -26,6 +26,8 @@ constexpr std::chrono::milliseconds kShutdownLimit = std::chrono::seconds(20);
 // How long an office asked to end (or killed) may take to disappear.
 constexpr std::chrono::milliseconds kExitWait = std::chrono::seconds(10);
 constexpr unsigned long kPollMs = 50;
+// How long a running office may refuse a connection before it is replaced.
+constexpr std::chrono::milliseconds kRefusalPatience = std::chrono::seconds(15);
 // Starts of a fresh office that quits at once before giving up.
 constexpr int kStartAttempts = 2;
 // How often a caller waiting for a start hears that it goes on.
@@ -110,6 +112,8 @@ public:
     QByteArray marker() const;
     QList<qint64> officeProcesses() const;
     void removeStaleProfiles();
+    // Leaves a line for whoever reads the office's output (a test's report).
+    void noteInOutputLog(const QString &line) const;
 
     QString program = QStringLiteral(SEPRANA_OFFICE_PROGRAM_DIR "/soffice");
     std::chrono::milliseconds startTimeout = kDefaultStartTimeout;
