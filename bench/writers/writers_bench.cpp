@@ -13,11 +13,13 @@
 //
 // One line per round:
 //   writers=N seconds=S saved=K per_second=R duplicated_numbers=D
-//   lost_saves=L failed_saves=F load_average=A
+//   lost_saves=L failed_saves=F refused_opens=O load_average=A
 // saved: saves the writers reported done; duplicated_numbers: contracts of
 // the template whose number another one has too; lost_saves: saves
 // reported done whose row is not there with the number reported;
-// failed_saves: saves that reported an error (each said on stderr).
+// failed_saves: saves that reported an error (each said on stderr, nothing
+// written); refused_opens: a writer's opening of the database refused as
+// busy (it tries three times).
 
 #include "contracts/contract_writer.h"
 #include "data/ado_connection.h"
@@ -88,11 +90,18 @@ int prepare(AdoConnection &connection)
 int work(const QString &db, int seconds, int author)
 {
     AdoConnection connection(u"writer"_s);
-    try {
-        connection.open(db);
-    } catch (const SepranaError &e) {
-        std::fprintf(stderr, "writer: %s\n", qPrintable(e.message()));
-        return 1;
+    // Opening reads the schema, and a reader waits for the writers as a
+    // writer does: a workstation starting among busy ones may be told the
+    // file is busy. Each refusal is counted; the third one ends the writer.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            connection.open(db);
+            break;
+        } catch (const SepranaError &e) {
+            std::fprintf(stderr, "open refused: %s\n", qPrintable(e.message()));
+            if (attempt == 3)
+                return 1;
+        }
     }
     ContractWriter writer(connection);
     ContractDraft draft;
@@ -125,6 +134,7 @@ struct Round
     int failed = 0;
     int duplicated = 0;
     int lost = 0;
+    int refusedOpens = 0;
 };
 
 Round runRound(const QString &program, const QString &db, int writers, int seconds, int templateId)
@@ -155,7 +165,12 @@ Round runRound(const QString &program, const QString &db, int writers, int secon
             }
         }
         const QByteArray errors = process->readAllStandardError();
-        round.failed += int(errors.count('\n'));
+        for (const QByteArray &line : errors.split('\n')) {
+            if (line.startsWith("failed: ") || line.startsWith("refused: "))
+                ++round.failed;
+            else if (line.startsWith("open refused: "))
+                ++round.refusedOpens;
+        }
         if (!errors.isEmpty())
             std::fputs(errors.constData(), stderr);
         if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
@@ -242,9 +257,9 @@ int main(int argc, char *argv[])
     for (const int writers : std::as_const(rounds)) {
         const Round round = runRound(QCoreApplication::applicationFilePath(), db, writers, seconds, templateId);
         std::printf("writers=%d seconds=%d saved=%d per_second=%.1f duplicated_numbers=%d lost_saves=%d "
-                    "failed_saves=%d load_average=%.2f\n",
+                    "failed_saves=%d refused_opens=%d load_average=%.2f\n",
                     writers, seconds, round.saved, double(round.saved) / seconds, round.duplicated, round.lost,
-                    round.failed, loadAverage());
+                    round.failed, round.refusedOpens, loadAverage());
         std::fflush(stdout);
         if (round.duplicated != 0 || round.lost != 0)
             status = 1;

@@ -6,9 +6,11 @@
 #include "common/edit_conflict.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "data/database_error.h"
 #include "data/row_lock.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -42,6 +44,23 @@ bool numberTaken(AdoConnection &connection, int contractId)
     query.paramByName(QStringLiteral("ID")).setValue(contractId);
     query.open();
     return query.fieldByName(QStringLiteral("N")).asInteger() > 0;
+}
+
+// How many times a save waits for the write lock. Under many writers one
+// wait of the connection's busy timeout can go by without a turn; nothing
+// is done before the lock is held, so waiting again is safe.
+constexpr int kWriteAttempts = 3;
+
+std::unique_ptr<TransactionGuard> beginWrite(AdoConnection &connection)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return std::make_unique<TransactionGuard>(connection, TransactionGuard::Write);
+        } catch (const DatabaseError &) {
+            if (attempt == kWriteAttempts)
+                throw;
+        }
+    }
 }
 
 QString variableName(AdoConnection &connection, int variableId)
@@ -131,7 +150,7 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
     if (Outcome checked = check(draft); !checked)
         return Failure{checked.error()};
 
-    TransactionGuard transaction(m_connection, TransactionGuard::Write);
+    const std::unique_ptr<TransactionGuard> transaction = beginWrite(m_connection);
     if (draft.id != 0 && opened) {
         if (Outcome unchanged = unchangedSince(m_connection, *opened); !unchanged)
             return unchanged.failure();
@@ -219,6 +238,6 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
         for (const VariableValue &value : draft.values)
             saveValue(m_connection, saved.id, value);
     }
-    transaction.commit();
+    transaction->commit();
     return saved;
 }
