@@ -3,6 +3,7 @@
 #include "clients/category_store.h"
 #include "clients/client_messages.h"
 
+#include "common/edit_conflict.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
@@ -91,13 +92,41 @@ Expected<int> ClientStore::create(ClientRecord record, const QString &groupName)
     return int(query.lastInsertId());
 }
 
-Outcome ClientStore::update(ClientRecord record, const QString &groupName)
+Outcome ClientStore::unchangedSince(const ClientRecord &opened) const
+{
+    const QString what = QStringLiteral("клиента «%1»").arg(opened.organization);
+    AdoQuery active(m_connection);
+    active.setText(QStringLiteral("SELECT Активно FROM Клиенты WHERE ID=:ID"));
+    active.paramByName(QStringLiteral("ID")).setValue(opened.id);
+    active.open();
+    const std::optional<ClientRecord> stored = readClientRecord(m_connection, opened.id);
+    // "Удалить" only switches a client off.
+    if (!stored || !active.fieldByName(QStringLiteral("Активно")).asBoolean())
+        return EditConflict::deletedFailure(what);
+    ChangedFields changes;
+    changes.compare(QStringLiteral("Клиент"), opened.organization, stored->organization);
+    changes.compare(QStringLiteral("Категория"), opened.groupId, stored->groupId);
+    compareParties(changes, opened, *stored);
+    changes.compare(QStringLiteral("Контакты"), opened.contacts, stored->contacts);
+    if (!changes.isEmpty())
+        return changes.failure(what);
+    return {};
+}
+
+Outcome ClientStore::update(ClientRecord record, const QString &groupName, const std::optional<ClientRecord> &opened)
 {
     record.organization = cleanName(record.organization);
     if (record.organization.isEmpty() || groupName.isEmpty())
         return Failure{ClientMessages::incomplete()};
     if (record.fullName.isEmpty())
         record.fullName = record.organization;
+    // The comparison and the write under one write lock: nobody saves in
+    // between.
+    TransactionGuard transaction(m_connection, TransactionGuard::Write);
+    if (opened) {
+        if (Outcome unchanged = unchangedSince(*opened); !unchanged)
+            return unchanged;
+    }
     const Expected<int> groupId = groupIdOf(record, groupName);
     if (!groupId)
         return Failure{groupId.error()};
@@ -111,6 +140,7 @@ Outcome ClientStore::update(ClientRecord record, const QString &groupName)
     query.paramByName(QStringLiteral("ID")).setValue(record.id);
     if (query.execSql() == 0)
         throw DatabaseError(QStringLiteral("Клиент с кодом %1 не найден: возможно, его уже удалили.").arg(record.id));
+    transaction.commit();
     return {};
 }
 

@@ -38,13 +38,17 @@ public:
     // Stores a new client under the category of that name; an empty full
     // name becomes the short name. Returns the new ID.
     Expected<int> create(ClientRecord record, const QString &groupName);
-    // Rewrites the client record.id, the notes included.
-    Outcome update(ClientRecord record, const QString &groupName);
+    // Rewrites the client record.id, the notes included. With the client
+    // as the card opened it, a client another user changed or deleted since
+    // is refused naming what changed (EditConflict), and nothing is written.
+    Outcome update(ClientRecord record, const QString &groupName,
+                   const std::optional<ClientRecord> &opened = std::nullopt);
     // Deactivates every active client of that name; returns how many.
     int deactivate(const QString &name);
 
 private:
     Expected<int> groupIdOf(const ClientRecord &record, const QString &groupName) const;
+    Outcome unchangedSince(const ClientRecord &opened) const;
 
     AdoConnection &m_connection;
 };

@@ -23,6 +23,7 @@ enum class ErrorKind {
     Incomplete, // a value the record cannot do without is missing
     Duplicate,  // the name is taken by another record
     NotFound,   // the record is gone (another user may have deleted it)
+    Changed,    // another user changed the record since it was opened
     Office,     // the word processor could not do it
     Database,   // the database file could not be read or written
     File,       // a file or folder could not be read, written or made

@@ -56,6 +56,15 @@ std::optional<StoredContract> ContractBook::read(int contractId) const
     } else {
         draft.storedAmount = 0.0;
     }
+
+    AdoQuery values(m_connection);
+    values.setText(QStringLiteral("SELECT Переменная_ID, Значение FROM Значения WHERE Контракт_ID=:ID ORDER BY ID"));
+    values.paramByName(QStringLiteral("ID")).setValue(contractId);
+    values.open();
+    for (; !values.eof(); values.next()) {
+        draft.savedValues.insert(values.fieldByName(QStringLiteral("Переменная_ID")).asInteger(),
+                                 values.fieldByName(QStringLiteral("Значение")).asString());
+    }
     return draft;
 }
 

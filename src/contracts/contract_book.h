@@ -3,6 +3,7 @@
 #include "contracts/contract_draft.h"
 #include "documents/contract_data.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <optional>
@@ -17,6 +18,9 @@ struct StoredContract : ContractDraft
     QString dateText;                  // as written; empty when none
     std::optional<double> storedAmount; // none when what is written is no number (NULL reads as 0)
     QString amountText;                 // that text
+    // The values saved for the contract, by variable ID: what a save
+    // compares with, so another user's change in between is not lost.
+    QMap<int, QString> savedValues;
 };
 
 // What the contract wizard reads: the client list, a stored contract by the

@@ -31,6 +31,10 @@ struct ContractDraft
     QString client;             // Клиенты.Организация, among the active clients
     QString templateTitle;      // Шаблоны.Шаблон
     std::optional<int> number;  // none: the template's next number, taken when saving
+    // A new contract's number is the one the wizard proposed, not one the
+    // user gave: taken by another contract by the time of saving, the
+    // template's next number is taken instead.
+    bool numberProposed = false;
     QDateTime date;
     double amount = 0.0;
     // Whether values are saved at all: a template without variables saves none.
@@ -49,5 +53,8 @@ struct SavedContract
 {
     int id = 0;
     int number = 0;            // the number written; 0 when the stored one was kept
+    // The proposed number another contract took meanwhile; 0 when the
+    // number written is the one asked for.
+    int proposedNumberTaken = 0;
     bool numberTaken = false;  // another contract of the template has the same number
 };

@@ -57,6 +57,13 @@ inline QString numberTakenSaved(qint64 number, const QString &templateTitle)
 {
     return numberTaken(number, templateTitle) + QStringLiteral(" Контракт сохранён с этим номером.");
 }
+// The number the wizard proposed went to another contract, saved by
+// someone else in the meantime.
+inline QString proposedNumberTaken(qint64 proposed, qint64 saved, const QString &templateTitle)
+{
+    return QStringLiteral("Номер %1 тем временем получил другой контракт по шаблону «%2». "
+                          "Контракт сохранён под номером %3.").arg(proposed).arg(templateTitle).arg(saved);
+}
 
 // What the wizard says of a stored number, date or amount its control
 // cannot show; the stored one is kept until the user gives another.

@@ -3,9 +3,14 @@
 #include "contracts/contract_book.h"
 #include "contracts/contract_messages.h"
 
+#include "common/edit_conflict.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "data/database_error.h"
+#include "data/row_lock.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -39,6 +44,62 @@ bool numberTaken(AdoConnection &connection, int contractId)
     query.paramByName(QStringLiteral("ID")).setValue(contractId);
     query.open();
     return query.fieldByName(QStringLiteral("N")).asInteger() > 0;
+}
+
+// How many times a save waits for the write lock. Under many writers one
+// wait of the connection's busy timeout can go by without a turn; nothing
+// is done before the lock is held, so waiting again is safe.
+constexpr int kWriteAttempts = 3;
+
+std::unique_ptr<TransactionGuard> beginWrite(AdoConnection &connection)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return std::make_unique<TransactionGuard>(connection, TransactionGuard::Write);
+        } catch (const DatabaseError &) {
+            if (attempt == kWriteAttempts)
+                throw;
+        }
+    }
+}
+
+QString variableName(AdoConnection &connection, int variableId)
+{
+    AdoQuery query(connection);
+    query.setText(QStringLiteral("SELECT VarName FROM Переменные WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(variableId);
+    query.open();
+    const QString name = query.fieldByName(QStringLiteral("VarName")).asString();
+    return name.isEmpty() ? QStringLiteral("Значения переменных") : name;
+}
+
+// The contract as stored now against the one the wizard opened.
+Outcome unchangedSince(AdoConnection &connection, const StoredContract &opened)
+{
+    const std::optional<StoredContract> stored = ContractBook(connection).read(opened.id);
+    if (!stored)
+        return Failure{ContractMessages::contractGone(opened.id), ErrorKind::NotFound};
+    ChangedFields changes;
+    changes.compare(QStringLiteral("Фирма"), opened.firm, stored->firm);
+    changes.compare(QStringLiteral("Клиент"), opened.client, stored->client);
+    changes.compare(QStringLiteral("Шаблон"), opened.templateTitle, stored->templateTitle);
+    changes.compare(QStringLiteral("Номер"), opened.numberText, stored->numberText);
+    changes.compare(QStringLiteral("Дата"), opened.dateText, stored->dateText);
+    changes.compare(QStringLiteral("Сумма"), opened.storedAmount, stored->storedAmount);
+    changes.compare(QStringLiteral("Сумма"), opened.amountText, stored->amountText);
+    QList<int> variables = opened.savedValues.keys() + stored->savedValues.keys();
+    std::sort(variables.begin(), variables.end());
+    variables.erase(std::unique(variables.begin(), variables.end()), variables.end());
+    for (const int variable : std::as_const(variables)) {
+        if (opened.savedValues.value(variable) != stored->savedValues.value(variable)
+            || opened.savedValues.contains(variable) != stored->savedValues.contains(variable))
+            changes.add(variableName(connection, variable));
+    }
+    if (changes.isEmpty())
+        return {};
+    const QString what = opened.numberText.isEmpty() ? QStringLiteral("контракт с кодом %1").arg(opened.id)
+                                                     : QStringLiteral("контракт № %1").arg(opened.numberText);
+    return changes.failure(what);
 }
 
 void saveValue(AdoConnection &connection, int contractId, const VariableValue &value)
@@ -83,12 +144,17 @@ Outcome ContractWriter::check(const ContractDraft &draft)
     return {};
 }
 
-Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int authorId)
+Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int authorId,
+                                             const std::optional<StoredContract> &opened)
 {
     if (Outcome checked = check(draft); !checked)
         return Failure{checked.error()};
 
-    TransactionGuard transaction(m_connection, TransactionGuard::Write);
+    const std::unique_ptr<TransactionGuard> transaction = beginWrite(m_connection);
+    if (draft.id != 0 && opened) {
+        if (Outcome unchanged = unchangedSince(m_connection, *opened); !unchanged)
+            return unchanged.failure();
+    }
 
     const std::optional<int> firmId = lookUpId(
         m_connection, QStringLiteral("SELECT ID FROM Фирмы WHERE Firm=:Name and Active=True ORDER BY ID"), draft.firm);
@@ -107,7 +173,20 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
     SavedContract saved;
     const bool keepNumber = draft.id != 0 && draft.keepNumber;
     if (!keepNumber) {
-        saved.number = draft.number ? *draft.number : ContractBook(m_connection).proposedNumber(*templateId);
+        // The template's numbers are read and written under one lock: two
+        // saves at the same moment never take the same next number.
+        lockRowForWrite(m_connection, QStringLiteral("Шаблоны"), *templateId);
+        const ContractBook book(m_connection);
+        saved.number = draft.number ? *draft.number : book.proposedNumber(*templateId);
+        // A number the wizard proposed is the program's choice: another
+        // user may have taken it since, and then the next one is given.
+        if (draft.id == 0 && draft.number && draft.numberProposed && book.numberTaken(*templateId, saved.number)) {
+            const int next = book.proposedNumber(*templateId);
+            if (next != saved.number) {
+                saved.proposedNumberTaken = saved.number;
+                saved.number = next;
+            }
+        }
         if (saved.number < MinNumber || saved.number > MaxNumber)
             return Failure{ContractMessages::numberOutOfRange(saved.number)};
     }
@@ -159,6 +238,6 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
         for (const VariableValue &value : draft.values)
             saveValue(m_connection, saved.id, value);
     }
-    transaction.commit();
+    transaction->commit();
     return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/expected.h"
+#include "contracts/contract_book.h"
 #include "contracts/contract_draft.h"
 
 class AdoConnection;
@@ -23,9 +24,15 @@ public:
     // (its author stays; the number, date and amount marked kept are left
     // as stored). A draft without a number takes the template's largest
     // plus one inside the same transaction, so two saves at the same moment
-    // never share a number. A number another contract of the template
-    // already has is saved all the same and reported in numberTaken.
-    Expected<SavedContract> save(const ContractDraft &draft, int authorId);
+    // never share a number. The write lock is waited for up to three times
+    // the connection's busy timeout before the save fails. A number another
+    // contract of the template already has is saved all the same and
+    // reported in numberTaken.
+    // Editing, with the contract as the wizard opened it: a contract another
+    // user changed since is refused naming what changed (EditConflict),
+    // one deleted since says so (ErrorKind::NotFound); nothing is written.
+    Expected<SavedContract> save(const ContractDraft &draft, int authorId,
+                                 const std::optional<StoredContract> &opened = std::nullopt);
 
     // The checks that need no database, in the order the wizard makes them.
     static Outcome check(const ContractDraft &draft);

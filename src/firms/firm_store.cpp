@@ -2,6 +2,7 @@
 
 #include "firms/firm_messages.h"
 
+#include "common/edit_conflict.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 
@@ -27,6 +28,11 @@ int FirmStore::activeId(const QString &name) const
 FirmRecord FirmStore::load(int id) const
 {
     return readFirmRecord(m_connection, id).value_or(FirmRecord{});
+}
+
+std::optional<FirmRecord> FirmStore::byId(int id) const
+{
+    return readFirmRecord(m_connection, id);
 }
 
 Outcome FirmStore::check(FirmRecord &firm, int exceptId) const
@@ -62,8 +68,37 @@ Expected<int> FirmStore::create(FirmRecord firm)
     return int(query.lastInsertId());
 }
 
-Outcome FirmStore::update(int id, FirmRecord firm)
+Outcome FirmStore::unchangedSince(int id, const FirmRecord &opened) const
 {
+    const QString what = QStringLiteral("фирму «%1»").arg(opened.name);
+    AdoQuery active(m_connection);
+    active.setText(QStringLiteral("SELECT Active FROM Фирмы WHERE ID=:ID"));
+    active.paramByName(QStringLiteral("ID")).setValue(id);
+    active.open();
+    const std::optional<FirmRecord> stored = readFirmRecord(m_connection, id);
+    // "Удалить" only switches a firm off.
+    if (!stored || !active.fieldByName(QStringLiteral("Active")).asBoolean())
+        return EditConflict::deletedFailure(what);
+    ChangedFields changes;
+    changes.compare(QStringLiteral("Наименование организации"), opened.name, stored->name);
+    changes.compare(QStringLiteral("Без НДС"), opened.withoutVat, stored->withoutVat);
+    compareParties(changes, opened, *stored);
+    changes.compare(QStringLiteral("ФИО бухгалтера для подписи"), opened.accountantSignature,
+                    stored->accountantSignature);
+    changes.compare(QStringLiteral("Город"), opened.city, stored->city);
+    if (!changes.isEmpty())
+        return changes.failure(what);
+    return {};
+}
+
+Outcome FirmStore::update(int id, FirmRecord firm, const std::optional<FirmRecord> &opened)
+{
+    // The comparison, the name check and the write under one write lock.
+    TransactionGuard transaction(m_connection, TransactionGuard::Write);
+    if (opened) {
+        if (Outcome unchanged = unchangedSince(id, *opened); !unchanged)
+            return unchanged;
+    }
     if (const Outcome ok = check(firm, id); !ok)
         return ok;
     AdoQuery query(m_connection);
@@ -75,6 +110,7 @@ Outcome FirmStore::update(int id, FirmRecord firm)
     bindFirm(query, firm);
     query.paramByName(QStringLiteral("ID")).setValue(id);
     query.execSql();
+    transaction.commit();
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class AdoConnection;
 
 // The rows of Фирмы. Firms are never removed, only deactivated; names are
@@ -24,11 +26,16 @@ public:
     int activeId(const QString &name) const;
     // Any firm, active or not; a missing row reads as an empty record.
     FirmRecord load(int id) const;
+    // Any firm, active or not; nothing when the row is gone.
+    std::optional<FirmRecord> byId(int id) const;
 
     // A new active firm, not the default; an empty full name takes the
     // short one. Returns the new ID.
     Expected<int> create(FirmRecord firm);
-    Outcome update(int id, FirmRecord firm);
+    // With the firm as the card opened it, a firm another user changed or
+    // deleted since is refused naming what changed (EditConflict), and
+    // nothing is written.
+    Outcome update(int id, FirmRecord firm, const std::optional<FirmRecord> &opened = std::nullopt);
     // Every firm of the name, whatever its state.
     void deactivate(const QString &name);
     // Clears the mark of every firm, then (with a name) sets it on every
@@ -38,6 +45,7 @@ public:
 
 private:
     Outcome check(FirmRecord &firm, int exceptId) const;
+    Outcome unchangedSince(int id, const FirmRecord &opened) const;
 
     AdoConnection &m_connection;
 };

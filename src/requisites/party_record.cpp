@@ -2,6 +2,7 @@
 
 #include "requisites/party_requisites.h"
 
+#include "common/edit_conflict.h"
 #include "data/ado_query.h"
 
 const QList<PartyColumn> &partyColumns()
@@ -66,4 +67,40 @@ PartyRequisites PartyRecord::requisites() const
     party.inn = codes.inn;
     party.kpp = codes.kpp;
     return party;
+}
+
+QString partyCaption(QString PartyRecord::*field)
+{
+    using R = PartyRecord;
+    static const QList<std::pair<QString R::*, const char16_t *>> captions = {
+        {&R::fullName, u"Полное наименование организации"},
+        {&R::legalAddress, u"Юридический адрес"},
+        {&R::actualAddress, u"Фактический адрес"},
+        {&R::postalAddress, u"Почтовый адрес"},
+        {&R::director, u"В лице"},
+        {&R::basis, u"На основании"},
+        {&R::signature, u"ФИО руководителя для подписи"},
+        {&R::innKpp, u"ИНН/КПП"},
+        {&R::ogrn, u"ОГРН"},
+        {&R::okato, u"ОКАТО"},
+        {&R::okpo, u"ОКПО"},
+        {&R::phone, u"Телефон"},
+        {&R::fax, u"Факс"},
+        {&R::email, u"E-mail"},
+        {&R::account, u"Р/с"},
+        {&R::bank, u"Банк"},
+        {&R::corAccount, u"К/с"},
+        {&R::bik, u"БИК"},
+    };
+    for (const auto &[member, caption] : captions) {
+        if (member == field)
+            return QString::fromUtf16(caption);
+    }
+    Q_UNREACHABLE();
+}
+
+void compareParties(ChangedFields &changes, const PartyRecord &opened, const PartyRecord &stored)
+{
+    for (const PartyColumn &column : partyColumns())
+        changes.compare(partyCaption(column.field), opened.*column.field, stored.*column.field);
 }

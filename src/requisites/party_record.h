@@ -4,6 +4,7 @@
 #include <QString>
 
 class AdoQuery;
+class ChangedFields;
 struct PartyRequisites;
 
 // The requisites a firm and a client both keep, each member one text
@@ -66,3 +67,9 @@ const PartyColumn &partyColumn(QString PartyRecord::*field);
 PartyRecord partyFromRow(const AdoQuery &query, PartyTable table);
 // Binds every requisite to the parameter named after its column.
 void bindParty(AdoQuery &query, const PartyRecord &party, PartyTable table);
+
+// The requisite's caption on the cards, without the colon: what a message
+// about it names.
+QString partyCaption(QString PartyRecord::*field);
+// Adds the caption of every requisite that differs between the two.
+void compareParties(ChangedFields &changes, const PartyRecord &opened, const PartyRecord &stored);

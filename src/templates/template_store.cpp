@@ -2,11 +2,13 @@
 
 #include "templates/template_messages.h"
 
+#include "common/edit_conflict.h"
 #include "common/seprana_error.h"
 #include "data/ado_connection.h"
 #include "data/database_error.h"
 #include "data/ado_query.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,17 +111,26 @@ Expected<int> TemplateStore::create(const QString &typedTitle, const QString &do
 }
 
 Outcome TemplateStore::update(int id, const QString &typedTitle, const std::optional<QString> &documentPath,
-                              const QString &storedFileName)
+                              const QString &storedFileName, const std::optional<TemplateSnapshot> &opened)
 {
     const QString title = typedTitle.trimmed();
     if (documentPath && (documentPath->isEmpty() || !QFileInfo(*documentPath).isFile()))
         return Failure{TemplateMessages::incomplete()};
+    // Read before the write lock is taken: others wait for as short a time
+    // as can be.
+    const QByteArray bytes = documentPath ? readDocument(*documentPath) : QByteArray();
+
+    // The comparison, the title check and the write under one write lock.
+    TransactionGuard transaction(m_connection, TransactionGuard::Write);
+    if (opened) {
+        if (Outcome unchanged = unchangedSince(*opened); !unchanged)
+            return unchanged;
+    }
     if (const Outcome titleOk = checkTitle(title, id); !titleOk)
         return titleOk;
 
     AdoQuery query(m_connection);
     if (documentPath) {
-        const QByteArray bytes = readDocument(*documentPath);
         query.setText(QStringLiteral("UPDATE Шаблоны SET Шаблон=:Шаблон, Бланк=:Бланк, Описание=:Описание WHERE ID=:ID"));
         query.paramByName(QStringLiteral("Бланк")).setBytes(bytes);
         query.paramByName(QStringLiteral("Описание"))
@@ -131,6 +142,7 @@ Outcome TemplateStore::update(int id, const QString &typedTitle, const std::opti
     query.paramByName(QStringLiteral("ID")).setValue(id);
     if (query.execSql() == 0)
         throw DatabaseError(QStringLiteral("Шаблон с кодом %1 не найден: возможно, его уже удалили.").arg(id));
+    transaction.commit();
     return {};
 }
 
@@ -149,4 +161,33 @@ QByteArray TemplateStore::document(int id) const
     query.paramByName(QStringLiteral("ID")).setValue(id);
     query.open();
     return query.fieldByName(QStringLiteral("Бланк")).asBytes();
+}
+
+std::optional<TemplateSnapshot> TemplateStore::snapshot(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID, Шаблон, Описание, Бланк FROM Шаблоны WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return TemplateSnapshot{id, query.fieldByName(QStringLiteral("Шаблон")).asString(),
+                            query.fieldByName(QStringLiteral("Описание")).asString(),
+                            QCryptographicHash::hash(query.fieldByName(QStringLiteral("Бланк")).asBytes(),
+                                                     QCryptographicHash::Sha256)};
+}
+
+Outcome TemplateStore::unchangedSince(const TemplateSnapshot &opened) const
+{
+    const QString what = QStringLiteral("шаблон «%1»").arg(opened.title);
+    const std::optional<TemplateSnapshot> stored = snapshot(opened.id);
+    if (!stored)
+        return EditConflict::deletedFailure(what);
+    ChangedFields changes;
+    changes.compare(QStringLiteral("Название шаблона"), opened.title, stored->title);
+    changes.compare(QStringLiteral("Файл с бланком документа"), opened.fileName, stored->fileName);
+    changes.compare(QStringLiteral("Бланк документа"), opened.documentDigest, stored->documentDigest);
+    if (!changes.isEmpty())
+        return changes.failure(what);
+    return {};
 }

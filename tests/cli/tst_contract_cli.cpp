@@ -158,6 +158,7 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void missingDatabaseIsNotCreated();
+    void runsAtTheSameMomentNeverShareANumber_data();
     void runsAtTheSameMomentNeverShareANumber();
     void usedNumberIsWarnedNotRefused();
     void helpAndUsage();
@@ -365,13 +366,22 @@ void TestContractCli::missingDatabaseIsNotCreated()
     QVERIFY(!QFileInfo::exists(missing));
 }
 
+void TestContractCli::runsAtTheSameMomentNeverShareANumber_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("twoTemplates");
+    QTest::newRow("8 runs, two templates") << 8 << true;
+    QTest::newRow("20 runs, one template") << 20 << false;
+}
+
 void TestContractCli::runsAtTheSameMomentNeverShareANumber()
 {
+    QFETCH(int, runs);
+    QFETCH(bool, twoTemplates);
     Setup s;
     // Some contracts already there, so the numbers go on from them.
     QVERIFY(s.make({u"--number"_s, u"40"_s}).exitCode == 0);
 
-    const int runs = 8;
     const QString home = s.dir.filePath(u"home"_s);
     QDir().mkpath(home + u"/tmp"_s);
     QList<QProcess *> processes;
@@ -393,7 +403,7 @@ void TestContractCli::runsAtTheSameMomentNeverShareANumber()
         process->setWorkingDirectory(home);
         // Half with the sample template, half with the other one: each
         // template's numbers must still run without a gap or a repeat.
-        const QString title = i % 2 == 0 ? SampleTemplate::name() : u"Акт"_s;
+        const QString title = !twoTemplates || i % 2 == 0 ? SampleTemplate::name() : u"Акт"_s;
         process->setProgram(CliFixture::builtCli());
         process->setArguments({u"contract"_s, u"new"_s, u"--firm"_s, u"Альфа"_s, u"--client"_s, u"Бета"_s,
                                u"--template"_s, title, u"--author"_s, u"admin"_s, u"--amount"_s,
@@ -415,12 +425,20 @@ void TestContractCli::runsAtTheSameMomentNeverShareANumber()
         const Saved saved = s.contract(id);
         QCOMPARE(saved.number, number);
         QCOMPARE(saved.amount, double(i + 1));
-        (i % 2 == 0 ? sampleNumbers : otherNumbers).append(number);
+        (!twoTemplates || i % 2 == 0 ? sampleNumbers : otherNumbers).append(number);
     }
     std::sort(sampleNumbers.begin(), sampleNumbers.end());
     std::sort(otherNumbers.begin(), otherNumbers.end());
-    QCOMPARE(sampleNumbers, (QList<int>{41, 42, 43, 44}));
-    QCOMPARE(otherNumbers, (QList<int>{1, 2, 3, 4}));
+    QList<int> sampleExpected;
+    QList<int> otherExpected;
+    for (int i = 0; i < runs; ++i) {
+        if (!twoTemplates || i % 2 == 0)
+            sampleExpected.append(41 + int(sampleExpected.size()));
+        else
+            otherExpected.append(1 + int(otherExpected.size()));
+    }
+    QCOMPARE(sampleNumbers, sampleExpected);
+    QCOMPARE(otherNumbers, otherExpected);
     QCOMPARE(s.count(u"Контракты"_s), runs + 1);
 }
 

@@ -7,6 +7,8 @@
 #include "contracts/forms/money_edit.h"
 #include "contracts/forms/number_up_down.h"
 #include "contracts/forms/variable_grid.h"
+#include "common/edit_conflict.h"
+#include "data/ado_query.h"
 #include "data/database_error.h"
 #include "support/fake_seams.h"
 
@@ -63,6 +65,9 @@ private slots:
     void changedValuesAreWritten();
     void numberRunsAsFarAsTheDatabaseHolds();
     void usedNumberIsWarnedNotRefused();
+    void proposedNumberTakenMeanwhileGivesTheNext();
+    void staleEditKeepsTheInput_data();
+    void staleEditKeepsTheInput();
     void ctrlTabSwitchesPages_data();
     void ctrlTabSwitchesPages();
 };
@@ -962,6 +967,75 @@ void TestDocumentForm::usedNumberIsWarnedNotRefused()
     QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
     QCOMPARE(w.warnings().size(), 1);
     QVERIFY(!w.form.isVisible());
+}
+
+void TestDocumentForm::proposedNumberTakenMeanwhileGivesTheNext()
+{
+    // Two users open the wizard at once and are both proposed 6; the one
+    // who saves second gets 7, and is told.
+    Wizard w;
+    w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.withVars, 5, QDateTime::currentDateTime(), 0);
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    QCOMPARE(w.form.NumPos->value(), 6);
+    w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.withVars, 6, QDateTime::currentDateTime(), 0);
+
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QVERIFY(w.warnings().isEmpty());
+    QCOMPARE(w.fakes.messages.shown.size(), 1);
+    QCOMPARE(w.fakes.messages.shown.first().kind, QStringLiteral("information"));
+    QCOMPARE(w.fakes.messages.shown.first().text, ContractMessages::proposedNumberTaken(6, 7, kSupply));
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(w.f.text(QStringLiteral("SELECT НомерДок AS V FROM Контракты WHERE ID=%1").arg(w.form.ID())),
+             QStringLiteral("7"));
+
+    // A number the user typed is theirs: taken meanwhile, it is saved and
+    // said, as ever.
+    w.fakes.messages.shown.clear();
+    w.openNew();
+    w.compose(QStringLiteral("Бета"), kSupply);
+    w.form.Pages->setCurrentIndex(4);
+    w.form.Number->setFocus();
+    w.form.Number->selectAll();
+    type(w.form.Number, QStringLiteral("9"));
+    w.f.db.addContract(w.f.firm, w.f.otherClient, w.f.withVars, 9, QDateTime::currentDateTime(), 0);
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QCOMPARE(w.warnings(), QStringList{ContractMessages::numberTakenSaved(9, kSupply)});
+    QCOMPARE(w.f.count(QStringLiteral("Контракты"), QStringLiteral("НомерДок=9")), 2);
+}
+
+void TestDocumentForm::staleEditKeepsTheInput_data()
+{
+    QTest::addColumn<QString>("change"); // another user's statement, %1 the contract
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("amount changed") << QStringLiteral("UPDATE Контракты SET СуммаДок=999 WHERE ID=%1") << false;
+    QTest::newRow("deleted") << QStringLiteral("DELETE FROM Контракты WHERE ID=%1") << true;
+}
+
+void TestDocumentForm::staleEditKeepsTheInput()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, deleted);
+    Wizard w;
+    const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.withVars, 3, QDateTime::currentDateTime(), 100);
+    QVERIFY(w.openEdit(id));
+    w.setCell(1, QStringLiteral("90 дней"));
+    w.form.DocSumm->setValue(150.0);
+    {
+        AdoConnection other(QStringLiteral("other-user"));
+        other.open(w.f.db.path());
+        AdoQuery query(other);
+        query.setText(change.arg(id));
+        query.execSql();
+    }
+    QTest::mouseClick(w.form.OKBtn, Qt::LeftButton);
+    QCOMPARE(w.warnings(), QStringList{deleted ? ContractMessages::contractGone(id)
+                                               : EditConflict::changed(QStringLiteral("контракт № 3"),
+                                                                       {QStringLiteral("Сумма")})});
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.cell(1), QStringLiteral("90 дней"));
+    QCOMPARE(w.form.DocSumm->value(), 150.0);
+    QCOMPARE(w.f.count(QStringLiteral("Значения")), 0);
 }
 
 void TestDocumentForm::ctrlTabSwitchesPages_data()

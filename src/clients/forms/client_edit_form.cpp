@@ -177,6 +177,7 @@ void TClientEditForm::prepareNew()
     OKBtn->setText(QStringLiteral("Создать"));
     m_editMode = false;
     m_recordId = 0;
+    m_opened.reset();
     clearFields();
     fillGroups();
     if (ClientGroup->count() == 1)
@@ -192,6 +193,7 @@ bool TClientEditForm::prepareEdit(const QString &name)
     OKBtn->setText(QStringLiteral("Сохранить"));
     m_editMode = true;
     m_recordId = found->id;
+    m_opened = found;
     clearFields();
     fillGroups();
     setFields(*found);
@@ -205,6 +207,7 @@ bool TClientEditForm::LoadData()
 {
     const std::optional<ClientRecord> found = m_store.byId(ID);
     m_recordId = ID;
+    m_opened = found;
     setFields(found.value_or(ClientRecord{}));
     const PartyRequisites party = found.value_or(ClientRecord{}).requisites();
     INN = party.inn;
@@ -225,7 +228,7 @@ void TClientEditForm::OKBtnClick()
     const QString group = ClientGroup->currentText();
     Outcome saved;
     if (m_editMode) {
-        saved = m_store.update(record(), group);
+        saved = m_store.update(record(), group, m_opened);
     } else {
         const Expected<int> created = m_store.create(record(), group);
         if (created) {

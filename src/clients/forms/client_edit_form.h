@@ -98,4 +98,7 @@ private:
     QString m_userFullName;
     bool m_editMode = false;
     int m_recordId = 0;
+    // The client as the card loaded it: saving refuses when another user
+    // changed it since.
+    std::optional<ClientRecord> m_opened;
 };

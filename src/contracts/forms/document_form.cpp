@@ -244,8 +244,11 @@ void TDocumentForm::LoadData(bool ReadValues)
     m_loadedTemplate = title;
     m_templateId = *templateId;
     // A number is proposed to a new contract only: an edited one keeps its own.
-    if (m_mode == Mode::New && isVisible())
+    if (m_mode == Mode::New && isVisible()) {
         NumPos->setValue(m_book.proposedNumber(*templateId));
+        // The proposal is the wizard's, not the user's.
+        m_parameters.forgetChanges();
+    }
     updateNumberTaken();
 
     const QVector<TemplateVariable> variables = m_book.variables(*templateId, ReadValues ? m_id : 0);
@@ -299,6 +302,7 @@ ContractDraft TDocumentForm::draft() const
     // What is typed counts even before the field is left.
     NumPos->interpretText();
     draft.number = NumPos->value();
+    draft.numberProposed = m_mode == Mode::New && !m_parameters.numberChangedByUser();
     draft.date = QDateTime(DocDate->date(), m_time);
     draft.amount = DocSumm->value();
     // What the user left alone is written as it is stored, whatever the
@@ -328,7 +332,11 @@ void TDocumentForm::OKBtnClick(QPushButton *sender)
         refuse(checked.error());
         return;
     }
-    const Expected<SavedContract> saved = ContractWriter(m_connection).save(composed, m_authorId);
+    // An edited contract is compared with what was opened: another user's
+    // change in between is not overwritten.
+    const std::optional<StoredContract> opened =
+        m_mode == Mode::Edit ? std::optional<StoredContract>(m_parameters.stored()) : std::nullopt;
+    const Expected<SavedContract> saved = ContractWriter(m_connection).save(composed, m_authorId, opened);
     if (!saved) {
         refuse(saved.error());
         return;
@@ -344,6 +352,10 @@ void TDocumentForm::OKBtnClick(QPushButton *sender)
         NumPos->setValue(saved->number);
     if (saved->numberTaken && chosenNow && number)
         refuse(ContractMessages::numberTakenSaved(*number, composed.templateTitle));
+    else if (saved->proposedNumberTaken != 0 && m_seams.messages)
+        m_seams.messages->information(
+            this, caption(),
+            ContractMessages::proposedNumberTaken(saved->proposedNumberTaken, saved->number, composed.templateTitle));
 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     hide();

@@ -126,6 +126,7 @@ void TPersonalDataForm::prepareNew()
 {
     m_new = true;
     ID = 0;
+    m_opened.reset();
     INN.clear();
     KPP.clear();
     setWindowTitle(QStringLiteral("Новая фирма"));
@@ -145,7 +146,8 @@ void TPersonalDataForm::prepareEdit(int id)
 
 void TPersonalDataForm::LoadData()
 {
-    const FirmRecord firm = m_store.load(ID);
+    m_opened = m_store.byId(ID);
+    const FirmRecord firm = m_opened.value_or(FirmRecord{});
     m_name->setText(firm.name);
     m_accountant->setText(firm.accountantSignature);
     m_city->setText(firm.city);
@@ -189,10 +191,11 @@ void TPersonalDataForm::SaveBtnClick()
         else
             saved = id.failure();
     } else {
-        saved = m_store.update(ID, firm);
+        saved = m_store.update(ID, firm, m_opened);
     }
     if (!saved) {
-        if (saved.kind() == ErrorKind::Incomplete)
+        if (saved.kind() == ErrorKind::Incomplete || saved.kind() == ErrorKind::Changed
+            || saved.kind() == ErrorKind::NotFound)
             m_seams.messages->warning(this, kMessageCaption, saved.error());
         else
             m_seams.messages->information(this, kMessageCaption, saved.error());

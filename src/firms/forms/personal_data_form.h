@@ -60,6 +60,9 @@ private:
     FirmStore m_store;
     Seams m_seams;
     bool m_new = true;
+    // The firm as the card loaded it: saving refuses when another user
+    // changed it since.
+    std::optional<FirmRecord> m_opened;
     RequisitesEditor *m_requisites;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_accountant = nullptr;

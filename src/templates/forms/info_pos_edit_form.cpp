@@ -150,6 +150,7 @@ void TInfoPosEditForm::prepareNew()
     OKBtn->setText(QStringLiteral("Создать"));
     m_editMode = false;
     m_id = 0;
+    m_opened.reset();
     m_chosenFile.reset();
     m_registeredFileName.clear();
     m_copyNote->hide();
@@ -165,6 +166,7 @@ void TInfoPosEditForm::prepareEdit(const TemplateRecord &record)
     OKBtn->setText(QStringLiteral("Сохранить"));
     m_editMode = true;
     m_id = record.id;
+    m_opened = m_templates.snapshot(record.id);
     m_chosenFile.reset();
     m_registeredFileName = record.fileName;
     m_copyNote->setVisible(m_openedCopies.contains(m_id));
@@ -220,6 +222,7 @@ bool TInfoPosEditForm::saveEarly()
         // Caption, OK caption and the hidden "Открыть" stay as they are.
         m_editMode = true;
         m_id = *created;
+        m_opened = m_templates.snapshot(m_id);
         m_chosenFile.reset();
     } catch (const SepranaError &e) {
         m_seams.messages->error(this, QStringLiteral("Ошибка"), e.message());
@@ -300,7 +303,7 @@ void TInfoPosEditForm::OKBtnClick()
                     copyNotKept = copyStillOpen();
                 }
             }
-            saved = m_templates.update(m_id, title, document, storedName);
+            saved = m_templates.update(m_id, title, document, storedName, m_opened);
             if (saved && copyNotKept)
                 tellCopyNotKept();
         } else {

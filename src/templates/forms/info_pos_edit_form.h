@@ -122,6 +122,9 @@ private:
     QHash<int, QList<OpenedCopy>> m_openedCopies;
     // The stored document's file name, kept when an edited copy replaces it.
     QString m_registeredFileName;
+    // The template as the card opened it: saving refuses when another user
+    // changed it since.
+    std::optional<TemplateSnapshot> m_opened;
     // Shown once a copy is open: what becomes of edits made in it.
     QLabel *m_copyNote = nullptr;
 };
