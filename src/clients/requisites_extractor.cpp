@@ -204,16 +204,32 @@ QString firmValue(const LabelHit &hit)
     return form + u" «" + name + u'»';
 }
 
+// When the other code's label follows on the same line ("ИНН 7707083893
+// КПП 773601001"), the value ends there.
+QString beforeLabel(const QString &value, const QString &label)
+{
+    const QString lowered = searchText(value);
+    for (qsizetype at = lowered.indexOf(label); at >= 0; at = lowered.indexOf(label, at + 1)) {
+        if (!isWholeWord(lowered, at, label.size()))
+            continue;
+        QString before = trimText(value.left(at));
+        while (before.endsWith(u',') || before.endsWith(u';'))
+            before = trimText(before.chopped(1));
+        return before;
+    }
+    return value;
+}
+
 QString innValue(const LabelHit &hit)
 {
-    QString value = beforeFirst(trimText(hit.afterLabel()), QStringLiteral("/"));
+    QString value = beforeFirst(trimText(beforeLabel(hit.afterLabel(), QStringLiteral("кпп"))), QStringLiteral("/"));
     value = removeEach(value, {u":", u"-", u"№"});
     return removeEach(value, {u"КПП", u" "});
 }
 
 QString kppValue(const LabelHit &hit)
 {
-    QString value = afterFirst(trimText(hit.afterLabel()), QStringLiteral("/"));
+    QString value = afterFirst(trimText(beforeLabel(hit.afterLabel(), QStringLiteral("инн"))), QStringLiteral("/"));
     value = removeEach(value, {u":", u"-", u"№"});
     return removeEach(value, {u"ИНН", u" "});
 }

@@ -63,7 +63,8 @@ void TestExtractCli::oneLineIsParsedWithoutTheSample()
     const QString path = write(u"one.txt"_s, "ИНН 7707083893 КПП 773601001"_ba);
     const CliFixture::Result result = cli({path});
     QCOMPARE(result.exitCode, 0);
-    QVERIFY(result.out.contains(u"INN=7707083893773601001\n"_s));
+    QVERIFY(result.out.contains(u"INN=7707083893\n"_s));
+    QVERIFY(result.out.contains(u"KPP=773601001\n"_s));
     QVERIFY(result.out.contains(u"Firm=\n"_s));
 }
 
