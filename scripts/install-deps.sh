@@ -11,18 +11,24 @@ packages=(
     cups printer-driver-cups-pdf poppler-utils unzip
     xvfb xauth matchbox-window-manager fonts-dejavu-core
 )
+# npm fetches the name declension rules below; a machine whose Node.js
+# brings its own npm keeps it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-SUDO=""
-if [[ $(id -u) -ne 0 ]]; then
-    SUDO="sudo"
+if [[ ${#missing[@]} -gt 0 ]]; then
+    SUDO=""
+    if [[ $(id -u) -ne 0 ]]; then
+        SUDO="sudo"
+    fi
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+
+# The rules the program declines signatories' names by (data, not code).
+"$(dirname "$0")/fetch-petrovich.sh"

@@ -1,5 +1,6 @@
 #include "clients/requisites_extractor.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -32,6 +33,55 @@ QString lowerText(const QString &text)
             c = c.toLower();
     }
     return lowered;
+}
+
+// Latin letters that look like Cyrillic ones, as labels get typed on a
+// Latin keyboard ("p/c", "ИHH" with a Latin H): read as the Cyrillic
+// letter when labels are looked for. One letter for one, so positions hold.
+QChar cyrillicLookAlike(QChar c)
+{
+    static const QString latin = QStringLiteral("ABCEHKMOPTXYacekopxy");
+    static const QString cyrillic = QStringLiteral("АВСЕНКМОРТХУасекорху");
+    const qsizetype at = latin.indexOf(c);
+    return at < 0 ? c : cyrillic.at(at);
+}
+
+// The text labels are looked for in: look-alikes folded, then lowered.
+QString searchText(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        c = cyrillicLookAlike(c);
+    return lowerText(folded);
+}
+
+// A non-breaking, thin or other wide blank, or a tab, is a blank to every
+// rule (the account rule removes blanks only).
+QString plainBlanks(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || (c.isSpace() && c != u'\r' && c != u'\n') || c == QChar(0x200B))
+            c = u' ';
+    }
+    return text;
+}
+
+bool isWordLetter(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+// Whether `what` at `at` in `text` stands as a word of its own.
+bool isWholeWord(const QString &text, qsizetype at, qsizetype length)
+{
+    const bool startsWord = at == 0 || !isWordLetter(text.at(at - 1));
+    const bool endsWord = at + length >= text.size() || !isWordLetter(text.at(at + length));
+    return startsWord && endsWord;
+}
+
+bool startsWord(const QString &text, qsizetype at)
+{
+    return at == 0 || !isWordLetter(text.at(at - 1));
 }
 
 QString removeAll(QString text, const QString &what)
@@ -85,16 +135,29 @@ struct LabelHit
 };
 
 using Keywords = std::initializer_list<const char16_t *>;
+// Whether a label found at a place in a line (its search text) counts there.
+using Accept = bool (*)(const QString &lowered, qsizetype at, qsizetype length);
 
-std::optional<LabelHit> findLine(const QList<BufferLine> &lines, Keywords keywords)
+bool anywhere(const QString &, qsizetype, qsizetype)
+{
+    return true;
+}
+
+bool asWord(const QString &lowered, qsizetype at, qsizetype length)
+{
+    return isWholeWord(lowered, at, length);
+}
+
+std::optional<LabelHit> findLine(const QList<BufferLine> &lines, Keywords keywords, Accept accept = anywhere)
 {
     for (const BufferLine &line : lines) {
         int index = 0;
         for (const char16_t *keyword : keywords) {
-            const QString label = QString::fromUtf16(keyword);
-            const qsizetype at = line.lowered.indexOf(label);
-            if (at >= 0)
-                return LabelHit{line.trimmed, line.lowered, index, at + label.size()};
+            const QString label = searchText(QString::fromUtf16(keyword));
+            for (qsizetype at = line.lowered.indexOf(label); at >= 0; at = line.lowered.indexOf(label, at + 1)) {
+                if (accept(line.lowered, at, label.size()))
+                    return LabelHit{line.trimmed, line.lowered, index, at + label.size()};
+            }
             ++index;
         }
     }
@@ -123,7 +186,9 @@ const Keywords kBankAccountKeywords = {u"расчетный счет", u"рас�
                                        u"р/счет", u"р/счёт", u"р/сч", u"р/с", u"\u0440/c", u"p/c", u"рас/счет"};
 const Keywords kCorAccountKeywords = {u"корреспондентский счёт", u"корреспондентский счет", u"к/счет", u"к/счёт",
                                       u"к/с", u"\u043a/c", u"кор/счет", u"корр/счет"};
-const Keywords kBankKeywords = {u"в банке", u"в филиале банка", u"в филиале", u"филиал", u"банк", u"в "};
+// "Банк" is looked for as a label of its own first (labelledBank), and a
+// line that is only a bank's name last (bankNameLine).
+const Keywords kBankKeywords = {u"в банке", u"в филиале банка", u"в филиале", u"филиал", u"в "};
 const Keywords kBikKeywords = {u"банковский идентификационный код", u"бик"};
 const Keywords kEMailKeywords = {u"электронная почта", u"электронный адрес", u"электропочта", u"email", u"e-mail"};
 const Keywords kBossKeywords = {u"директор", u"ген.дир.", u"ген. дир."};
@@ -139,16 +204,32 @@ QString firmValue(const LabelHit &hit)
     return form + u" «" + name + u'»';
 }
 
+// When the other code's label follows on the same line ("ИНН 7707083893
+// КПП 773601001"), the value ends there.
+QString beforeLabel(const QString &value, const QString &label)
+{
+    const QString lowered = searchText(value);
+    for (qsizetype at = lowered.indexOf(label); at >= 0; at = lowered.indexOf(label, at + 1)) {
+        if (!isWholeWord(lowered, at, label.size()))
+            continue;
+        QString before = trimText(value.left(at));
+        while (before.endsWith(u',') || before.endsWith(u';'))
+            before = trimText(before.chopped(1));
+        return before;
+    }
+    return value;
+}
+
 QString innValue(const LabelHit &hit)
 {
-    QString value = beforeFirst(trimText(hit.afterLabel()), QStringLiteral("/"));
+    QString value = beforeFirst(trimText(beforeLabel(hit.afterLabel(), QStringLiteral("кпп"))), QStringLiteral("/"));
     value = removeEach(value, {u":", u"-", u"№"});
     return removeEach(value, {u"КПП", u" "});
 }
 
 QString kppValue(const LabelHit &hit)
 {
-    QString value = afterFirst(trimText(hit.afterLabel()), QStringLiteral("/"));
+    QString value = afterFirst(trimText(beforeLabel(hit.afterLabel(), QStringLiteral("инн"))), QStringLiteral("/"));
     value = removeEach(value, {u":", u"-", u"№"});
     return removeEach(value, {u"ИНН", u" "});
 }
@@ -223,12 +304,108 @@ QString accountValue(const LabelHit &hit, int length)
     return trimText(value).left(length);
 }
 
-QString bankValue(const LabelHit &hit)
+// A bank's name ends where the next requisite's label starts on its line.
+QString bankName(const QString &line, const QString &lowered, qsizetype from)
 {
-    QString value = trimText(beforeFirst(hit.afterLabel(), QStringLiteral("БИК")));
-    if (value.endsWith(u','))
-        value.chop(1);
-    return trimText(value);
+    static const Keywords nextLabels = {u"бик", u"к/с", u"кор/с", u"корр/с", u"корр.", u"корр ",
+                                        u"корреспондентск", u"р/с", u"расч", u"инн"};
+    qsizetype end = line.size();
+    for (const char16_t *keyword : nextLabels) {
+        const QString label = searchText(QString::fromUtf16(keyword));
+        for (qsizetype at = lowered.indexOf(label, from); at >= 0 && at < end; at = lowered.indexOf(label, at + 1)) {
+            if (startsWord(lowered, at)) {
+                end = at;
+                break;
+            }
+        }
+    }
+    QString value = trimText(line.mid(from, end - from));
+    while (value.startsWith(u':') || value.startsWith(u'-'))
+        value = trimText(value.mid(1));
+    while (value.endsWith(u',') || value.endsWith(u';'))
+        value = trimText(value.chopped(1));
+    return value;
+}
+
+// Whether the text after "в " reads as a bank's name: a name in quotes, a
+// legal form or a bank's department in front, or "банк" in it.
+bool looksLikeBankName(const QString &lowered)
+{
+    const QString name = trimText(lowered);
+    if (name.isEmpty())
+        return false;
+    if (QStringLiteral("«\"“'„").contains(name.front()))
+        return true;
+    static const Keywords starts = {u"пао", u"ао", u"оао", u"зао", u"ооо", u"нко", u"кб", u"акб", u"ткб",
+                                    u"филиал", u"ф-л", u"отделени", u"доп", u"операционн", u"уфк", u"гу банка",
+                                    u"головн", u"региональн"};
+    for (const char16_t *start : starts) {
+        const QString word = QString::fromUtf16(start);
+        if (name.startsWith(word) && (name.size() == word.size() || !name.at(word.size()).isLetter()
+                                      || word.size() > 4))
+            return true;
+    }
+    return name.contains(u"банк");
+}
+
+bool carriesAccountLabel(const QString &lowered)
+{
+    for (const char16_t *label : {u"р/с", u"к/с", u"бик", u"расчетный сч", u"расчётный сч", u"р/сч"}) {
+        if (lowered.contains(searchText(QString::fromUtf16(label))))
+            return true;
+    }
+    return false;
+}
+
+// "Банк:", "Банк получателя", "Наименование банка": a label that names the
+// bank wherever it stands, before any other way of finding it.
+std::optional<QString> labelledBank(const QList<BufferLine> &lines)
+{
+    for (const BufferLine &line : lines) {
+        for (const char16_t *keyword : {u"наименование банка", u"банк получателя", u"банк плательщика", u"банк"}) {
+            const QString label = QString::fromUtf16(keyword);
+            for (qsizetype at = line.lowered.indexOf(label); at >= 0; at = line.lowered.indexOf(label, at + 1)) {
+                if (!isWholeWord(line.lowered, at, label.size()))
+                    continue;
+                const qsizetype end = at + label.size();
+                const QString rest = trimText(line.lowered.mid(end));
+                // A bare "Банк" in front of a name is part of it ("Банк ВТБ
+                // (ПАО)") unless a legal form or quotes follow.
+                const bool isLabel = rest.startsWith(u':') || label != u"банк"
+                                     || (at == 0 && looksLikeBankName(rest) && !rest.startsWith(u"банк"));
+                if (isLabel)
+                    return bankName(line.trimmed, line.lowered, end);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool acceptBankMarker(const QString &lowered, qsizetype at, qsizetype length)
+{
+    if (!startsWord(lowered, at))
+        return false;
+    // "в " only before a bank's name, or on the line of the account: never
+    // inside a person's name ("Иванов Иван").
+    if (length == 2)
+        return looksLikeBankName(lowered.mid(at + length)) || carriesAccountLabel(lowered);
+    return true;
+}
+
+// A line that is a bank's name by itself ("ПАО Сбербанк" under the
+// account), not a heading and not the firm's own line.
+std::optional<QString> bankNameLine(const QList<BufferLine> &lines, const QString &firmLine)
+{
+    for (const BufferLine &line : lines) {
+        if (!line.lowered.contains(u"банк") || line.lowered.endsWith(u':') || line.trimmed == firmLine)
+            continue;
+        if (line.lowered.startsWith(u"банковск") || line.lowered.startsWith(u"реквизиты"))
+            continue;
+        const QString value = bankName(line.trimmed, line.lowered, 0);
+        if (!value.isEmpty())
+            return value;
+    }
+    return std::nullopt;
 }
 
 QString emailValue(const LabelHit &hit)
@@ -236,6 +413,34 @@ QString emailValue(const LabelHit &hit)
     if (!hit.line.contains(u'@'))
         return {};
     return removeEach(hit.afterLabelNoColons(), {u",", u" "});
+}
+
+bool isDigits(const QString &text, qsizetype length)
+{
+    return text.size() == length
+           && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The director's position: the label with the adjectives typed in front of
+// it ("Генеральный директор", "Исполнительный директор"), in the letters
+// typed.
+QString positionValue(const LabelHit &hit)
+{
+    const QString upToLabel = hit.line.left(hit.labelEnd);
+    QStringList words = upToLabel.split(u' ', Qt::SkipEmptyParts);
+    qsizetype first = words.size() - 1;
+    while (first > 0) {
+        const QString word = lowerText(words.at(first - 1));
+        if ((word.size() > 3 && (word.endsWith(u"ый") || word.endsWith(u"ий") || word.endsWith(u"ой")))
+            || word == u"ген." || word == u"ген")
+            --first;
+        else
+            break;
+    }
+    QString position = words.mid(first).join(u' ');
+    if (!position.isEmpty() && position.at(0).isLower())
+        position[0] = position.at(0).toUpper();
+    return position;
 }
 
 QString nameValue(const LabelHit &hit)
@@ -249,7 +454,7 @@ void RequisitesExtractor::ClearFields()
 {
     MEMO.clear();
     for (QString *field : {&Firm, &INN, &KPP, &OGRN, &OKPO, &OKATO, &Address, &FaktAddress, &PostAddress, &Phone,
-                           &Fax, &BankAccount, &CorAccount, &Bank, &BIK, &EMail, &Boss, &Buh}) {
+                           &Fax, &BankAccount, &CorAccount, &Bank, &BIK, &EMail, &Boss, &Buh, &BossPosition}) {
         field->clear();
     }
 }
@@ -270,16 +475,23 @@ void RequisitesExtractor::ExtractBtnClick()
     QList<BufferLine> lines;
     lines.reserve(MEMO.size());
     for (const QString &line : std::as_const(MEMO)) {
-        const QString trimmed = trimText(line);
-        lines.append(BufferLine{trimmed, lowerText(trimmed)});
+        const QString trimmed = trimText(plainBlanks(line));
+        lines.append(BufferLine{trimmed, searchText(trimmed)});
     }
 
-    if (const auto hit = findLine(lines, kFirmKeywords))
+    QString firmLine;
+    if (const auto hit = findLine(lines, kFirmKeywords, asWord)) {
         Firm = firmValue(*hit);
+        firmLine = hit->line;
+    }
     if (const auto hit = findLine(lines, kInnKeywords))
         INN = innValue(*hit);
     if (const auto hit = findLine(lines, kKppKeywords))
         KPP = kppValue(*hit);
+    // "ИНН/КПП 780212345678" names no КПП: the KPP rule took the ИНН; and a
+    // sole trader (12 digits) has none, whatever stands in its place.
+    if (!KPP.isEmpty() && (KPP == INN || (isDigits(INN, 12) && KPP.size() != 9)))
+        KPP.clear();
     if (const auto hit = findLine(lines, kOgrnKeywords))
         OGRN = codeValue(trimText(hit->afterLabel()));
     if (const auto hit = findLine(lines, kOkpoKeywords))
@@ -302,14 +514,20 @@ void RequisitesExtractor::ExtractBtnClick()
         BankAccount = accountValue(*hit, 20);
     if (const auto hit = findLine(lines, kCorAccountKeywords))
         CorAccount = accountValue(*hit, 20);
-    if (const auto hit = findLine(lines, kBankKeywords))
-        Bank = bankValue(*hit);
+    if (const auto labelled = labelledBank(lines))
+        Bank = *labelled;
+    else if (const auto hit = findLine(lines, kBankKeywords, acceptBankMarker))
+        Bank = bankName(hit->line, hit->lowered, hit->labelEnd);
+    else if (const auto named = bankNameLine(lines, firmLine))
+        Bank = *named;
     if (const auto hit = findLine(lines, kBikKeywords))
         BIK = accountValue(*hit, 9);
     if (const auto hit = findLine(lines, kEMailKeywords))
         EMail = emailValue(*hit);
-    if (const auto hit = findLine(lines, kBossKeywords))
+    if (const auto hit = findLine(lines, kBossKeywords)) {
         Boss = nameValue(*hit);
+        BossPosition = positionValue(*hit);
+    }
     if (const auto hit = findLine(lines, kBuhKeywords))
         Buh = nameValue(*hit);
 }

@@ -63,4 +63,7 @@ public:
     QString EMail;
     QString Boss;
     QString Buh;
+    // Beside the eighteen: the director's position as the text gives it
+    // ("Генеральный директор"), empty with the director.
+    QString BossPosition;
 };

@@ -1,5 +1,7 @@
 #include "requisites/party_requisites.h"
 
+#include <algorithm>
+
 InnKpp InnKpp::split(const QString &code)
 {
     // A party without any code has neither number; "0" is only for a code
@@ -7,8 +9,12 @@ InnKpp InnKpp::split(const QString &code)
     if (code.isEmpty())
         return {};
     const qsizetype slash = code.indexOf(u'/');
+    // A sole trader (twelve digits) has no КПП at all: nothing, not "0",
+    // goes into a document for it.
+    const bool soleTrader = code.size() == 12
+                            && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (slash < 0)
-        return {code, QStringLiteral("0")};
+        return {code, soleTrader ? QString() : QStringLiteral("0")};
     // The KPP column was 255 characters wide; keep that bound.
     return {code.left(slash), code.mid(slash + 1, 255)};
 }

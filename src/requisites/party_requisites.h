@@ -6,8 +6,9 @@
 
 // Firms and clients keep the tax number and the registration reason code in
 // one column, "INN/KPP". Split at the first slash; a code without any slash
-// has KPP "0" (the digit, not the empty text), one ending in "/" an empty KPP;
-// an empty code gives an empty INN and KPP.
+// has KPP "0" (the digit, not the empty text), except a sole trader's
+// twelve-digit ИНН, which has no КПП (empty); one ending in "/" an empty
+// KPP; an empty code gives an empty INN and KPP.
 struct InnKpp
 {
     QString inn;

@@ -10,6 +10,7 @@
 #include "info/mail_link.h"
 #include "registers/typed_length.h"
 #include "requisites/forms/requisites_editor.h"
+#include "requisites/forms/signatory_assist.h"
 #include "data/ado_query.h"
 #include "support/fake_seams.h"
 #include "support/tab_chain.h"
@@ -109,6 +110,12 @@ private slots:
     void mailLinkRefusesWhatIsNoAddress_data();
     void mailLinkRefusesWhatIsNoAddress();
     void fillFromTheClipboard();
+    void fillKeepsWhatTheTextLacksAndUndoes_data();
+    void fillKeepsWhatTheTextLacksAndUndoes();
+    void fillProposesTheSignatory_data();
+    void fillProposesTheSignatory();
+    void proposeButton_data();
+    void proposeButton();
     void oneLineClipboardShowsTheSample();
     void requisitesAreMarked_data();
     void requisitesAreMarked();
@@ -606,11 +613,162 @@ void TestClientForms::fillFromTheClipboard()
     QCOMPARE(requisite(card, &PartyRecord::fullName)->text(), card.ClientOrganization->text());
     QCOMPARE(requisite(card, &PartyRecord::innKpp)->text(), u"7707083893"_s); // no KPP: no slash
     QCOMPARE(requisite(card, &PartyRecord::phone)->text(), u"111"_s);
-    QCOMPARE(requisite(card, &PartyRecord::signature)->text(), u"Петров ПП"_s);
+    // The director's name for signature, as a signature reads.
+    QCOMPARE(requisite(card, &PartyRecord::signature)->text(), u"П.П. Петров"_s);
+    QCOMPARE(requisite(card, &PartyRecord::basis)->text(), u"Устава"_s);
     QCOMPARE(requisite(card, &PartyRecord::bik)->text(), QString());
     // Left alone.
     QCOMPARE(requisite(card, &PartyRecord::director)->text(), u"директора"_s);
     QCOMPARE(card.ClientContacts, u"заметки"_s);
+}
+
+// A card filled in part; a text naming some of its fields. Each row: the
+// field, what it held, what it holds after the fill.
+void TestClientForms::fillKeepsWhatTheTextLacksAndUndoes_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("after"); // "Field=value" for every field that was filled before or after
+    const QString text = u"ООО «Лютик»\r\nИНН 7707083893\r\nТел.: 111-22-33\r\nр/с 40702810938000000001 в ПАО Сбербанк\r\n"_s;
+    QTest::newRow("text names some fields")
+        << text
+        << QStringList{u"ClientOrganization=ООО «Лютик»"_s, u"FullName=ООО «Лютик»"_s, u"INNKPP=7707083893"_s,
+                       u"Phone=111-22-33"_s, u"BankAccount=40702810938000000001"_s, u"BankName=ПАО Сбербанк"_s,
+                       u"Fax=222"_s, u"EMAIL=old@example.ru"_s, u"BIK=044525225"_s,
+                       u"Address=190000, Санкт-Петербург"_s, u"ClientBasis=Устава"_s};
+    QTest::newRow("text without a name keeps the name")
+        << u"КПП 773601001\r\nФакс: 333\r\n"_s
+        << QStringList{u"ClientOrganization=Старое"_s, u"FullName=ООО «Старое»"_s, u"INNKPP=7701234560/773601001"_s,
+                       u"Phone=000"_s, u"Fax=333"_s, u"EMAIL=old@example.ru"_s, u"BIK=044525225"_s,
+                       u"BankName=Старый банк"_s, u"Address=190000, Санкт-Петербург"_s, u"ClientBasis=Устава"_s};
+}
+
+void TestClientForms::fillKeepsWhatTheTextLacksAndUndoes()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, after);
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    QVERIFY(!card.UndoFillBtn->isVisibleTo(&card));
+    const QStringList before = {u"ClientOrganization=Старое"_s, u"FullName=ООО «Старое»"_s,
+                                u"INNKPP=7701234560"_s, u"Phone=000"_s, u"Fax=222"_s, u"EMAIL=old@example.ru"_s,
+                                u"BIK=044525225"_s, u"BankName=Старый банк"_s, u"Address=190000, Санкт-Петербург"_s};
+    const auto fieldNamed = [&card](const QString &name) {
+        return name == u"ClientOrganization" ? card.ClientOrganization : card.requisites()->field(name);
+    };
+    for (const QString &pair : before)
+        fieldNamed(pair.section(u'=', 0, 0))->setText(pair.section(u'=', 1));
+    const auto everyField = [&] {
+        QStringList filled;
+        QList<QLineEdit *> fields = {card.ClientOrganization};
+        for (QWidget *widget : card.requisites()->tabOrder())
+            fields.append(qobject_cast<QLineEdit *>(widget));
+        for (QLineEdit *field : fields) {
+            if (field && !field->text().isEmpty())
+                filled.append(field->objectName() + u'=' + field->text());
+        }
+        filled.sort();
+        return filled;
+    };
+    const QStringList filledBefore = everyField();
+
+    c.fakes.clipboard.content = pasted;
+    card.FillCardBtnClick();
+    QStringList expected = after;
+    expected.sort();
+    QCOMPARE(everyField(), expected);
+    QVERIFY(card.UndoFillBtn->isVisibleTo(&card));
+
+    // One "Отменить" takes the whole fill back.
+    QTest::mouseClick(card.UndoFillBtn, Qt::LeftButton);
+    QCOMPARE(everyField(), filledBefore);
+    QVERIFY(!card.UndoFillBtn->isVisibleTo(&card));
+}
+
+void TestClientForms::fillProposesTheSignatory_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("director");
+    QTest::addColumn<QString>("basis");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("organisation")
+        << u"ООО «Лютик»\r\nИНН 7707083893\r\nГенеральный директор: Иванов Иван Иванович\r\n"_s
+        << u"Генерального директора Иванова Ивана Ивановича"_s << u"Устава"_s << u"И.И. Иванов"_s;
+    QTest::newRow("woman director")
+        << u"ЗАО «Лютик»\r\nДиректор: Смирнова Ольга Сергеевна\r\n"_s
+        << u"Директора Смирновой Ольги Сергеевны"_s << u"Устава"_s << u"О.С. Смирнова"_s;
+    QTest::newRow("sole trader")
+        << u"Индивидуальный предприниматель Липатов Иван Петрович\r\nИНН 780212345678\r\nОГРНИП 304780000000012\r\n"_s
+        << u"индивидуального предпринимателя Липатова Ивана Петровича"_s
+        << u"Свидетельства о государственной регистрации физического лица в качестве индивидуального "
+           "предпринимателя, ОГРНИП 304780000000012"_s
+        << u"И.П. Липатов"_s;
+}
+
+void TestClientForms::fillProposesTheSignatory()
+{
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    QVERIFY(card.signatoryAssist()->hasRules());
+    QFETCH(QString, pasted);
+    c.fakes.clipboard.content = pasted;
+    card.FillCardBtnClick();
+    QTEST(requisite(card, &PartyRecord::director)->text(), "director");
+    QTEST(requisite(card, &PartyRecord::basis)->text(), "basis");
+    QTEST(requisite(card, &PartyRecord::signature)->text(), "signature");
+    QCOMPARE(requisite(card, &PartyRecord::innKpp)->text().contains(u'/'), false);
+
+    // A second fill changes none of them once they are filled.
+    requisite(card, &PartyRecord::director)->setText(u"своё"_s);
+    card.FillCardBtnClick();
+    QCOMPARE(requisite(card, &PartyRecord::director)->text(), u"своё"_s);
+    QTEST(requisite(card, &PartyRecord::signature)->text(), "signature");
+}
+
+// "Предложить" over "В лице:", from what the card holds.
+void TestClientForms::proposeButton_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "Field=value"
+    QTest::addColumn<QString>("director");
+    QTest::addColumn<QString>("basis");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("heading typed in the nominative")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Генеральный директор Иванов Иван Иванович"_s}
+        << u"Генерального директора Иванова Ивана Ивановича"_s << u"Устава"_s << u"И.И. Иванов"_s;
+    QTest::newRow("position typed, name for signature")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Президент"_s, u"DirMark=Петров Пётр Петрович"_s}
+        << u"Президента Петрова Петра Петровича"_s << u"Устава"_s << u"Петров Пётр Петрович"_s;
+    QTest::newRow("name for signature only")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"DirMark=Смирнова Ольга Сергеевна"_s}
+        << u"Смирновой Ольги Сергеевны"_s << u"Устава"_s << u"Смирнова Ольга Сергеевна"_s;
+    QTest::newRow("sole trader by his name")
+        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"INNKPP=780212345678"_s}
+        << u"индивидуального предпринимателя Сидорова Сергея Сергеевича"_s
+        << u"Свидетельства о государственной регистрации физического лица в качестве индивидуального "
+           "предпринимателя"_s
+        << u"С.С. Сидоров"_s;
+    QTest::newRow("filled fields stay")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Генерального директора Иванова И.И."_s,
+                       u"ClientBasis=Доверенности № 5"_s, u"DirMark=Иванов И.И."_s}
+        << u"Генерального директора Иванова И.И."_s << u"Доверенности № 5"_s << u"Иванов И.И."_s;
+}
+
+void TestClientForms::proposeButton()
+{
+    QFETCH(QStringList, typed);
+    Clients c;
+    TClientEditForm &card = c.card();
+    card.prepareNew();
+    for (const QString &pair : std::as_const(typed))
+        card.requisites()->field(pair.section(u'=', 0, 0))->setText(pair.section(u'=', 1));
+    auto *button = card.findChild<QPushButton *>(u"ProposeSignatoryBtn"_s);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTEST(requisite(card, &PartyRecord::director)->text(), "director");
+    QTEST(requisite(card, &PartyRecord::basis)->text(), "basis");
+    QTEST(requisite(card, &PartyRecord::signature)->text(), "signature");
+    QVERIFY(c.fakes.messages.shown.isEmpty());
 }
 
 void TestClientForms::oneLineClipboardShowsTheSample()

@@ -5,6 +5,8 @@
 #include "support/cli_fixture.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +20,7 @@ private slots:
     void printsTheValuesInOrder();
     void oneLineIsParsedWithoutTheSample();
     void checkLines();
+    void json();
     void refusals_data();
     void refusals();
 
@@ -63,7 +66,8 @@ void TestExtractCli::oneLineIsParsedWithoutTheSample()
     const QString path = write(u"one.txt"_s, "ИНН 7707083893 КПП 773601001"_ba);
     const CliFixture::Result result = cli({path});
     QCOMPARE(result.exitCode, 0);
-    QVERIFY(result.out.contains(u"INN=7707083893773601001\n"_s));
+    QVERIFY(result.out.contains(u"INN=7707083893\n"_s));
+    QVERIFY(result.out.contains(u"KPP=773601001\n"_s));
     QVERIFY(result.out.contains(u"Firm=\n"_s));
 }
 
@@ -84,6 +88,54 @@ void TestExtractCli::checkLines()
 
     // Without --check no check lines.
     QCOMPARE(cli({path}).out.split(u'\n', Qt::SkipEmptyParts).size(), 18);
+}
+
+void TestExtractCli::json()
+{
+    const QString path = write(u"json.txt"_s,
+                               "ООО «Лютик»\r\nИНН/КПП 7707083894/773601001\r\nОГРН 1027700132195\r\n"
+                               "р/с 40702810938000000001 в ПАО Сбербанк\r\nБИК 044525225\r\n"
+                               "Генеральный директор: Иванов Иван Иванович\r\n"_ba);
+    const CliFixture::Result result = cli({u"--json"_s, path});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + u'\n' + result.out));
+
+    // Every value by its name, the checked ones with their finding.
+    const QStringList names = {u"Firm"_s, u"INN"_s, u"KPP"_s, u"OGRN"_s, u"OKPO"_s, u"OKATO"_s,
+                               u"Address"_s, u"FaktAddress"_s, u"PostAddress"_s, u"Phone"_s, u"Fax"_s,
+                               u"BankAccount"_s, u"CorAccount"_s, u"Bank"_s, u"BIK"_s, u"EMail"_s, u"Boss"_s,
+                               u"Buh"_s, u"BossPosition"_s};
+    for (const QString &name : names)
+        QVERIFY2(object.value(name).toObject().contains(u"value"_s), qPrintable(name));
+    const auto field = [&object](const QString &name, const QString &key) {
+        return object.value(name).toObject().value(key).toString();
+    };
+    QCOMPARE(field(u"Firm"_s, u"value"_s), u"ООО «Лютик»"_s);
+    QVERIFY(!object.value(u"Firm"_s).toObject().contains(u"check"_s));
+    QCOMPARE(field(u"INN"_s, u"value"_s), u"7707083894"_s);
+    QCOMPARE(field(u"INN"_s, u"check"_s), u"bad"_s);
+    QCOMPARE(field(u"INN"_s, u"problem"_s), u"Неверное контрольное число ИНН."_s);
+    QCOMPARE(field(u"KPP"_s, u"check"_s), u"ok"_s);
+    QCOMPARE(field(u"OGRN"_s, u"check"_s), u"ok"_s);
+    QCOMPARE(field(u"BIK"_s, u"check"_s), u"ok"_s);
+    QCOMPARE(field(u"CorAccount"_s, u"check"_s), u"empty"_s);
+    QCOMPARE(field(u"Bank"_s, u"value"_s), u"ПАО Сбербанк"_s);
+    QCOMPARE(field(u"BossPosition"_s, u"value"_s), u"Генеральный директор"_s);
+
+    // What the card would propose for the signatory.
+    const QJsonObject signatory = object.value(u"Signatory"_s).toObject();
+    QCOMPARE(signatory.value(u"director"_s).toString(), u"Генерального директора Иванова Ивана Ивановича"_s);
+    QCOMPARE(signatory.value(u"basis"_s).toString(), u"Устава"_s);
+    QCOMPARE(signatory.value(u"signature"_s).toString(), u"И.И. Иванов"_s);
+
+    // --json carries the checks: both at once is refused, nothing printed.
+    const CliFixture::Result both = cli({u"--json"_s, u"--check"_s, path});
+    QCOMPARE(both.exitCode, 2);
+    QVERIFY(both.out.isEmpty());
+    QVERIFY2(both.err.contains(u"--json"_s), qPrintable(both.err));
 }
 
 void TestExtractCli::refusals_data()

@@ -22,6 +22,8 @@ private slots:
     void secondRunStartsFromEmptyFields();
     void rules_data();
     void rules();
+    void requisitesTexts_data();
+    void requisitesTexts();
     void latinLettersOnlyWhereTheTablesHaveThem();
     void survivesAnyText_data();
     void survivesAnyText();
@@ -34,6 +36,8 @@ private:
             if (key == name)
                 return value;
         }
+        if (name == u"BossPosition")
+            return extractor.BossPosition;
         return u"<no such field>"_s;
     }
 };
@@ -147,7 +151,7 @@ void TestRequisitesExtractor::rules_data()
     QTest::newRow("full zao") << u"Закрытое акционерное общество 'Лютик'\nx"_s << u"Firm"_s << u"ЗАО «Лютик»"_s;
     QTest::newRow("sole trader") << u"Индивидуальный предприниматель Петров Пётр\nx"_s << u"Firm"_s
                                  << u"ИП Петров Пётр"_s;
-    QTest::newRow("ip inside a word") << u"Типография\nx"_s << u"Firm"_s << u"ИП ография"_s;
+    QTest::newRow("ip inside a word is no sole trader") << u"Типография\nx"_s << u"Firm"_s << QString();
     QTest::newRow("earlier line wins over keyword order") << u"ИП Иванов\nООО «Ромашка»"_s << u"Firm"_s
                                                           << u"ИП Иванов"_s;
     QTest::newRow("only a label") << u"ООО\nx"_s << u"Firm"_s << u"ООО «»"_s;
@@ -160,9 +164,12 @@ void TestRequisitesExtractor::rules_data()
     QTest::newRow("inn spaced slash") << u"ИНН / КПП 7707083893 / 773601001\nx"_s << u"INN"_s << u"7707083893"_s;
     QTest::newRow("inn with dashes and No") << u"ИНН № 77-07-083893\nx"_s << u"INN"_s << u"7707083893"_s;
     QTest::newRow("inn then kpp on one line") << u"ИНН 7707083893 КПП 773601001\nx"_s << u"INN"_s
-                                              << u"7707083893773601001"_s;
+                                              << u"7707083893"_s;
+    QTest::newRow("kpp of inn then kpp") << u"ИНН 7707083893, КПП 773601001\nx"_s << u"KPP"_s << u"773601001"_s;
+    QTest::newRow("inn then kpp with a comma") << u"ИНН 7707083893, КПП 773601001\nx"_s << u"INN"_s
+                                               << u"7707083893"_s;
     QTest::newRow("kpp then inn on one line") << u"КПП 773601001 ИНН 7707083893\nx"_s << u"KPP"_s
-                                              << u"7736010017707083893"_s;
+                                              << u"773601001"_s;
     QTest::newRow("kpp full words") << u"Код причины постановки на учёт: 773601001\nx"_s << u"KPP"_s
                                     << u"773601001"_s;
 
@@ -223,10 +230,10 @@ void TestRequisitesExtractor::rules_data()
     // Bank
     QTest::newRow("bank line with bik") << u"в ПАО «Лес», БИК 044525225\nx"_s << u"Bank"_s << u"ПАО «Лес»"_s;
     QTest::newRow("bank label inside the name") << u"в ПАО Сбербанк, БИК 044525225\nx"_s << u"Bank"_s
-                                                << QString();
+                                                << u"ПАО Сбербанк"_s;
     QTest::newRow("bank by v") << u"в АО «Лес» г. Москва, \nx"_s << u"Bank"_s << u"АО «Лес» г. Москва"_s;
     QTest::newRow("bank in branch") << u"Филиал «Северный» БИК 1\nx"_s << u"Bank"_s << u"«Северный»"_s;
-    QTest::newRow("bank colons stay") << u"Банк: «Лес»\nx"_s << u"Bank"_s << u": «Лес»"_s;
+    QTest::newRow("bank label's colon goes") << u"Банк: «Лес»\nx"_s << u"Bank"_s << u"«Лес»"_s;
 
     // E-mail
     QTest::newRow("email") << u"E-mail: a.b@c.ru, \nx"_s << u"EMail"_s << u"a.b@c.ru"_s;
@@ -256,6 +263,111 @@ void TestRequisitesExtractor::rules()
     extractor.setText(text);
     extractor.ExtractBtnClick();
     QCOMPARE(field(extractor, name), expected);
+}
+
+// Whole blocks of requisites as people send them, each with the fields it
+// must give ("Name=value"); every field not listed must come out empty.
+void TestRequisitesExtractor::requisitesTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("non-breaking space after the labels")
+        << u"ООО «Ромашка»\nИНН\u00a07707083893\nр/с\u00a040702810938000000001\nБИК\u00a0044525225\n"
+           "к/с\u00a030101810400000000225"_s
+        << QStringList{u"Firm=ООО «Ромашка»"_s, u"INN=7707083893"_s, u"BankAccount=40702810938000000001"_s,
+                       u"BIK=044525225"_s, u"CorAccount=30101810400000000225"_s};
+    QTest::newRow("tab after the labels")
+        << u"ООО «Ромашка»\nр/с:\t4070 2810\t9380 0000 0001\nБИК\t044525225\nИНН/КПП\t7707083893/\t773601001"_s
+        << QStringList{u"Firm=ООО «Ромашка»"_s, u"BankAccount=40702810938000000001"_s, u"BIK=044525225"_s,
+                       u"INN=7707083893"_s, u"KPP=773601001"_s};
+    QTest::newRow("thin and narrow blanks")
+        << u"ООО «Ромашка»\nБИК\u2009044\u202f525\u2007225"_s
+        << QStringList{u"Firm=ООО «Ромашка»"_s, u"BIK=044525225"_s};
+    QTest::newRow("sole trader: no bank from his name")
+        << u"ИП Иванов Иван Иванович\nИНН 780212345678\nОГРНИП 304780000000012"_s
+        << QStringList{u"Firm=ИП Иванов Иван Иванович"_s, u"INN=780212345678"_s, u"OGRN=304780000000012"_s};
+    QTest::newRow("sole trader with his bank")
+        << u"ИП Иванов Иван Иванович\nИНН 780212345678\nр/с 40802810500000000002\nв ПАО Сбербанк г. Москва\n"
+           "БИК 044525225"_s
+        << QStringList{u"Firm=ИП Иванов Иван Иванович"_s, u"INN=780212345678"_s,
+                       u"BankAccount=40802810500000000002"_s, u"Bank=ПАО Сбербанк г. Москва"_s, u"BIK=044525225"_s};
+    QTest::newRow("bank after the account on its line")
+        << u"ООО «Лютик»\nр/с 40702810938000000001 в ПАО Сбербанк"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"BankAccount=40702810938000000001"_s, u"Bank=ПАО Сбербанк"_s};
+    QTest::newRow("bank and its codes on one line")
+        << u"ООО «Лютик»\nр/с 40702810938000000001 в АО «Альфа-Банк», к/с 30101810200000000593, БИК 044525593"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"BankAccount=40702810938000000001"_s, u"Bank=АО «Альфа-Банк»"_s,
+                       u"CorAccount=30101810200000000593"_s, u"BIK=044525593"_s};
+    QTest::newRow("a Банк: line wins")
+        << u"ООО «Лютик»\nр/с 40702810938000000001 в ПАО Сбербанк\nБанк: АО «Альфа-Банк»"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"BankAccount=40702810938000000001"_s, u"Bank=АО «Альфа-Банк»"_s};
+    QTest::newRow("Банк получателя")
+        << u"ООО «Лютик»\nБанк получателя: Банк ВТБ (ПАО)"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"Bank=Банк ВТБ (ПАО)"_s};
+    QTest::newRow("a bank's name on a line of its own")
+        << u"ООО «Лютик»\nр/с 40702810938000000001\nПАО Сбербанк\nБИК 044525225"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"BankAccount=40702810938000000001"_s, u"Bank=ПАО Сбербанк"_s,
+                       u"BIK=044525225"_s};
+    QTest::newRow("Банк ВТБ is a name, not a label")
+        << u"ООО «Лютик»\nБанк ВТБ (ПАО)\nБИК 044525187"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"Bank=Банк ВТБ (ПАО)"_s, u"BIK=044525187"_s};
+    QTest::newRow("a heading about the bank is no bank")
+        << u"ООО «Лютик»\nБанковские реквизиты:\nр/с 40702810938000000001"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"BankAccount=40702810938000000001"_s};
+    QTest::newRow("в inside an address is no bank")
+        << u"ООО «Лютик»\nАдрес: 190000, в г. Санкт-Петербург"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"Address=190000, в г. Санкт-Петербург"_s};
+    QTest::newRow("Индивидуальный предприниматель Липатов")
+        << u"Индивидуальный предприниматель Липатов\nИНН 780212345678"_s
+        << QStringList{u"Firm=ИП Липатов"_s, u"INN=780212345678"_s};
+    QTest::newRow("Типография stays")
+        << u"ООО «Типография»\nИНН 7707083893"_s
+        << QStringList{u"Firm=ООО «Типография»"_s, u"INN=7707083893"_s};
+    QTest::newRow("Типография is no sole trader")
+        << u"Типография «Печатный двор»\nИП Петров\nИНН 780212345678"_s
+        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s};
+    QTest::newRow("labels in Latin look-alike letters")
+        << u"OOO «Ромашка»\nИHH 7707083893\nKПП 773601001\nOГPH 1027700132195\nP/C 40702810938000000001\n"
+           "K/C 30101810400000000225\nБИK 044525225\nTeлeфoн: (495) 111-22-33"_s
+        << QStringList{u"Firm=ООО «Ромашка»"_s, u"INN=7707083893"_s, u"KPP=773601001"_s, u"OGRN=1027700132195"_s,
+                       u"BankAccount=40702810938000000001"_s, u"CorAccount=30101810400000000225"_s,
+                       u"BIK=044525225"_s, u"Phone=(495) 111-22-33"_s};
+    QTest::newRow("sole trader: ИНН/КПП without a КПП")
+        << u"ИП Петров\nИНН/КПП 780212345678"_s
+        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s};
+    QTest::newRow("sole trader: КПП 0")
+        << u"ИП Петров\nИНН 780212345678\nКПП 0"_s << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s};
+    QTest::newRow("organisation: ИНН/КПП without a КПП")
+        << u"ООО «Лютик»\nИНН/КПП 7707083893"_s << QStringList{u"Firm=ООО «Лютик»"_s, u"INN=7707083893"_s};
+    QTest::newRow("director with the position")
+        << u"ООО «Лютик»\nГенеральный директор: Иванов Иван Иванович\nГлавный бухгалтер: Петрова А.А."_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"Boss=Иванов Иван Иванович"_s,
+                       u"BossPosition=Генеральный директор"_s, u"Buh=Петрова АА"_s};
+    QTest::newRow("director written short")
+        << u"ООО «Лютик»\nГен. директор Сидоров С.С."_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"Boss=Сидоров СС"_s, u"BossPosition=Ген. директор"_s};
+}
+
+void TestRequisitesExtractor::requisitesTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    RequisitesExtractor extractor;
+    QVERIFY(!extractor.extractFrom(text));
+    QStringList names;
+    for (const auto &[name, value] : extractor.results())
+        names.append(name);
+    names.append(u"BossPosition"_s);
+    for (const QString &name : std::as_const(names)) {
+        QString want;
+        for (const QString &pair : std::as_const(expected)) {
+            if (pair.startsWith(name + u'='))
+                want = pair.mid(name.size() + 1);
+        }
+        QVERIFY2(field(extractor, name) == want,
+                 qPrintable(name + u": got \""_s + field(extractor, name) + u"\", want \""_s + want + u'"'));
+    }
 }
 
 void TestRequisitesExtractor::latinLettersOnlyWhereTheTablesHaveThem()

@@ -245,7 +245,7 @@ void TestDocumentGeneration::sampleTemplateFilled()
     QVERIFY(text.contains(u"6.1. Договор вступает в силу 05.03.2020 и действует"_s));
     // The requisites table, one cell a line: label, supplier, client.
     QVERIFY(text.contains(u"ИНН\n7701234567\n780212345678\n"_s));
-    QVERIFY(text.contains(u"КПП\n770101001\n0\n"_s));
+    QVERIFY(text.contains(u"КПП\n770101001\n\n"_s)); // a sole trader has none
     QVERIFY(text.contains(u"Факс\n+7 495 111-22-34\n\n"_s)); // the client has no fax
     // The requisites blocks, line by line.
     QVERIFY2(text.contains(normalised(GenerationFixture::firmBlock())), qPrintable(text));
@@ -298,7 +298,7 @@ void TestDocumentGeneration::everyPlaceholderReplacedExactly()
     // A few spelled out, so a wrong plan cannot pass for a right one.
     QCOMPARE(section(text, u"4"_s), u"1500,5"_s);
     QCOMPARE(section(text, u"5"_s), u"одна тысяча пятьсот рублей, 50 копеек"_s);
-    QCOMPARE(section(text, u"34"_s), u"0"_s);      // $КЛИЕНТ_КПП$ of an INN without a slash
+    QCOMPARE(section(text, u"34"_s), QString());   // $КЛИЕНТ_КПП$ of a sole trader: none, not "0"
     QCOMPARE(section(text, u"39"_s), QString());   // $КЛИЕНТ_ФАКС$: none
     QCOMPARE(section(text, u"46"_s), u"склад № 2\nпроходная"_s);
     QCOMPARE(section(text, u"47"_s), QString());   // a variable without a saved value

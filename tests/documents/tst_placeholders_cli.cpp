@@ -81,7 +81,7 @@ void TestPlaceholdersCli::listsEveryReplacementInOrder()
     QString firmBlock = GenerationFixture::firmBlock();
     firmBlock.replace(u"\r\n"_s, u"\\r\\n"_s);
     QCOMPARE(lines.at(25), u"$ПОСТАВЩИК_РЕКВИЗИТЫ$\t"_s + firmBlock);
-    QCOMPARE(lines.at(34), u"$КЛИЕНТ_КПП$\t0"_s);
+    QCOMPARE(lines.at(34), u"$КЛИЕНТ_КПП$\t"_s); // a sole trader has none
     QCOMPARE(lines.at(39), u"$КЛИЕНТ_ФАКС$\t"_s);
     QVERIFY(lines.at(45).startsWith(u"$КЛИЕНТ_РЕКВИЗИТЫ$\tИП Сидоров Сергей Сергеевич\\r\\nОГРН 304780000000012\\r\\n"_s));
     QCOMPARE(lines.at(46), u"$МЕСТО$\tсклад\\r\\nПокупателя"_s);

@@ -67,7 +67,10 @@ void TestReplacementPlan::innKpp_data()
     QTest::addColumn<QString>("inn");
     QTest::addColumn<QString>("kpp");
     QTest::newRow("7701234567/770101001") << u"7701234567/770101001"_s << u"7701234567"_s << u"770101001"_s;
-    QTest::newRow("780212345678 (no slash)") << u"780212345678"_s << u"780212345678"_s << u"0"_s;
+    QTest::newRow("7701234567 (no slash)") << u"7701234567"_s << u"7701234567"_s << u"0"_s;
+    QTest::newRow("780212345678 (sole trader, no slash)") << u"780212345678"_s << u"780212345678"_s << QString();
+    QTest::newRow("78021234567 (eleven digits, no slash)") << u"78021234567"_s << u"78021234567"_s << u"0"_s;
+    QTest::newRow("78021234567x (not digits, no slash)") << u"78021234567x"_s << u"78021234567x"_s << u"0"_s;
     QTest::newRow("7701234567/ (ends in slash)") << u"7701234567/"_s << u"7701234567"_s << QString();
     QTest::newRow("/770101001") << u"/770101001"_s << QString() << u"770101001"_s;
     QTest::newRow("a/b/c (first slash)") << u"a/b/c"_s << u"a"_s << u"b/c"_s;
@@ -120,13 +123,20 @@ void TestReplacementPlan::requisitesBlock_data()
     QTest::newRow("name only") << nameOnly << u"Иванов\r\n"_s;
 
     PartyRequisites noSlash;
-    noSlash.fullName = u"Иванов"_s;
-    const InnKpp codes = InnKpp::split(u"780212345678"_s);
+    noSlash.fullName = u"ООО Ромашка"_s;
+    const InnKpp codes = InnKpp::split(u"7701234567"_s);
     noSlash.inn = codes.inn;
     noSlash.kpp = codes.kpp;
-    QTest::newRow("code without slash gives КПП 0") << noSlash << u"Иванов\r\nИНН 780212345678\r\nКПП 0\r\n"_s;
+    QTest::newRow("code without slash gives КПП 0") << noSlash << u"ООО Ромашка\r\nИНН 7701234567\r\nКПП 0\r\n"_s;
 
-    PartyRequisites emptyKpp = noSlash;
+    PartyRequisites soleTrader;
+    soleTrader.fullName = u"Иванов"_s;
+    const InnKpp soleCodes = InnKpp::split(u"780212345678"_s);
+    soleTrader.inn = soleCodes.inn;
+    soleTrader.kpp = soleCodes.kpp;
+    QTest::newRow("sole trader has no КПП line") << soleTrader << u"Иванов\r\nИНН 780212345678\r\n"_s;
+
+    PartyRequisites emptyKpp = soleTrader;
     emptyKpp.kpp = InnKpp::split(u"780212345678/"_s).kpp;
     QTest::newRow("code ending in slash has no КПП line") << emptyKpp << u"Иванов\r\nИНН 780212345678\r\n"_s;
 
@@ -258,7 +268,7 @@ void TestReplacementPlan::fullPlanInOrder()
         {u"$КЛИЕНТ_ФАКТ_АДРЕС$"_s, u"190000, г. Санкт-Петербург, Невский пр., д. 12"_s},
         {u"$КЛИЕНТ_ПОЧТ_АДРЕС$"_s, u"190000, г. Санкт-Петербург, а/я 7"_s},
         {u"$КЛИЕНТ_ИНН$"_s, u"780212345678"_s},
-        {u"$КЛИЕНТ_КПП$"_s, u"0"_s},
+        {u"$КЛИЕНТ_КПП$"_s, QString()}, // a sole trader has none
         {u"$КЛИЕНТ_ОГРН$"_s, u"304780000000012"_s},
         {u"$КЛИЕНТ_ОКАТО$"_s, u"40298566000"_s},
         {u"$КЛИЕНТ_ОКПО$"_s, u"0123456789"_s},

@@ -31,6 +31,7 @@ private slots:
     void cardLayout();
     void equalisers_data();
     void equalisers();
+    void signatoryProposed();
 };
 
 void TestFirmForms::storedTextsSurviveAnUnchangedSave()
@@ -180,6 +181,30 @@ void TestFirmForms::equalisers()
     equal->click();
     for (int i = 0; i < columns.size(); ++i)
         QCOMPARE(card.field(columns.at(i))->text(), after.at(i));
+}
+
+// The firm's own signatory: "Предложить" declines what is typed into "В
+// лице:" and proposes the basis and the signature into empty fields.
+void TestFirmForms::signatoryProposed()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TPersonalDataForm card(db.connection(), fakes.seams());
+    card.prepareNew();
+    card.field(u"FirmFullName"_s)->setText(u"ООО «Альфа-Сервис»"_s);
+    card.field(u"ClientDirector"_s)->setText(u"Генеральный директор Петров Пётр Петрович"_s);
+    card.field(u"DirMark"_s)->setText(u"Петров П.П."_s);
+    auto *propose = card.findChild<QPushButton *>(u"ProposeSignatoryBtn"_s);
+    QVERIFY(propose);
+    QCOMPARE(propose->text(), u"Предложить"_s);
+    QTest::mouseClick(propose, Qt::LeftButton);
+    QCOMPARE(card.field(u"ClientDirector"_s)->text(), u"Генерального директора Петрова Петра Петровича"_s);
+    QCOMPARE(card.field(u"ClientBasis"_s)->text(), u"Устава"_s);
+    QCOMPARE(card.field(u"DirMark"_s)->text(), u"Петров П.П."_s); // filled: left as it is
+    // Declined once, a second press changes nothing.
+    QTest::mouseClick(propose, Qt::LeftButton);
+    QCOMPARE(card.field(u"ClientDirector"_s)->text(), u"Генерального директора Петрова Петра Петровича"_s);
+    QVERIFY(fakes.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestFirmForms)

@@ -208,7 +208,8 @@ void TestFirmStore::innKppSplit_data()
     QTest::addColumn<QString>("inn");
     QTest::addColumn<QString>("kpp");
     QTest::newRow("ten, slash, nine") << u"7701234567/770101001"_s << u"7701234567"_s << u"770101001"_s;
-    QTest::newRow("no slash") << u"771234567890"_s << u"771234567890"_s << u"0"_s;
+    QTest::newRow("no slash") << u"7712345678"_s << u"7712345678"_s << u"0"_s;
+    QTest::newRow("sole trader, no slash") << u"771234567890"_s << u"771234567890"_s << QString();
     QTest::newRow("two slashes") << u"1/2/3"_s << u"1"_s << u"2/3"_s;
     QTest::newRow("trailing slash") << u"7701234567/"_s << u"7701234567"_s << QString();
 }

@@ -9,6 +9,7 @@
 #include "registers/typed_length.h"
 #include "requisites/forms/card_look.h"
 #include "requisites/forms/requisites_editor.h"
+#include "requisites/forms/signatory_assist.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,6 +29,7 @@ TClientEditForm::TClientEditForm(AdoConnection &connection, const Seams &seams, 
     , m_seams(seams)
     , m_groupManager(new TGroupManagerForm(connection, seams, this))
     , m_requisites(new RequisitesEditor([this](const QString &notice) { tellCut(notice); }, this))
+    , m_signatory(new SignatoryAssist(m_requisites))
 {
     setObjectName(QStringLiteral("TClientEditForm"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -40,6 +42,14 @@ TClientEditForm::TClientEditForm(AdoConnection &connection, const Seams &seams, 
     FillCardBtn->setIconSize(QSize(32, 32));
     FillCardBtn->setToolTip(QStringLiteral("Заполнить данными из буфера обмена"));
     connect(FillCardBtn, &QToolButton::clicked, this, &TClientEditForm::FillCardBtnClick);
+    UndoFillBtn = new QPushButton(QStringLiteral("Отменить"), this);
+    UndoFillBtn->setObjectName(QStringLiteral("UndoFillBtn"));
+    UndoFillBtn->setToolTip(QStringLiteral("Вернуть поля, какими они были до заполнения из буфера обмена"));
+    UndoFillBtn->setAutoDefault(false);
+    UndoFillBtn->setFocusPolicy(Qt::ClickFocus);
+    UndoFillBtn->setVisible(false);
+    connect(UndoFillBtn, &QPushButton::clicked, this, &TClientEditForm::UndoFillBtnClick);
+    m_requisites->addToCaption(&PartyRecord::innKpp, UndoFillBtn);
     m_requisites->addToCaption(&PartyRecord::innKpp, FillCardBtn);
 
     SendBtn = new QPushButton(QStringLiteral("Сообщение"), this);
@@ -146,8 +156,15 @@ void TClientEditForm::fillGroups()
     ClientGroup->setCurrentIndex(-1);
 }
 
+void TClientEditForm::forgetFill()
+{
+    m_beforeFill.reset();
+    UndoFillBtn->setVisible(false);
+}
+
 void TClientEditForm::clearFields()
 {
+    forgetFill();
     ClientOrganization->clear();
     m_requisites->clear();
     ClientContacts.clear();
@@ -206,6 +223,7 @@ bool TClientEditForm::prepareEdit(const QString &name)
 bool TClientEditForm::LoadData()
 {
     const std::optional<ClientRecord> found = m_store.byId(ID);
+    forgetFill();
     m_recordId = ID;
     m_opened = found;
     setFields(found.value_or(ClientRecord{}));
@@ -282,20 +300,26 @@ void TClientEditForm::FillCardBtnClick()
         m_seams.messages->information(this, QStringLiteral("Сообщение"), RequisitesExtractor::demonstrationMessage());
         m_seams.messages->information(this, QStringLiteral("Содержимое буфера обмена"), m_extractor.text());
     }
-    ClientOrganization->setText(m_extractor.Firm);
-    // What the text does not name is left as it is: the signatory's heading
-    // and basis.
+    // Only what the text names is filled, and nothing is blanked; the card
+    // as it was can be had back with "Отменить".
+    m_beforeFill = std::pair{ClientOrganization->text(), m_requisites->party()};
+    if (!m_extractor.Firm.isEmpty())
+        ClientOrganization->setText(m_extractor.Firm);
     PartyRecord party = m_requisites->party();
+    InnKpp codes = InnKpp::split(party.innKpp);
+    if (!m_extractor.INN.isEmpty())
+        codes = InnKpp{m_extractor.INN, m_extractor.KPP};
+    else if (!m_extractor.KPP.isEmpty())
+        codes.kpp = m_extractor.KPP;
     const QList<std::pair<QString PartyRecord::*, QString>> extracted = {
         {&PartyRecord::fullName, m_extractor.Firm},
         {&PartyRecord::phone, m_extractor.Phone},
         {&PartyRecord::fax, m_extractor.Fax},
         {&PartyRecord::email, m_extractor.EMail},
-        {&PartyRecord::innKpp, InnKpp{m_extractor.INN, m_extractor.KPP}.joined()},
+        {&PartyRecord::innKpp, m_extractor.INN.isEmpty() && m_extractor.KPP.isEmpty() ? QString() : codes.joined()},
         {&PartyRecord::ogrn, m_extractor.OGRN},
         {&PartyRecord::okato, m_extractor.OKATO},
         {&PartyRecord::okpo, m_extractor.OKPO},
-        {&PartyRecord::signature, m_extractor.Boss},
         {&PartyRecord::legalAddress, m_extractor.Address},
         {&PartyRecord::actualAddress, m_extractor.FaktAddress},
         {&PartyRecord::postalAddress, m_extractor.PostAddress},
@@ -304,7 +328,23 @@ void TClientEditForm::FillCardBtnClick()
         {&PartyRecord::corAccount, m_extractor.CorAccount},
         {&PartyRecord::bik, m_extractor.BIK},
     };
-    for (const auto &[member, value] : extracted)
-        party.*member = value;
+    for (const auto &[member, value] : extracted) {
+        if (!value.isEmpty())
+            party.*member = value;
+    }
     m_requisites->setParty(party);
+    // The signatory as a contract names them, each only into an empty
+    // field: the director's name is proposed as "И.И. Иванов" for the
+    // signature, and declined with the position for "В лице".
+    m_signatory->fillEmpty({m_extractor.BossPosition, m_extractor.Boss, party.fullName, party.innKpp, party.ogrn});
+    UndoFillBtn->setVisible(true);
+}
+
+void TClientEditForm::UndoFillBtnClick()
+{
+    if (!m_beforeFill)
+        return;
+    ClientOrganization->setText(m_beforeFill->first);
+    m_requisites->setParty(m_beforeFill->second);
+    forgetFill();
 }

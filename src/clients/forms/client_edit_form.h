@@ -11,12 +11,14 @@
 class QAction;
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 class RequisitesEditor;
+class SignatoryAssist;
 class TGroupManagerForm;
 
 // The card of one client, for creating or editing it; also reads a client
@@ -61,6 +63,8 @@ public:
     // The notes: no place in the card, kept as they are through every save.
     QString ClientContacts;
     QToolButton *FillCardBtn = nullptr;
+    // Takes the last fill from the clipboard back; shown after one.
+    QPushButton *UndoFillBtn = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
@@ -68,6 +72,8 @@ public:
     void GroupManagerBtnClick();
     void SendBtnClick();
     void FillCardBtnClick();
+    void UndoFillBtnClick();
+    SignatoryAssist *signatoryAssist() const { return m_signatory; }
 
     // The letter "Сообщение" opens; an invalid link when the e-mail field
     // holds no plain address.
@@ -88,12 +94,16 @@ private:
     void fillGroups();
     void setFields(const ClientRecord &record);
     void clearFields();
+    void forgetFill();
 
     ClientStore m_store;
     Seams m_seams;
     RequisitesExtractor m_extractor;
     TGroupManagerForm *m_groupManager;
     RequisitesEditor *m_requisites;
+    SignatoryAssist *m_signatory;
+    // What the card held before the last fill from the clipboard.
+    std::optional<std::pair<QString, PartyRecord>> m_beforeFill;
     ModalRunner m_runModal;
     QString m_userFullName;
     bool m_editMode = false;

@@ -5,6 +5,7 @@
 #include "registers/typed_length.h"
 #include "requisites/forms/card_look.h"
 #include "requisites/forms/requisites_editor.h"
+#include "requisites/forms/signatory_assist.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -33,6 +34,9 @@ TPersonalDataForm::TPersonalDataForm(AdoConnection &connection, const Seams &sea
                    | Qt::MSWindowsFixedSizeDialogHint);
     buildOwnFields();
     buildButtons();
+    // "Предложить" over "В лице:": the heading declined, the basis and the
+    // signature proposed.
+    new SignatoryAssist(m_requisites);
     const QList<QWidget *> requisites = m_requisites->tabOrder();
     // The accountant follows the head, the city follows ИНН/КПП.
     CardLook::setTabOrder(QList<QWidget *>{m_name} + requisites.mid(0, 7) + QList<QWidget *>{m_accountant}

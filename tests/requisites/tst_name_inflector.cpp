@@ -1,0 +1,297 @@
+// Names declined by the petrovich rules shipped beside the program, the
+// name read from what people type, and the signatory proposed from it.
+#include "requisites/name_inflector.h"
+#include "requisites/person_name.h"
+#include "requisites/signatory.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestNameInflector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void genitive_data();
+    void genitive();
+    void otherCases_data();
+    void otherCases();
+    void readsTheName_data();
+    void readsTheName();
+    void badRulesAreRefused_data();
+    void badRulesAreRefused();
+    void positions_data();
+    void positions();
+    void splitsTheHeading_data();
+    void splitsTheHeading();
+    void proposals_data();
+    void proposals();
+    void noRulesNoHeading();
+
+private:
+    std::optional<NameInflector> m_inflector;
+};
+
+void TestNameInflector::initTestCase()
+{
+    // The rules the build put into the program's folder, as the program
+    // reads them.
+    const QString path = QStringLiteral(SEPRANA_PROGRAM_DIR "/petrovich/rules.json");
+    QVERIFY2(QFile::exists(path), "the name rules are missing: run scripts/fetch-petrovich.sh and configure again");
+    QVERIFY(QFile::exists(QStringLiteral(SEPRANA_PROGRAM_DIR "/petrovich/LICENSE")));
+    const Expected<NameInflector> loaded = NameInflector::load(path);
+    QVERIFY2(loaded, qPrintable(loaded.error()));
+    m_inflector = *loaded;
+}
+
+void TestNameInflector::genitive_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("genitive");
+    // Men
+    QTest::newRow("Иванов Иван Иванович") << u"Иванов Иван Иванович"_s << u"Иванова Ивана Ивановича"_s;
+    QTest::newRow("Петров Пётр Сергеевич") << u"Петров Пётр Сергеевич"_s << u"Петрова Петра Сергеевича"_s;
+    QTest::newRow("Толстой Лев Николаевич") << u"Толстой Лев Николаевич"_s << u"Толстого Льва Николаевича"_s;
+    QTest::newRow("Достоевский Фёдор Михайлович") << u"Достоевский Фёдор Михайлович"_s
+                                                  << u"Достоевского Фёдора Михайловича"_s;
+    QTest::newRow("Горький Алексей Максимович") << u"Горький Алексей Максимович"_s
+                                                << u"Горького Алексея Максимовича"_s;
+    QTest::newRow("Ковальчук Павел Ильич") << u"Ковальчук Павел Ильич"_s << u"Ковальчука Павла Ильича"_s;
+    QTest::newRow("Зайчик Игорь Олегович") << u"Зайчик Игорь Олегович"_s << u"Зайчика Игоря Олеговича"_s;
+    QTest::newRow("Головач Илья Кузьмич") << u"Головач Илья Кузьмич"_s << u"Головача Ильи Кузьмича"_s;
+    QTest::newRow("Цой Виктор Робертович") << u"Цой Виктор Робертович"_s << u"Цоя Виктора Робертовича"_s;
+    // Women
+    QTest::newRow("Иванова Мария Петровна") << u"Иванова Мария Петровна"_s << u"Ивановой Марии Петровны"_s;
+    QTest::newRow("Толстая Анна Львовна") << u"Толстая Анна Львовна"_s << u"Толстой Анны Львовны"_s;
+    QTest::newRow("Куприна Любовь Андреевна") << u"Куприна Любовь Андреевна"_s << u"Куприной Любови Андреевны"_s;
+    QTest::newRow("Ольга Сергеевна Смирнова") << u"Ольга Сергеевна Смирнова"_s << u"Ольги Сергеевны Смирновой"_s;
+    // Hyphenated
+    QTest::newRow("Петров-Водкин Кузьма Сергеевич") << u"Петров-Водкин Кузьма Сергеевич"_s
+                                                    << u"Петрова-Водкина Кузьмы Сергеевича"_s;
+    QTest::newRow("Римский-Корсаков Николай Андреевич") << u"Римский-Корсаков Николай Андреевич"_s
+                                                        << u"Римского-Корсакова Николая Андреевича"_s;
+    QTest::newRow("Салтыкова-Щедрина Ирина Ивановна") << u"Салтыкова-Щедрина Ирина Ивановна"_s
+                                                      << u"Салтыковой-Щедриной Ирины Ивановны"_s;
+    QTest::newRow("Бонч-Бруевич Владимир Дмитриевич") << u"Бонч-Бруевич Владимир Дмитриевич"_s
+                                                      << u"Бонч-Бруевича Владимира Дмитриевича"_s;
+    // Names that do not decline
+    QTest::newRow("Шевченко Тарас Григорьевич") << u"Шевченко Тарас Григорьевич"_s
+                                                << u"Шевченко Тараса Григорьевича"_s;
+    QTest::newRow("Черных Олег Петрович") << u"Черных Олег Петрович"_s << u"Черных Олега Петровича"_s;
+    QTest::newRow("Шульц Анна Карловна") << u"Шульц Анна Карловна"_s << u"Шульц Анны Карловны"_s;
+    QTest::newRow("Дюма Александр") << u"Дюма Александр"_s << u"Дюма Александра"_s;
+    QTest::newRow("Гогия Шота Иванович") << u"Гогия Шота Иванович"_s << u"Гогия Шота Ивановича"_s;
+    QTest::newRow("Алиев Рашид Мамед оглы") << u"Алиев Рашид Мамед оглы"_s << u"Алиева Рашида Мамед оглы"_s;
+    // Initials stay
+    QTest::newRow("Иванов И.И.") << u"Иванов И.И."_s << u"Иванова И.И."_s;
+    QTest::newRow("Иванова ИИ (as extracted)") << u"Иванова ИИ"_s << u"Ивановой И.И."_s;
+    QTest::newRow("И. И. Сидоров") << u"И. И. Сидоров"_s << u"И.И. Сидорова"_s;
+    // Capitals kept
+    QTest::newRow("ИВАНОВ ИВАН ИВАНОВИЧ") << u"ИВАНОВ ИВАН ИВАНОВИЧ"_s << u"ИВАНОВА ИВАНА ИВАНОВИЧА"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestNameInflector::genitive()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, genitive);
+    QCOMPARE(m_inflector->inflect(PersonName::parse(name), NameInflector::Case::Genitive).text(), genitive);
+}
+
+void TestNameInflector::otherCases_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<NameInflector::Case>("grammaticalCase");
+    QTest::addColumn<QString>("expected");
+    using C = NameInflector::Case;
+    QTest::newRow("dative man") << u"Иванов Иван Иванович"_s << C::Dative << u"Иванову Ивану Ивановичу"_s;
+    QTest::newRow("accusative woman") << u"Иванова Мария Петровна"_s << C::Accusative << u"Иванову Марию Петровну"_s;
+    QTest::newRow("instrumental man") << u"Иванов Иван Иванович"_s << C::Instrumental
+                                      << u"Ивановым Иваном Ивановичем"_s;
+    QTest::newRow("prepositional woman") << u"Толстая Анна Львовна"_s << C::Prepositional
+                                         << u"Толстой Анне Львовне"_s;
+}
+
+void TestNameInflector::otherCases()
+{
+    QFETCH(QString, name);
+    QFETCH(NameInflector::Case, grammaticalCase);
+    QFETCH(QString, expected);
+    QCOMPARE(m_inflector->inflect(PersonName::parse(name), grammaticalCase).text(), expected);
+}
+
+void TestNameInflector::readsTheName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<PersonName::Gender>("gender");
+    using G = PersonName::Gender;
+    QTest::newRow("full") << u"Иванов Иван Иванович"_s << u"Иванов"_s << u"Иван"_s << u"И.И. Иванов"_s << G::Male;
+    QTest::newRow("given name first") << u"Мария Петровна Иванова"_s << u"Иванова"_s << u"Мария"_s
+                                      << u"М.П. Иванова"_s << G::Female;
+    QTest::newRow("initials after") << u"Петрова А.А."_s << u"Петрова"_s << u"А."_s << u"А.А. Петрова"_s
+                                    << G::Female;
+    QTest::newRow("initials glued") << u"Петров АА"_s << u"Петров"_s << u"А."_s << u"А.А. Петров"_s << G::Male;
+    QTest::newRow("initials before") << u"С.С.  Сидоров"_s << u"Сидоров"_s << u"С."_s << u"С.С. Сидоров"_s
+                                     << G::Male;
+    QTest::newRow("surname and name") << u"Липатов Иван"_s << u"Липатов"_s << u"Иван"_s << u"И. Липатов"_s
+                                      << G::Male;
+    QTest::newRow("surname only") << u"Шульц"_s << u"Шульц"_s << QString() << u"Шульц"_s << G::Unknown;
+    QTest::newRow("woman by her name") << u"Шульц Анна"_s << u"Шульц"_s << u"Анна"_s << u"А. Шульц"_s << G::Female;
+    QTest::newRow("man named Илья") << u"Шульц Илья"_s << u"Шульц"_s << u"Илья"_s << u"И. Шульц"_s << G::Male;
+    QTest::newRow("kyzy") << u"Алиева Айгюль Рашид кызы"_s << u"Алиева"_s << u"Айгюль"_s << u"А.Р. Алиева"_s
+                          << G::Female;
+}
+
+void TestNameInflector::readsTheName()
+{
+    QFETCH(QString, typed);
+    const PersonName name = PersonName::parse(typed);
+    QTEST(name.part(PersonName::Role::Last), "last");
+    QTEST(name.part(PersonName::Role::First), "first");
+    QTEST(name.signature(), "signature");
+    QTEST(name.gender(), "gender");
+}
+
+void TestNameInflector::badRulesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("not json") << "{lastname:"_ba;
+    QTest::newRow("not an object") << "[]"_ba;
+    QTest::newRow("no firstname") << R"({"lastname":{"suffixes":[]},"middlename":{"suffixes":[]}})"_ba;
+    QTest::newRow("four cases") << R"({"lastname":{"suffixes":[{"gender":"male","test":["в"],"mods":["а","у","а","ым"]}]},
+                                      "firstname":{"suffixes":[]},"middlename":{"suffixes":[]}})"_ba;
+    QTest::newRow("no gender") << R"({"lastname":{"suffixes":[{"test":["в"],"mods":["а","у","а","ым","е"]}]},
+                                     "firstname":{"suffixes":[]},"middlename":{"suffixes":[]}})"_ba;
+}
+
+void TestNameInflector::badRulesAreRefused()
+{
+    QFETCH(QByteArray, json);
+    const Expected<NameInflector> loaded = NameInflector::fromJson(json, u"rules.json"_s);
+    QVERIFY(!loaded);
+    QVERIFY2(loaded.error().contains(u"\"rules.json\" повреждён"_s), qPrintable(loaded.error()));
+    const Expected<NameInflector> missing = NameInflector::load(u"/nonexistent/rules.json"_s);
+    QVERIFY(!missing);
+    QCOMPARE(missing.kind(), ErrorKind::File);
+}
+
+void TestNameInflector::positions_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("genitive");
+    QTest::newRow("Генеральный директор") << u"Генеральный директор"_s << u"Генерального директора"_s;
+    QTest::newRow("генеральный  директор") << u"генеральный  директор"_s << u"Генерального директора"_s;
+    QTest::newRow("Директор") << u"Директор"_s << u"Директора"_s;
+    QTest::newRow("Управляющий") << u"Управляющий"_s << u"Управляющего"_s;
+    QTest::newRow("Президент") << u"Президент"_s << u"Президента"_s;
+    QTest::newRow("Индивидуальный предприниматель") << u"Индивидуальный предприниматель"_s
+                                                    << u"индивидуального предпринимателя"_s;
+    QTest::newRow("ИП") << u"ИП"_s << u"индивидуального предпринимателя"_s;
+    QTest::newRow("Ген. дир.") << u"Ген. дир."_s << u"Генерального директора"_s;
+    QTest::newRow("Председатель правления") << u"Председатель правления"_s << u"Председателя правления"_s;
+    QTest::newRow("not in the table: Директор по развитию") << u"Директор по развитию"_s
+                                                            << u"Директора по развитию"_s;
+    QTest::newRow("not in the table: Старший управляющий партнёр") << u"Старший управляющий партнёр"_s
+                                                                   << u"Старшего управляющего партнёра"_s;
+    QTest::newRow("not in the table: Начальник отдела продаж") << u"Начальник отдела продаж"_s
+                                                               << u"Начальника отдела продаж"_s;
+    QTest::newRow("not in the table: Глава") << u"Глава"_s << u"Главы"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestNameInflector::positions()
+{
+    QFETCH(QString, position);
+    QTEST(Signatory::positionGenitive(position), "genitive");
+}
+
+void TestNameInflector::splitsTheHeading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("position and full name") << u"Генеральный директор Иванов Иван Иванович"_s
+                                            << u"Генеральный директор"_s << u"Иванов Иван Иванович"_s;
+    QTest::newRow("with a colon") << u"Директор: Петрова А.А."_s << u"Директор"_s << u"Петрова А.А."_s;
+    QTest::newRow("initials before") << u"Директор по развитию И.И. Иванов"_s << u"Директор по развитию"_s
+                                     << u"И.И. Иванов"_s;
+    QTest::newRow("table position, surname only") << u"Президент Сидоров"_s << u"Президент"_s << u"Сидоров"_s;
+    QTest::newRow("name only") << u"Иванов Иван Иванович"_s << QString() << u"Иванов Иван Иванович"_s;
+    QTest::newRow("position only") << u"Генеральный директор"_s << u"Генеральный директор"_s << QString();
+}
+
+void TestNameInflector::splitsTheHeading()
+{
+    QFETCH(QString, text);
+    const Signatory::Heading heading = Signatory::split(text);
+    QTEST(heading.position, "position");
+    QTEST(heading.name, "name");
+}
+
+void TestNameInflector::proposals_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("firm");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("ogrn");
+    QTest::addColumn<QString>("director");
+    QTest::addColumn<QString>("basis");
+    QTest::addColumn<QString>("signature");
+    const QString certificate =
+        u"Свидетельства о государственной регистрации физического лица в качестве индивидуального предпринимателя"_s;
+    QTest::newRow("organisation") << u"Генеральный директор"_s << u"Иванов Иван Иванович"_s << u"ООО «Ромашка»"_s
+                                  << u"7701234560/770101001"_s << u"1027700123450"_s
+                                  << u"Генерального директора Иванова Ивана Ивановича"_s << u"Устава"_s
+                                  << u"И.И. Иванов"_s;
+    QTest::newRow("organisation, woman director") << u"Директор"_s << u"Смирнова Ольга Сергеевна"_s
+                                                  << u"ЗАО «Лютик»"_s << QString() << QString()
+                                                  << u"Директора Смирновой Ольги Сергеевны"_s << u"Устава"_s
+                                                  << u"О.С. Смирнова"_s;
+    QTest::newRow("sole trader from the firm's name") << QString() << QString() << u"ИП Липатов Иван Петрович"_s
+                                                      << u"780212345678"_s << u"304780000000012"_s
+                                                      << u"индивидуального предпринимателя Липатова Ивана Петровича"_s
+                                                      << certificate + u", ОГРНИП 304780000000012"_s
+                                                      << u"И.П. Липатов"_s;
+    QTest::newRow("sole trader by the INN alone") << QString() << u"Сидорова Анна Ивановна"_s << u"Сидорова"_s
+                                                  << u"780212345678"_s << QString()
+                                                  << u"индивидуального предпринимателя Сидоровой Анны Ивановны"_s
+                                                  << certificate << u"А.И. Сидорова"_s;
+    QTest::newRow("no position") << QString() << u"Петров Пётр"_s << u"ООО «Ромашка»"_s << QString() << QString()
+                                 << u"Петрова Петра"_s << u"Устава"_s << u"П. Петров"_s;
+    QTest::newRow("no name: only the basis") << u"Директор"_s << QString() << u"ООО «Ромашка»"_s << QString()
+                                             << QString() << QString() << u"Устава"_s << QString();
+    QTest::newRow("nothing at all") << QString() << QString() << QString() << QString() << QString() << QString()
+                                    << QString() << QString();
+}
+
+void TestNameInflector::proposals()
+{
+    QFETCH(QString, position);
+    QFETCH(QString, name);
+    QFETCH(QString, firm);
+    QFETCH(QString, inn);
+    QFETCH(QString, ogrn);
+    const Signatory::Proposal proposal =
+        Signatory::propose({position, name, firm, inn, ogrn}, &*m_inflector);
+    QTEST(proposal.director, "director");
+    QTEST(proposal.basis, "basis");
+    QTEST(proposal.signature, "signature");
+}
+
+void TestNameInflector::noRulesNoHeading()
+{
+    const Signatory::Proposal proposal =
+        Signatory::propose({u"Директор"_s, u"Иванов Иван Иванович"_s, u"ООО «Ромашка»"_s, {}, {}}, nullptr);
+    QCOMPARE(proposal.director, QString());
+    QCOMPARE(proposal.basis, u"Устава"_s);
+    QCOMPARE(proposal.signature, u"И.И. Иванов"_s);
+}
+
+QTEST_GUILESS_MAIN(TestNameInflector)
+#include "tst_name_inflector.moc"
