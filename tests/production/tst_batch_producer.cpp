@@ -3,6 +3,7 @@
 // unique names, offices killed or grown too big replaced, and kept copies.
 #include "batch_fixture.h"
 
+#include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "production/kept_documents.h"
 #include "production/office_pool.h"
@@ -64,8 +65,9 @@ void TestBatchProducer::initTestCase()
 {
     QVERIFY(m_folders.apply());
     OfficePool pool(1);
-    const bool started = pool.office(0).connect() != nullptr;
-    OFFICE_REQUIRE(started, pool.office(0).lastError());
+    MyWord probe(pool.office(0));
+    const bool started = probe.WordStart();
+    OFFICE_REQUIRE(started, probe.lastError());
     OFFICE_REQUIRE(havePdfToText(), u"pdftotext (poppler-utils) is missing"_s);
 }
 
