@@ -109,6 +109,17 @@ CREATE TABLE Значения (
     Значение TEXT COLLATE JETTEXT
 )
 ;
+CREATE TABLE Документы (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Контракт_ID INTEGER,
+    Формат VARCHAR(10),
+    Время DATETIME,
+    Пользователь VARCHAR(255) COLLATE JETTEXT,
+    Размер INTEGER,
+    SHA256 VARCHAR(64),
+    Данные BLOB
+)
+;
 CREATE INDEX Контракты_Фирма ON Контракты (Фирма_ID)
 ;
 CREATE INDEX Контракты_Клиент ON Контракты (Клиент_ID)
@@ -118,6 +129,8 @@ CREATE INDEX Контракты_Шаблон ON Контракты (Шаблон
 CREATE INDEX Контракты_Автор ON Контракты (Автор_ID)
 ;
 CREATE INDEX Значения_Контракт ON Значения (Контракт_ID, Переменная_ID)
+;
+CREATE INDEX Документы_Контракт ON Документы (Контракт_ID)
 ;
 CREATE INDEX Переменные_Шаблон ON Переменные (Шаблон_ID)
 ;

@@ -13,6 +13,15 @@
 // --in-order fills with one replace-all per placeholder, as before.
 //
 // usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]
+//
+// With --batch N it measures a batch instead, as the journal's "Экспорт..."
+// and `seprana-cli generate --out-dir` make it: N contracts on a pool of
+// offices (--offices K, default as many as cores), one file each, and prints
+//   batch docs=N seconds=S seconds_per_doc=S offices=K peak_office_mb=M
+// The offices are started before the clock starts (a program keeps them
+// warm); M is the most resident memory one office had between documents.
+//
+// usage: generation_bench --batch N [--format pdf|odt|docx] [--offices K] [--keep DIR]
 
 #include "common/app_settings.h"
 #include "data/ado_connection.h"
@@ -23,6 +32,9 @@
 #include "data/sample_template.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
+#include "production/batch_plan.h"
+#include "production/batch_producer.h"
+#include "production/office_pool.h"
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
@@ -188,6 +200,41 @@ double cold(Run &run, const QList<int> &ids)
     return timer.nsecsElapsed() / 1e9 / ids.size();
 }
 
+// The batch line, or a negative exit code's opposite on failure.
+int batch(AdoConnection &connection, const QString &dbPath, const QList<int> &ids, const QString &documentsFolder,
+          const QString &languageFolder, const QString &outFolder, BatchFormat format, int offices)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    OfficePool pool(offices);
+    // Warm offices, as the program keeps them.
+    for (int i = 0; i < pool.size(); ++i)
+        pool.office(i).startInBackground();
+    for (int i = 0; i < pool.size(); ++i) {
+        MyWord word(pool.office(i));
+        if (!word.WordStart()) {
+            err << "generation_bench: " << word.lastError() << '\n';
+            return 1;
+        }
+    }
+    BatchTask task;
+    task.format = format;
+    task.outputFolder = outFolder;
+    const QVector<BatchItem> items = BatchPlan::make(connection, ids, task);
+    BatchProducer producer(pool, dbPath, documentsFolder, languageFolder);
+    const BatchSummary summary = producer.run(items, task);
+    for (const BatchResult &result : summary.results) {
+        if (!result.done) {
+            err << "generation_bench: contract " << result.contractId << ": " << result.reason << '\n';
+            return 1;
+        }
+    }
+    out << "batch docs=" << summary.doneCount() << " seconds=" << QString::number(summary.seconds, 'f', 2)
+        << " seconds_per_doc=" << QString::number(summary.seconds / std::max(1, summary.doneCount()), 'f', 3)
+        << " offices=" << pool.size() << " peak_office_mb=" << summary.peakOfficeMb << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -200,6 +247,9 @@ int main(int argc, char *argv[])
     QString mode = u"both"_s;
     QString keep;
     bool inOrder = false;
+    int batchDocs = 0;
+    int offices = 0;
+    BatchFormat format = BatchFormat::Pdf;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -211,8 +261,19 @@ int main(int argc, char *argv[])
             keep = args.at(++i);
         } else if (arg == u"--in-order"_s) {
             inOrder = true;
+        } else if (arg == u"--batch"_s && i + 1 < args.size()) {
+            batchDocs = args.at(++i).toInt();
+            if (batchDocs < 1) {
+                err << "generation_bench: --batch must be at least 1\n";
+                return 2;
+            }
+        } else if (arg == u"--offices"_s && i + 1 < args.size()) {
+            offices = args.at(++i).toInt();
+        } else if (arg == u"--format"_s && i + 1 < args.size() && BatchFormats::fromName(args.at(i + 1))) {
+            format = *BatchFormats::fromName(args.at(++i));
         } else {
-            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n";
+            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n"
+                   "       generation_bench --batch N [--format pdf|odt|docx] [--offices K] [--keep DIR]\n";
             return 2;
         }
     }
@@ -231,6 +292,13 @@ int main(int argc, char *argv[])
         DatabaseBuilder::createSupplied(dbPath, AppSettings::builtInDefaultPassword());
         AdoConnection connection(u"bench"_s);
         connection.open(dbPath);
+        if (batchDocs > 0) {
+            const QList<int> batchIds = makeContracts(connection, batchDocs);
+            const QString outFolder = keep.isEmpty() ? scratch.filePath(u"out"_s) : keep;
+            QDir().mkpath(outFolder);
+            return batch(connection, dbPath, batchIds, scratch.filePath(u"QV"_s), app.applicationDirPath(),
+                         outFolder, format, offices > 0 ? offices : OfficePool::defaultSize());
+        }
         const QList<int> ids = makeContracts(connection, docs);
 
         Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),

@@ -37,3 +37,17 @@ QString AppSettings::builtInDefaultPassword()
 {
     return QStringLiteral("sepadmin");
 }
+
+bool AppSettings::keepDocuments() const
+{
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Documents/Keep"), true).toBool();
+}
+
+int AppSettings::officeLimit() const
+{
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    bool ok = false;
+    const int limit = ini.value(QStringLiteral("Documents/Offices"), 0).toInt(&ok);
+    return ok && limit > 0 ? limit : 0;
+}

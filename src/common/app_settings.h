@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// config.ini in the program's folder: [Common] DataBasePath, and the
+// config.ini in the program's folder: [Common] DataBasePath, the
 // password the login window pre-fills on a demonstration database
-// ([Login] DefaultPassword).
+// ([Login] DefaultPassword), and how documents are produced ([Documents]).
 class AppSettings
 {
 public:
@@ -20,6 +20,14 @@ public:
     bool setDataBasePath(const QString &path);
 
     QString defaultPassword() const;
+
+    // [Documents] Keep: whether every exported or printed document is kept
+    // in the database (default yes; 0 turns it off).
+    bool keepDocuments() const;
+    // [Documents] Offices: how many offices a batch may run at once, no
+    // more than the machine has cores (0 or missing: as many as cores; 1:
+    // one office, as for a single document).
+    int officeLimit() const;
 
     // The built-in default: eight lower-case Latin letters, the same as the
     // supplied administrator's password.
