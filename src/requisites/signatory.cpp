@@ -206,7 +206,17 @@ bool isGenitive(const QString &heading)
         if (lowered.startsWith(genitive))
             return true;
     }
-    return false;
+    const QStringList words = lowered.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return false;
+    // An adjective in front already agrees ("Старшего менеджера"), or the
+    // patronymic at the end is declined ("… Ивановича", "… Ивановны").
+    const QString &first = words.constFirst();
+    if (first.size() > 4 && (first.endsWith(u"ого") || first.endsWith(u"его")))
+        return true;
+    const QString &last = words.constLast();
+    return last.size() > 5
+           && (last.endsWith(u"вича") || last.endsWith(u"ьича") || last.endsWith(u"вны") || last.endsWith(u"чны"));
 }
 
 bool isSoleTrader(const Sources &sources)

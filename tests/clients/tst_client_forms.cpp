@@ -748,6 +748,9 @@ void TestClientForms::proposeButton_data()
         << u"Свидетельства о государственной регистрации физического лица в качестве индивидуального "
            "предпринимателя"_s
         << u"С.С. Сидоров"_s;
+    QTest::newRow("heading already in the genitive is not declined again")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Начальника отдела Иванова Ивана Ивановича"_s}
+        << u"Начальника отдела Иванова Ивана Ивановича"_s << u"Устава"_s << QString();
     QTest::newRow("filled fields stay")
         << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Генерального директора Иванова И.И."_s,
                        u"ClientBasis=Доверенности № 5"_s, u"DirMark=Иванов И.И."_s}

@@ -26,6 +26,8 @@ private slots:
     void positions();
     void splitsTheHeading_data();
     void splitsTheHeading();
+    void knowsAHeadingInTheGenitive_data();
+    void knowsAHeadingInTheGenitive();
     void proposals_data();
     void proposals();
     void noRulesNoHeading();
@@ -231,6 +233,27 @@ void TestNameInflector::splitsTheHeading()
     const Signatory::Heading heading = Signatory::split(text);
     QTEST(heading.position, "position");
     QTEST(heading.name, "name");
+}
+
+void TestNameInflector::knowsAHeadingInTheGenitive_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("genitive");
+    QTest::newRow("table position") << u"Генерального директора Иванова И.И."_s << true;
+    QTest::newRow("sole trader") << u"индивидуального предпринимателя Липатова"_s << true;
+    QTest::newRow("adjective in front") << u"Старшего менеджера Петрова П.П."_s << true;
+    QTest::newRow("patronymic declined") << u"Начальника отдела Иванова Ивана Ивановича"_s << true;
+    QTest::newRow("woman's patronymic declined") << u"Начальника отдела Ивановой Марии Петровны"_s << true;
+    QTest::newRow("nominative") << u"Генеральный директор Иванов Иван Иванович"_s << false;
+    QTest::newRow("nominative woman") << u"Начальник отдела Иванова Мария Петровна"_s << false;
+    QTest::newRow("name only") << u"Иванов Иван Иванович"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestNameInflector::knowsAHeadingInTheGenitive()
+{
+    QFETCH(QString, heading);
+    QTEST(Signatory::isGenitive(heading), "genitive");
 }
 
 void TestNameInflector::proposals_data()
