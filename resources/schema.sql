@@ -109,6 +109,18 @@ CREATE TABLE Значения (
     Значение TEXT COLLATE JETTEXT
 )
 ;
+-- The Bank of Russia's БИК directory as last imported: one row per БИК,
+-- replaced whole by every import. Закрыт marks a participant the directory
+-- lists as excluded.
+CREATE TABLE Банки (
+    БИК VARCHAR(9) PRIMARY KEY,
+    Наименование VARCHAR(255),
+    ТипПункта VARCHAR(50),
+    Пункт VARCHAR(255),
+    КС VARCHAR(20),
+    Закрыт BOOLEAN DEFAULT FALSE
+)
+;
 CREATE INDEX Контракты_Фирма ON Контракты (Фирма_ID)
 ;
 CREATE INDEX Контракты_Клиент ON Контракты (Клиент_ID)
