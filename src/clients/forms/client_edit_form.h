@@ -88,6 +88,8 @@ private:
     void fillGroups();
     void setFields(const ClientRecord &record);
     void clearFields();
+    // Another active client with this ИНН: the user says whether to save.
+    bool confirmSameInn(const QString &name);
 
     ClientStore m_store;
     Seams m_seams;
