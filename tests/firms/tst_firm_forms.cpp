@@ -6,6 +6,8 @@
 
 #include "registers/typed_length.h"
 #include "requisites/forms/requisites_editor.h"
+#include "banks/bank_store.h"
+#include "support/ed807_fixture.h"
 #include "support/fake_seams.h"
 #include "support/tab_chain.h"
 #include "support/test_database.h"
@@ -31,6 +33,7 @@ private slots:
     void cardLayout();
     void equalisers_data();
     void equalisers();
+    void bankFromTheDirectory();
 };
 
 void TestFirmForms::storedTextsSurviveAnUnchangedSave()
@@ -180,6 +183,24 @@ void TestFirmForms::equalisers()
     equal->click();
     for (int i = 0; i < columns.size(); ++i)
         QCOMPARE(card.field(columns.at(i))->text(), after.at(i));
+}
+
+// The firm card shares the editor's use of the БИК directory: a typed БИК
+// fills the bank, a closed bank is marked.
+void TestFirmForms::bankFromTheDirectory()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TPersonalDataForm card(db.connection(), fakes.seams());
+    QList<BankEntry> banks = Ed807Fixture::sampleBanks();
+    QVERIFY(BankStore(db.connection()).replaceAll(banks));
+    QLineEdit *bik = card.field(u"BIK"_s);
+    QTest::keyClicks(bik, banks.at(2).bik);
+    QCOMPARE(card.field(u"BankName"_s)->text(), u"АО \"ТЕСТБАНК-3\", пгт Ильский"_s);
+    QCOMPARE(card.field(u"CorAccount"_s)->text(), banks.at(2).corAccount);
+    bik->clear();
+    QTest::keyClicks(bik, u"044525999"_s);
+    QVERIFY(card.requisites()->problemOf(bik).contains(u"закрыт"_s));
 }
 
 QTEST_MAIN(TestFirmForms)
