@@ -157,6 +157,13 @@ void TestRequisitesEditor::bankDirectoryFillsAndMarks()
     QCOMPARE(editor.problemOf(bank), QString());
     QCOMPARE(editor.problemOf(cor), QString());
 
+    // Pasted into an empty card: filled as when typed.
+    editor.clear();
+    QApplication::clipboard()->setText(banks.at(5).bik);
+    bik->paste();
+    QCOMPARE(bank->text(), banks.at(5).cardName());
+    QCOMPARE(cor->text(), banks.at(5).corAccount);
+
     // The account key check stays beside the directory's word.
     account->setText(u"40702810200000012345"_s);
     QVERIFY2(editor.problemOf(account).contains(u"контрольный ключ"_s), qPrintable(editor.problemOf(account)));
