@@ -118,6 +118,16 @@ CREATE TABLE Документы (
     Размер INTEGER,
     SHA256 VARCHAR(64),
     Данные BLOB
+-- The Bank of Russia's БИК directory as last imported: one row per БИК,
+-- replaced whole by every import. Закрыт marks a participant the directory
+-- lists as excluded.
+CREATE TABLE Банки (
+    БИК VARCHAR(9) PRIMARY KEY,
+    Наименование VARCHAR(255),
+    ТипПункта VARCHAR(50),
+    Пункт VARCHAR(255),
+    КС VARCHAR(20),
+    Закрыт BOOLEAN DEFAULT FALSE
 )
 ;
 CREATE INDEX Контракты_Фирма ON Контракты (Фирма_ID)

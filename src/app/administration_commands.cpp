@@ -1,12 +1,14 @@
 #include "app/administration_commands.h"
 
 #include "app/data_base_path_form.h"
+#include "banks/bank_import.h"
 #include "data/ado_connection.h"
 #include "data/database_compactor.h"
 #include "users/forms/user_manager_form.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QProgressDialog>
 
 AdministrationCommands::AdministrationCommands(AdoConnection &connection, const AppContext &context,
                                                QWidget *window)
@@ -48,4 +50,53 @@ void AdministrationCommands::CompressDBBtnClick(const QString &databasePath)
     } else {
         m_seams.messages->information(m_window, QStringLiteral("Сообщение"), DatabaseCompactor::describe(*sizes));
     }
+}
+
+namespace {
+
+// The busy cursor for as long as the import runs, whatever way it ends.
+struct BusyCursor
+{
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+void AdministrationCommands::importBankDirectory()
+{
+    const QString caption = QStringLiteral("Справочник банков");
+    const QString path = m_seams.files->openFileName(
+        m_window, QStringLiteral("Укажите файл справочника БИК Банка России..."),
+        QStringLiteral("Справочник БИК (*.zip *.xml *.ZIP *.XML);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+
+    QProgressDialog progress(QStringLiteral("Загрузка справочника БИК..."), QStringLiteral("Отмена"), 0, 0, m_window);
+    progress.setObjectName(QStringLiteral("BankImportProgress"));
+    progress.setWindowTitle(caption);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    const auto step = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
+    const auto imported = [&] {
+        const BusyCursor busy;
+        return BankImport::importFile(m_connection, path, step);
+    }();
+    progress.close();
+    if (!imported) {
+        if (imported.kind() == ErrorKind::File)
+            m_seams.messages->error(m_window, QStringLiteral("Ошибка"), imported.error());
+        else
+            m_seams.messages->information(m_window, caption, imported.error());
+        return;
+    }
+    m_seams.messages->information(m_window, caption, BankImport::describe(*imported));
 }

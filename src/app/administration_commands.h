@@ -9,7 +9,7 @@ class TDataBasePathForm;
 class TUserManagerForm;
 
 // The journal window's administration: "Пользователи", "Расположение базы
-// данных" and "Сжать и восстановить базу данных...". A restricted status
+// данных", "Сжать и восстановить базу данных..." and "Справочник банков...". A restricted status
 // never reaches them: the frame removes their commands at login.
 class AdministrationCommands : public QObject
 {
@@ -28,6 +28,12 @@ public:
     // much smaller the file became; a failure is shown and leaves the file
     // as it was. An empty path means the connection's own file.
     void CompressDBBtnClick(const QString &databasePath);
+
+    // Imports the Bank of Russia's БИК directory from a file the user picks
+    // (the ED807 XML or its .zip), with progress and "Отмена"; ends with
+    // how many banks were read, added, changed and closed. A broken file or
+    // a stop leaves the stored directory as it was.
+    void importBankDirectory();
 
     TUserManagerForm *usersForm() const { return m_users; }
     TDataBasePathForm *dataBasePathForm() const { return m_dataBasePath; }

@@ -170,12 +170,14 @@ void TMainForm::connectAdministrationCommands()
 {
     m_administration = new AdministrationCommands(m_connection, m_context, this);
     connect(m_administration, &AdministrationCommands::databaseSwitched, this, &TMainForm::databaseSwitched);
-    enable({Command::Users, Command::DatabaseLocation, Command::CompactDatabase});
+    enable({Command::Users, Command::DatabaseLocation, Command::CompactDatabase, Command::BankDirectory});
     connect(command(Command::Users), &QAction::triggered, m_administration, &AdministrationCommands::showUsers);
     connect(command(Command::DatabaseLocation), &QAction::triggered, m_administration,
             &AdministrationCommands::showDatabaseLocation);
     connect(command(Command::CompactDatabase), &QAction::triggered, m_administration,
             [this] { m_administration->CompressDBBtnClick(m_databasePath); });
+    connect(command(Command::BankDirectory), &QAction::triggered, m_administration,
+            &AdministrationCommands::importBankDirectory);
 }
 
 void TMainForm::connectContractCommands()
@@ -216,7 +218,8 @@ void TMainForm::applyUser(const CurrentUser &user)
     m_administration->setCurrentUserId(user.id);
     if (user.isRestricted()) {
         for (Command which : {Command::DeleteContract, Command::Firms, Command::Templates, Command::Users,
-                              Command::DatabaseLocation, Command::CompactDatabase, Command::StandardVariables})
+                              Command::DatabaseLocation, Command::CompactDatabase, Command::BankDirectory,
+                              Command::StandardVariables})
             removeCommand(command(which));
         removeCommand(m_adminMenu->menuAction());
         removeCommand(m_databaseMenu->menuAction());

@@ -48,6 +48,7 @@ public:
         Users,
         DatabaseLocation,
         CompactDatabase,
+        BankDirectory,
         StandardVariables,
         Filter,
         CancelFilter,

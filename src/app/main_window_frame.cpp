@@ -79,6 +79,8 @@ void TMainForm::createCommands()
         {Command::DatabaseLocation, u"DBPathBtn", u"Расположение базы данных", u"Расположение базы данных", {}},
         {Command::CompactDatabase, u"CompressDBBtn", u"Сжать и восстановить базу данных...",
          u"Сжать и восстановить базу данных", {}},
+        {Command::BankDirectory, u"BankDirectoryBtn", u"Справочник банков...",
+         u"Загрузить справочник БИК Банка России", {}},
         {Command::StandardVariables, u"StandardVariablesBtn", u"Стандартные переменные", u"Стандартные переменные",
          {}},
         {Command::Filter, u"FilterBtn", u"Фильтр...", u"Фильтр", {}, QStyle::SP_FileDialogListView},
@@ -138,6 +140,8 @@ void TMainForm::createMenus()
     m_databaseMenu = m_adminMenu->addMenu(QStringLiteral("База данных"));
     m_databaseMenu->setObjectName(QStringLiteral("DataBaseSub"));
     m_databaseMenu->addActions({command(Command::DatabaseLocation), command(Command::CompactDatabase)});
+    m_databaseMenu->addSeparator();
+    m_databaseMenu->addAction(command(Command::BankDirectory));
 
     QMenu *serviceMenu = bar->addMenu(QStringLiteral("Сервис"));
     serviceMenu->setObjectName(QStringLiteral("ServiceSub"));

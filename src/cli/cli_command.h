@@ -23,3 +23,4 @@ int runCompact(const QStringList &args, CliStreams io);
 int runCheck(const QStringList &args, CliStreams io);
 int runContract(const QStringList &args, CliStreams io);
 int runDocuments(const QStringList &args, CliStreams io);
+int runBanks(const QStringList &args, CliStreams io);

@@ -16,6 +16,7 @@ struct Command
 };
 
 const Command kCommands[] = {
+    {"banks", &runBanks, "import the Bank of Russia's BIK directory, look a bank up"},
     {"check", &runCheck, "check a database file"},
     {"compact", &runCompact, "compact the database file in place"},
     {"contract", &runContract, "save a new contract to the journal, as the wizard does"},

@@ -1,5 +1,7 @@
 #include "clients/category_store.h"
 
+#include "common/russian_plural.h"
+
 #include "clients/client_messages.h"
 
 #include "data/ado_connection.h"
@@ -84,4 +86,33 @@ void CategoryStore::remove(const QString &name)
     query.setText(QStringLiteral("DELETE FROM Группы WHERE Наименование=:Наименование"));
     query.paramByName(QStringLiteral("Наименование")).setValue(name);
     query.execSql();
+}
+
+int CategoryStore::clientsUsing(const QString &name) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT COUNT(*) AS Число FROM Клиенты WHERE Группа_ID IN "
+                                 "(SELECT ID FROM Группы WHERE Наименование=:Наименование)"));
+    query.paramByName(QStringLiteral("Наименование")).setValue(name);
+    query.open();
+    return query.fieldByName(QStringLiteral("Число")).asInteger();
+}
+
+QString CategoryStore::removalQuestion(const QString &name) const
+{
+    const QString question = QStringLiteral("Вы действительно хотите удалить группу?");
+    const int clients = clientsUsing(name);
+    if (clients == 0)
+        return question;
+    const QString consequence = clients == 1
+        ? QStringLiteral("Он останется в базе без категории: в журнале его нельзя будет отобрать по категории, а "
+                         "его карточку можно будет сохранить, только выбрав ему новую категорию.")
+        : QStringLiteral("Они останутся в базе без категории: в журнале их нельзя будет отобрать по категории, а "
+                         "карточку такого клиента можно будет сохранить, только выбрав ему новую категорию.");
+    return QStringLiteral("В категории «%1» %2. %3\n")
+               .arg(name,
+                    RussianPlural::count(clients, QStringLiteral("клиент"), QStringLiteral("клиента"),
+                                         QStringLiteral("клиентов")),
+                    consequence)
+        + question;
 }

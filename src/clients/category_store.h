@@ -34,6 +34,13 @@ public:
     Outcome rename(const QString &oldName, const QString &newName);
     void remove(const QString &name);
 
+    // How many clients (active or deleted) are in the category of that
+    // name; 0 when there is no such category.
+    int clientsUsing(const QString &name) const;
+    // The question before deleting it: with clients in it, how many and
+    // what becomes of them.
+    QString removalQuestion(const QString &name) const;
+
 private:
     AdoConnection &m_connection;
 };

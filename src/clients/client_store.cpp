@@ -7,6 +7,7 @@
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
+#include "requisites/party_requisites.h"
 
 namespace {
 
@@ -150,4 +151,73 @@ int ClientStore::deactivate(const QString &name)
     query.setText(QStringLiteral("update Клиенты set Активно=False WHERE Организация=:Организация and Активно=True"));
     query.paramByName(QStringLiteral("Организация")).setValue(name);
     return query.execSql();
+}
+
+namespace {
+
+// The КПП part, empty when the code gives none.
+QString kppOf(const InnKpp &code)
+{
+    return code.kpp == u"0" ? QString() : code.kpp.trimmed();
+}
+
+} // namespace
+
+QList<ClientStore::ListEntry> ClientStore::listEntries(bool withDeactivated) const
+{
+    AdoQuery query(m_connection);
+    query.setText(withDeactivated ? QStringLiteral("SELECT ID, Организация, ИННКПП, Активно FROM Клиенты")
+                                  : QStringLiteral("SELECT ID, Организация, ИННКПП, Активно FROM Клиенты where Активно=True"));
+    query.open();
+    QList<ListEntry> entries;
+    for (; !query.eof(); query.next()) {
+        entries.append(ListEntry{query.fieldByName(QStringLiteral("ID")).asInteger(),
+                                 query.fieldByName(QStringLiteral("Организация")).asString(),
+                                 InnKpp::split(query.fieldByName(QStringLiteral("ИННКПП")).asString()).inn.trimmed(),
+                                 query.fieldByName(QStringLiteral("Активно")).asBoolean()});
+    }
+    return entries;
+}
+
+QList<ClientStore::ListEntry> ClientStore::sameInn(const ClientRecord &record) const
+{
+    const InnKpp own = InnKpp::split(record.innKpp);
+    const QString inn = own.inn.trimmed();
+    if (inn.isEmpty())
+        return {};
+    const QString kpp = kppOf(own);
+    // The ИНН opens the column's text; the exact comparison follows.
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID, Организация, ИННКПП FROM Клиенты WHERE Активно=True and ID<>:ID "
+                                 "and ИННКПП LIKE :ИННКПП ORDER BY ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(record.id);
+    query.paramByName(QStringLiteral("ИННКПП")).setValue(inn + u'%');
+    query.open();
+    QList<ListEntry> found;
+    for (; !query.eof(); query.next()) {
+        const InnKpp other = InnKpp::split(query.fieldByName(QStringLiteral("ИННКПП")).asString());
+        if (other.inn.trimmed() != inn)
+            continue;
+        const QString otherKpp = kppOf(other);
+        if (!kpp.isEmpty() && !otherKpp.isEmpty() && kpp != otherKpp)
+            continue;
+        found.append(ListEntry{query.fieldByName(QStringLiteral("ID")).asInteger(),
+                               query.fieldByName(QStringLiteral("Организация")).asString(), inn, true});
+    }
+    return found;
+}
+
+Outcome ClientStore::restore(int id)
+{
+    const std::optional<ClientRecord> client = byId(id);
+    if (!client)
+        return Failure{QStringLiteral("Клиент с кодом %1 не найден: возможно, его уже удалили.").arg(id),
+                       ErrorKind::NotFound};
+    if (activeNameTaken(client->organization))
+        return Failure{ClientMessages::duplicateClient(), ErrorKind::Duplicate};
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("update Клиенты set Активно=True WHERE ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.execSql();
+    return {};
 }

@@ -46,6 +46,26 @@ public:
     // Deactivates every active client of that name; returns how many.
     int deactivate(const QString &name);
 
+    // One entry of the register's list.
+    struct ListEntry
+    {
+        int id = 0;
+        QString name;
+        QString inn; // the ИНН part of ИННКПП, searched but not shown
+        bool active = true;
+    };
+    // The active clients, and the deactivated ones too when asked.
+    QList<ListEntry> listEntries(bool withDeactivated) const;
+
+    // The other active clients (not record.id) with the record's ИНН and,
+    // when both give one, its КПП: branches share an ИНН but not a КПП,
+    // a duplicate shares both. Empty for a record without an ИНН.
+    QList<ListEntry> sameInn(const ClientRecord &record) const;
+
+    // Makes a deactivated client active again; refused when an active
+    // client has its name now.
+    Outcome restore(int id);
+
 private:
     Expected<int> groupIdOf(const ClientRecord &record, const QString &groupName) const;
     Outcome unchangedSince(const ClientRecord &opened) const;

@@ -73,4 +73,41 @@ void createSupplied(const QString &path, const QString &adminPassword)
     }
 }
 
+bool hasTable(AdoConnection &connection, const QString &table)
+{
+    return connection.database().tables().contains(table, Qt::CaseInsensitive);
+}
+
+void createTableIfMissing(AdoConnection &connection, const QString &table)
+{
+    if (hasTable(connection, table))
+        return;
+    QFile schema(QStringLiteral(":/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("В программе нет описания базы данных (schema.sql): программа собрана неправильно."));
+    // The table's statement and those of its indexes, as applySchema would
+    // run them.
+    const QRegularExpression ofTable(QStringLiteral("^CREATE (TABLE %1 \\(|INDEX \\S+ ON %1 \\()")
+                                         .arg(QRegularExpression::escape(table)));
+    QStringList wanted;
+    for (const QString &raw : QString::fromUtf8(schema.readAll()).split(QRegularExpression(QStringLiteral("\\n;\\s*\\n")))) {
+        QStringList lines;
+        for (const QString &line : raw.split(u'\n')) {
+            if (!line.trimmed().startsWith(QStringLiteral("--")))
+                lines.append(line);
+        }
+        const QString statement = lines.join(u'\n').trimmed();
+        if (ofTable.match(statement).hasMatch())
+            wanted.append(statement);
+    }
+    if (wanted.isEmpty())
+        throw DatabaseError(QStringLiteral("В описании базы данных нет таблицы «%1»: программа собрана неправильно.").arg(table));
+    AdoQuery query(connection);
+    for (const QString &statement : wanted) {
+        query.clear();
+        query.setText(statement);
+        query.execSql();
+    }
+}
+
 } // namespace DatabaseBuilder

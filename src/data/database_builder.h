@@ -19,4 +19,11 @@ void createSupplied(const QString &path, const QString &adminPassword);
 // Runs the schema on an open, empty connection.
 void applySchema(AdoConnection &connection);
 
+// Does the open database hold that table?
+bool hasTable(AdoConnection &connection, const QString &table);
+// Creates a table a file made by an older program lacks, with its indexes,
+// as the schema describes it; nothing when the table is there. Throws
+// DatabaseError when the schema has no such table.
+void createTableIfMissing(AdoConnection &connection, const QString &table);
+
 } // namespace DatabaseBuilder

@@ -9,13 +9,27 @@ namespace ListSearchRules {
 
 namespace {
 
-int matchFrom(const QStringList &entries, int start, const QString &text)
+bool keyMatches(const QList<QStringList> &keys, int row, const QString &wanted)
+{
+    if (row >= keys.size())
+        return false;
+    for (const QString &key : keys.at(row)) {
+        if (key.toLower().contains(wanted))
+            return true;
+    }
+    return false;
+}
+
+int matchFrom(const QStringList &entries, int start, const QString &text, const QList<QStringList> &keys)
 {
     if (text.isEmpty())
         return -1;
     const QString wanted = text.toLower();
+    // A key is typed without blanks round it ("7707083893 " finds it too).
+    const QString wantedKey = wanted.trimmed();
     for (int row = std::max(start, 0); row < entries.size(); ++row) {
-        if (entries.at(row).toLower().contains(wanted))
+        if (entries.at(row).toLower().contains(wanted)
+            || (!wantedKey.isEmpty() && keyMatches(keys, row, wantedKey)))
             return row;
     }
     return -1;
@@ -23,14 +37,14 @@ int matchFrom(const QStringList &entries, int start, const QString &text)
 
 } // namespace
 
-int firstMatch(const QStringList &entries, const QString &text)
+int firstMatch(const QStringList &entries, const QString &text, const QList<QStringList> &keys)
 {
-    return matchFrom(entries, 0, text);
+    return matchFrom(entries, 0, text, keys);
 }
 
-int nextMatch(const QStringList &entries, int current, const QString &text)
+int nextMatch(const QStringList &entries, int current, const QString &text, const QList<QStringList> &keys)
 {
-    return matchFrom(entries, current < 0 ? 0 : current + 1, text);
+    return matchFrom(entries, current < 0 ? 0 : current + 1, text, keys);
 }
 
 } // namespace ListSearchRules
@@ -47,12 +61,12 @@ ListSearch::ListSearch(QLineEdit *field, QAbstractButton *next, QListWidget *lis
 
 void ListSearch::searchChanged()
 {
-    select(ListSearchRules::firstMatch(entries(), m_field->text()));
+    select(ListSearchRules::firstMatch(entries(), m_field->text(), keys()));
 }
 
 void ListSearch::nextClicked()
 {
-    select(ListSearchRules::nextMatch(entries(), m_list->currentRow(), m_field->text()));
+    select(ListSearchRules::nextMatch(entries(), m_list->currentRow(), m_field->text(), keys()));
 }
 
 bool ListSearch::eventFilter(QObject *watched, QEvent *event)
@@ -76,6 +90,14 @@ QStringList ListSearch::entries() const
     for (int row = 0; row < m_list->count(); ++row)
         texts.append(m_list->item(row)->text());
     return texts;
+}
+
+QList<QStringList> ListSearch::keys() const
+{
+    QList<QStringList> all;
+    for (int row = 0; row < m_list->count(); ++row)
+        all.append(m_list->item(row)->data(KeysRole).toStringList());
+    return all;
 }
 
 void ListSearch::select(int row)

@@ -1,5 +1,7 @@
 #include "templates/template_store.h"
 
+#include "common/russian_plural.h"
+
 #include "templates/template_messages.h"
 
 #include "common/edit_conflict.h"
@@ -152,6 +154,34 @@ void TemplateStore::remove(int id)
     query.setText(QStringLiteral("DELETE FROM Шаблоны WHERE ID=:ID"));
     query.paramByName(QStringLiteral("ID")).setValue(id);
     query.execSql();
+}
+
+int TemplateStore::contractsUsing(int id) const
+{
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT COUNT(*) AS Число FROM Контракты WHERE Шаблон_ID=:ID"));
+    query.paramByName(QStringLiteral("ID")).setValue(id);
+    query.open();
+    return query.fieldByName(QStringLiteral("Число")).asInteger();
+}
+
+QString TemplateStore::removalQuestion(int id, const QString &title) const
+{
+    const QString question = QStringLiteral("Вы действительно хотите удалить шаблон?");
+    const int contracts = contractsUsing(id);
+    if (contracts == 0)
+        return question;
+    const bool one = contracts % 10 == 1 && contracts % 100 != 11;
+    const bool single = contracts == 1;
+    return QStringLiteral("По шаблону «%1» %2 %3. После удаления шаблона %4 из журнала и %5 "
+                          "нельзя будет сформировать; %6 в базе данных.\n")
+               .arg(title, one ? QStringLiteral("составлен") : QStringLiteral("составлено"),
+                    RussianPlural::count(contracts, QStringLiteral("договор"), QStringLiteral("договора"),
+                                                QStringLiteral("договоров")),
+                    single ? QStringLiteral("он пропадёт") : QStringLiteral("они пропадут"),
+                    single ? QStringLiteral("его документ") : QStringLiteral("их документы"),
+                    single ? QStringLiteral("запись останется") : QStringLiteral("записи останутся"))
+        + question;
 }
 
 QByteArray TemplateStore::document(int id) const

@@ -61,6 +61,11 @@ public:
     // Removes the template only: its variables and the contracts made from
     // it stay.
     void remove(int id);
+    // How many contracts of the journal were made from the template.
+    int contractsUsing(int id) const;
+    // The question before deleting it: with contracts made from it, how
+    // many and what becomes of them.
+    QString removalQuestion(int id, const QString &title) const;
 
     // The stored document; empty when there is none.
     QByteArray document(int id) const;

@@ -17,10 +17,13 @@
 #include "users/forms/user_manager_form.h"
 #include "users/user_messages.h"
 #include "app/login_check.h"
+#include "banks/bank_store.h"
+#include "support/ed807_fixture.h"
 #include "support/fake_seams.h"
 #include "support/test_database.h"
 #include "common/app_settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -91,6 +94,7 @@ private slots:
     void switchingShowsAndActsOnTheNewFile();
     void switchingToBrokenCodesWarns();
     void compactingFromTheJournal();
+    void bankDirectoryFromTheJournal();
 };
 
 void TestAdminWindows::firmCardCreatesEditsAndRefuses()
@@ -478,6 +482,55 @@ void TestAdminWindows::compactingFromTheJournal()
              qPrintable(program.texts().join(u'\n')));
     QCOMPARE(QFileInfo(program.db).size(), held);
     QVERIFY(form.connection().isConnected());
+}
+
+// "Справочник банков...": the file asked for, the directory imported with
+// the summary shown; a broken file is an error that changes nothing; no
+// file chosen, nothing happens.
+void TestAdminWindows::bankDirectoryFromTheJournal()
+{
+    Program program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    QAction *command = form.command(Command::BankDirectory);
+    QCOMPARE(command->text(), u"Справочник банков..."_s);
+    QVERIFY(command->isEnabled());
+
+    command->trigger(); // the file dialog cancelled
+    QVERIFY(program.fakes.messages.shown.isEmpty());
+
+    const QList<BankEntry> banks = Ed807Fixture::sampleBanks();
+    const QString zipPath = program.dir.filePath(u"20260917ED01OSBR.zip"_s);
+    QFile zip(zipPath);
+    QVERIFY(zip.open(QIODevice::WriteOnly));
+    zip.write(Ed807Fixture::zip({{u"20260917_ED807_full.xml"_s,
+                                  Ed807Fixture::encoded(Ed807Fixture::directoryXml(banks),
+                                                        Ed807Fixture::Encoding::Windows1251)}}));
+    zip.close();
+    program.fakes.files.answers.enqueue(zipPath);
+    command->trigger();
+    QCOMPARE(program.fakes.messages.shown.size(), 1);
+    QCOMPARE(program.fakes.messages.shown.last().kind, u"information"_s);
+    QCOMPARE(program.fakes.messages.shown.last().caption, u"Справочник банков"_s);
+    QCOMPARE(program.fakes.messages.shown.last().text,
+             u"Справочник БИК от 16.09.2026\nПрочитано банков: 32\nДобавлено: 32\nИзменено: 0\nЗакрыто: 1"_s);
+    QCOMPARE(BankStore(form.connection()).count(), 32);
+    // The progress window is gone, the cursor is the user's again.
+    QVERIFY(!QApplication::overrideCursor());
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(top->objectName() != u"BankImportProgress"_s || !top->isVisible());
+
+    const QString broken = program.dir.filePath(u"broken.xml"_s);
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\"><BICDirectoryEntry BIC=\"0445\">");
+    file.close();
+    program.fakes.files.answers.enqueue(broken);
+    command->trigger();
+    QCOMPARE(program.fakes.messages.shown.size(), 2);
+    QCOMPARE(program.fakes.messages.shown.last().kind, u"error"_s);
+    QVERIFY2(program.fakes.messages.shown.last().text.contains(u"broken.xml"_s), qPrintable(program.texts().join(u'\n')));
+    QCOMPARE(BankStore(form.connection()).count(), 32);
 }
 
 QTEST_MAIN(TestAdminWindows)

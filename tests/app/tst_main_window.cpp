@@ -130,7 +130,8 @@ void TestMainWindow::fullRightsKeepEveryCommand()
     const QStringList menus = visibleCaptions(form.menuBar());
     for (const QString &caption : {QStringLiteral("Удалить"), QStringLiteral("Фирмы"),
                                    QStringLiteral("Шаблоны документов"), QStringLiteral("Управление"),
-                                   QStringLiteral("Пользователи"), QStringLiteral("Стандартные переменные")})
+                                   QStringLiteral("Пользователи"), QStringLiteral("Стандартные переменные"),
+                                   QStringLiteral("Справочник банков...")})
         QVERIFY2(menus.contains(caption), qPrintable(caption));
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("StatusUser"))->text(), QStringLiteral("Администратор"));
     QCOMPARE(form.command(Command::DeleteContract)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -163,7 +164,7 @@ void TestMainWindow::restrictedStatusLosesAdministration()
                               QStringLiteral("Пользователи"), QStringLiteral("База данных"),
                               QStringLiteral("Расположение базы данных"),
                               QStringLiteral("Сжать и восстановить базу данных..."),
-                              QStringLiteral("Стандартные переменные")};
+                              QStringLiteral("Справочник банков..."), QStringLiteral("Стандартные переменные")};
     QStringList everywhere = visibleCaptions(form.menuBar())
                              + visibleCaptions(form.findChild<QToolBar *>(QStringLiteral("MainToolBar")))
                              + visibleCaptions(form.findChild<QMenu *>(QStringLiteral("GridPopup"))) + visibleCaptions(&form);

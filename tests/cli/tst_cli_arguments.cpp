@@ -46,7 +46,7 @@ QStringList contentsOf(const QString &home)
 void TestCliArguments::initTestCase()
 {
     QVERIFY(QFileInfo(builtCli()).isExecutable());
-    m_commands = {u"check"_s,    u"compact"_s,      u"contract"_s, u"date-words"_s, u"extract"_s, u"generate"_s,
+    m_commands = {u"banks"_s, u"check"_s,    u"compact"_s,      u"contract"_s, u"date-words"_s, u"extract"_s, u"generate"_s,
                   u"init-db"_s,  u"placeholders"_s, u"spell"_s,    u"template"_s,   u"user"_s};
 }
 
@@ -98,6 +98,7 @@ void TestCliArguments::arguments_data()
         {u"check"_s, u"--db"_s, u"a database file"_s},
         {u"compact"_s, u"--db"_s, u"a database file"_s},
         {u"user passwd"_s, u"--db"_s, u"a database file"_s},
+        {u"banks import"_s, u"--db"_s, u"a database file"_s},
         {u"template add"_s, u"--title"_s, u"a title"_s},
         {u"contract new"_s, u"--var"_s, u"CODE=VALUE"_s},
     };
@@ -109,8 +110,8 @@ void TestCliArguments::arguments_data()
 
     // The commands made of subcommands read each subcommand's arguments the
     // same way.
-    const QStringList subcommands{u"user add"_s, u"user passwd"_s, u"template add"_s, u"template export"_s,
-                                  u"contract new"_s};
+    const QStringList subcommands{u"user add"_s,        u"user passwd"_s,  u"template add"_s, u"template export"_s,
+                                  u"contract new"_s,    u"banks import"_s, u"banks show"_s};
     for (const QString &subcommand : subcommands) {
         const QStringList words = subcommand.split(u' ');
         const QString usage = u"usage: seprana-cli "_s + subcommand + u' ';

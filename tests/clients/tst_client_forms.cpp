@@ -5,6 +5,7 @@
 #include "clients/forms/client_manager_form.h"
 #include "clients/forms/group_manager_form.h"
 
+#include "banks/bank_import.h"
 #include "clients/client_messages.h"
 #include "clients/client_store.h"
 #include "info/mail_link.h"
@@ -12,11 +13,15 @@
 #include "requisites/forms/requisites_editor.h"
 #include "requisites/forms/signatory_assist.h"
 #include "data/ado_query.h"
+#include "support/ed807_fixture.h"
 #include "support/fake_seams.h"
 #include "support/tab_chain.h"
 #include "support/test_database.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +78,15 @@ QLineEdit *requisite(TClientEditForm &card, QString PartyRecord::*member)
     return card.requisites()->field(member);
 }
 
+void setInnKpp(TestDatabase &db, int id, const QString &code)
+{
+    AdoQuery query(db.connection());
+    query.setText(u"UPDATE Клиенты SET ИННКПП=:ИННКПП WHERE ID=:ID"_s);
+    query.paramByName(u"ИННКПП"_s).setValue(code);
+    query.paramByName(u"ID"_s).setValue(id);
+    query.execSql();
+}
+
 int activeClients(TestDatabase &db)
 {
     AdoQuery query(db.connection());
@@ -90,6 +104,12 @@ class TestClientForms : public QObject
 private slots:
     void listShowsActiveClientsSortedWithCount();
     void searchAndNextDoNotWrap();
+    void searchFindsTheInn();
+    void sameInnWarnsAndMayStillSave_data();
+    void sameInnWarnsAndMayStillSave();
+    void deletedClientsShownAndRestored();
+    void cardFillsTheBankFromTheDirectory();
+    void deletingAUsedCategorySaysWhatHappens();
     void createThroughTheCard();
     void createRefusals_data();
     void createRefusals();
@@ -159,6 +179,210 @@ void TestClientForms::searchAndNextDoNotWrap()
     QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Cab"_s);
     QTest::keyClick(c.form.ClientSearch, Qt::Key_Backspace, Qt::ControlModifier);
     QVERIFY(c.form.ClientSearch->text().isEmpty());
+}
+
+// The search field takes an ИНН as well as a part of the name; "далее"
+// goes on through both.
+void TestClientForms::searchFindsTheInn()
+{
+    Clients c;
+    setInnKpp(c.db, c.db.addClient(u"Альфа"_s), u"5024000000/502401001"_s);
+    setInnKpp(c.db, c.db.addClient(u"Сбербанк"_s), u"7707083893/773601001"_s);
+    setInnKpp(c.db, c.db.addClient(u"Ромашка"_s), u"770708"_s);
+    c.db.addClient(u"Лютик"_s);
+    c.form.loadList();
+    QTest::keyClicks(c.form.ClientSearch, u"7707083893"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Сбербанк"_s);
+    // The КПП is not the ИНН: the selection stays.
+    c.form.ClientSearch->clear();
+    c.form.ClientListBox->setCurrentRow(0);
+    c.form.ClientSearch->setText(u"773601001"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Альфа"_s);
+    // A part of an ИНН, then the next client with it.
+    c.form.ClientSearch->clear();
+    QTest::keyClicks(c.form.ClientSearch, u"77070"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Ромашка"_s);
+    c.form.NextSearch->click();
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Сбербанк"_s);
+    // The name, as before.
+    c.form.ClientSearch->clear();
+    c.form.ClientSearch->setText(u"лют"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Лютик"_s);
+    // A client created through the card is found by its ИНН at once.
+    c.db.addGroup(u"Покупатели"_s);
+    c.steps.enqueue([&c](QDialog &) {
+        c.card().ClientOrganization->setText(u"Василёк"_s);
+        requisite(c.card(), &PartyRecord::innKpp)->setText(u"500100732259"_s);
+        c.card().OKBtnClick();
+    });
+    c.form.NewBtnClick();
+    c.form.ClientListBox->setCurrentRow(0);
+    c.form.ClientSearch->clear();
+    QTest::keyClicks(c.form.ClientSearch, u"500100732259"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Василёк"_s);
+}
+
+void TestClientForms::sameInnWarnsAndMayStillSave_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("warning"); // empty: saved without a word
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("new, same ИНН and КПП, saved anyway")
+        << false << u"7707083893/773601001"_s
+        << u"Клиент с ИНН 7707083893/773601001 уже есть: «Сбербанк».\nВсё равно сохранить?"_s << true;
+    QTest::newRow("new, same ИНН and КПП, not saved")
+        << false << u"7707083893/773601001"_s
+        << u"Клиент с ИНН 7707083893/773601001 уже есть: «Сбербанк».\nВсё равно сохранить?"_s << false;
+    QTest::newRow("new, ИНН alone meets both")
+        << false << u"7707083893"_s
+        << u"Клиент с ИНН 7707083893 уже есть: «Сбербанк», «Сбер, филиал».\nВсё равно сохранить?"_s << true;
+    QTest::newRow("new branch: another КПП") << false << u"7707083893/784243002"_s << QString() << true;
+    QTest::newRow("new, another ИНН") << false << u"7707083894/773601001"_s << QString() << true;
+    QTest::newRow("edit, taking another's ИНН")
+        << true << u"7707083893/784243001"_s
+        << u"Клиент с ИНН 7707083893/784243001 уже есть: «Сбер, филиал».\nВсё равно сохранить?"_s << false;
+    QTest::newRow("edit, keeping its own ИНН") << true << u"5024000000"_s << QString() << true;
+}
+
+void TestClientForms::sameInnWarnsAndMayStillSave()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, typed);
+    QFETCH(QString, warning);
+    QFETCH(bool, answer);
+    Clients c;
+    c.db.addGroup(u"Покупатели"_s);
+    setInnKpp(c.db, c.db.addClient(u"Сбербанк"_s, 1), u"7707083893/773601001"_s);
+    setInnKpp(c.db, c.db.addClient(u"Сбер, филиал"_s, 1), u"7707083893/784243001"_s);
+    setInnKpp(c.db, c.db.addClient(u"Сбер удалённый"_s, 1, false), u"7707083893/784243002"_s);
+    const int own = c.db.addClient(u"Лютик"_s, 1);
+    setInnKpp(c.db, own, u"5024000000"_s);
+    c.form.loadList();
+    c.fakes.messages.answers.enqueue(answer);
+    int result = -1;
+    c.steps.enqueue([&](QDialog &) {
+        TClientEditForm &card = c.card();
+        if (!editing)
+            card.ClientOrganization->setText(u"Новый"_s);
+        requisite(card, &PartyRecord::innKpp)->setText(typed);
+        card.OKBtnClick();
+        result = card.result();
+        if (card.result() != QDialog::Accepted)
+            card.reject();
+    });
+    if (editing) {
+        c.select(u"Лютик"_s);
+        c.form.EditBtnClick();
+    } else {
+        c.form.NewBtnClick();
+    }
+    const int saved = [&] {
+        AdoQuery query(c.db.connection());
+        query.setText(u"SELECT ID FROM Клиенты WHERE ИННКПП=:ИННКПП AND Организация IN ('Новый', 'Лютик')"_s);
+        query.paramByName(u"ИННКПП"_s).setValue(typed);
+        query.open();
+        return query.recordCount();
+    }();
+    if (warning.isEmpty()) {
+        QVERIFY(c.fakes.messages.shown.isEmpty());
+        QCOMPARE(saved, 1);
+        QCOMPARE(result, int(QDialog::Accepted));
+        return;
+    }
+    QCOMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().kind, u"question"_s);
+    QCOMPARE(c.fakes.messages.shown.first().caption, u"Сообщение"_s);
+    QCOMPARE(c.fakes.messages.shown.first().text, warning);
+    QCOMPARE(saved, answer ? 1 : 0);
+    // Not saved: the card stayed open with what was typed.
+    QCOMPARE(result, answer ? int(QDialog::Accepted) : 0);
+}
+
+void TestClientForms::deletedClientsShownAndRestored()
+{
+    Clients c;
+    c.db.addClient(u"Астра"_s);
+    const int gone = c.db.addClient(u"Бегония"_s, 0, false);
+    setInnKpp(c.db, gone, u"500100732259"_s);
+    c.db.addClient(u"Астра"_s, 0, false); // an active client has its name now
+    c.form.loadList();
+    QVERIFY(!c.form.RestoreBtn->isVisibleTo(&c.form));
+    QCOMPARE(c.entries(), QStringList{u"Астра"_s});
+
+    c.form.ShowDeleted->setChecked(true);
+    QVERIFY(c.form.RestoreBtn->isVisibleTo(&c.form));
+    QCOMPARE(c.entries(), (QStringList{u"Астра"_s, u"Астра (удалён)"_s, u"Бегония (удалён)"_s}));
+    QCOMPARE(c.form.StatusPanel->text(), u"Всего клиентов:  1, удалённых: 2"_s);
+    // Found by its ИНН too.
+    QTest::keyClicks(c.form.ClientSearch, u"5001007"_s);
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Бегония (удалён)"_s);
+    QVERIFY(c.form.RestoreBtn->isEnabled());
+    // Neither edited nor deleted as it is.
+    c.form.EditBtnClick();
+    c.form.DeleteBtnClick();
+    QVERIFY(c.shownWindows.isEmpty());
+    QVERIFY(c.fakes.messages.shown.isEmpty());
+
+    c.form.RestoreBtn->click();
+    QCOMPARE(c.entries(), (QStringList{u"Астра"_s, u"Астра (удалён)"_s, u"Бегония"_s}));
+    QCOMPARE(c.form.ClientListBox->currentItem()->text(), u"Бегония"_s);
+    QVERIFY(!c.form.RestoreBtn->isEnabled());
+    QVERIFY(ClientStore(c.db.connection()).byName(u"Бегония"_s));
+
+    // The deleted namesake of an active client is refused with the reason.
+    c.select(u"Астра (удалён)"_s);
+    c.form.RestoreBtn->click();
+    QCOMPARE(c.fakes.messages.shown.size(), 1);
+    QCOMPARE(c.fakes.messages.shown.first().text, ClientMessages::duplicateClient());
+    QCOMPARE(activeClients(c.db), 2);
+
+    c.form.ShowDeleted->setChecked(false);
+    QCOMPARE(c.entries(), (QStringList{u"Астра"_s, u"Бегония"_s}));
+    QCOMPARE(c.form.StatusPanel->text(), u"Всего клиентов:  2"_s);
+}
+
+// The client card shares the editor's use of the БИК directory.
+void TestClientForms::cardFillsTheBankFromTheDirectory()
+{
+    Clients c;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bik.zip"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QList<BankEntry> banks = Ed807Fixture::sampleBanks();
+    file.write(Ed807Fixture::zip({{u"ED807.xml"_s, Ed807Fixture::encoded(Ed807Fixture::directoryXml(banks),
+                                                                        Ed807Fixture::Encoding::Windows1251)}}));
+    file.close();
+    QVERIFY(BankImport::importFile(c.db.connection(), path));
+    c.card().prepareNew();
+    QTest::keyClicks(requisite(c.card(), &PartyRecord::bik), banks.at(0).bik);
+    QCOMPARE(requisite(c.card(), &PartyRecord::bank)->text(), u"АО \"ТЕСТБАНК-1\", г. Москва"_s);
+    QCOMPARE(requisite(c.card(), &PartyRecord::corAccount)->text(), banks.at(0).corAccount);
+}
+
+void TestClientForms::deletingAUsedCategorySaysWhatHappens()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TGroupManagerForm form(db.connection(), fakes.seams());
+    const int group = db.addGroup(u"Покупатели"_s);
+    db.addClient(u"Ромашка"_s, group);
+    db.addClient(u"Лютик"_s, group);
+    db.addClient(u"Астра"_s, group, false);
+    form.loadList();
+    form.GroupListBox->setCurrentRow(0);
+    fakes.messages.answers.enqueue(false);
+    form.DeleteBtnClick();
+    QCOMPARE(fakes.messages.shown.last().caption, u"Удаление группы"_s);
+    const QString question = fakes.messages.shown.last().text;
+    QVERIFY2(question.startsWith(u"В категории «Покупатели» 3 клиента."_s), qPrintable(question));
+    QVERIFY(question.contains(u"без категории"_s));
+    QVERIFY(question.endsWith(u"Вы действительно хотите удалить группу?"_s));
+    QCOMPARE(form.GroupListBox->count(), 1); // No: nothing deleted
+    fakes.messages.answers.enqueue(true);
+    form.DeleteBtnClick();
+    QCOMPARE(form.GroupListBox->count(), 0);
 }
 
 void TestClientForms::createThroughTheCard()

@@ -2,6 +2,7 @@
 #include "clients/category_store.h"
 #include "clients/client_messages.h"
 #include "clients/client_store.h"
+#include "requisites/party_requisites.h"
 
 #include "data/ado_query.h"
 #include "documents/contract_loader.h"
@@ -33,7 +34,21 @@ private slots:
     void categoryRefusals_data();
     void categoryRefusals();
 
+    void sameInn_data();
+    void sameInn();
+    void listEntriesAndRestore();
+    void removalQuestionsCountTheUsers();
+
 private:
+    static void setInnKpp(TestDatabase &db, int id, const QString &code)
+    {
+        AdoQuery query(db.connection());
+        query.setText(u"UPDATE Клиенты SET ИННКПП=:ИННКПП WHERE ID=:ID"_s);
+        query.paramByName(u"ИННКПП"_s).setValue(code);
+        query.paramByName(u"ID"_s).setValue(id);
+        query.execSql();
+    }
+
     static ClientRecord sampleRecord(const QString &name)
     {
         ClientRecord record;
@@ -337,6 +352,115 @@ void TestClientStore::categoryRefusals()
                                             : categories.rename(oldName, newName).error();
     QCOMPARE(error, message);
     QCOMPARE(categories.names(), (QStringList{u"Покупатели"_s, u"Поставщики"_s}));
+}
+
+// Who else has the ИНН a client is saved with: the ИНН must agree, and the
+// КПП too when both give one (branches share an ИНН, not a КПП).
+void TestClientStore::sameInn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ИНН and КПП") << u"7707083893/773601001"_s << QStringList{u"Сбербанк"_s, u"Сбер без КПП"_s};
+    QTest::newRow("ИНН alone") << u"7707083893"_s
+                               << QStringList{u"Сбербанк"_s, u"Сбер филиал"_s, u"Сбер без КПП"_s};
+    QTest::newRow("another КПП: a branch") << u"7707083893/784243001"_s
+                                           << QStringList{u"Сбер филиал"_s, u"Сбер без КПП"_s};
+    QTest::newRow("blanks round it") << u" 7707083893 / 773601001 "_s
+                                     << QStringList{u"Сбербанк"_s, u"Сбер без КПП"_s};
+    QTest::newRow("a longer ИНН that starts alike") << u"770708389"_s << QStringList{};
+    QTest::newRow("unknown ИНН") << u"5024000000"_s << QStringList{};
+    QTest::newRow("no ИНН") << QString() << QStringList{};
+    QTest::newRow("КПП alone") << u"/773601001"_s << QStringList{};
+}
+
+void TestClientStore::sameInn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    TestDatabase db;
+    setInnKpp(db, db.addClient(u"Сбербанк"_s), u"7707083893/773601001"_s);
+    setInnKpp(db, db.addClient(u"Сбер филиал"_s), u"7707083893/784243001"_s);
+    setInnKpp(db, db.addClient(u"Сбер без КПП"_s), u"7707083893"_s);
+    setInnKpp(db, db.addClient(u"Сбер удалённый"_s, 0, false), u"7707083893/773601001"_s);
+    setInnKpp(db, db.addClient(u"Другой"_s), u"7707083894/773601001"_s);
+    const int self = db.addClient(u"Сам"_s);
+    setInnKpp(db, self, typed);
+
+    ClientRecord record;
+    record.id = self; // the client itself never counts
+    record.innKpp = typed;
+    QStringList names;
+    for (const ClientStore::ListEntry &entry : ClientStore(db.connection()).sameInn(record))
+        names.append(entry.name);
+    QCOMPARE(names, expected);
+    // A new client (no ID yet) is compared with the saved one too.
+    record.id = 0;
+    if (!InnKpp::split(typed).inn.trimmed().isEmpty() && expected.isEmpty())
+        QCOMPARE(ClientStore(db.connection()).sameInn(record).size(), 1);
+}
+
+void TestClientStore::listEntriesAndRestore()
+{
+    TestDatabase db;
+    const int active = db.addClient(u"Ромашка"_s);
+    setInnKpp(db, active, u"7707083893/773601001"_s);
+    const int gone = db.addClient(u"Лютик"_s, 0, false);
+    setInnKpp(db, gone, u"500100732259"_s);
+    const int goneNamesake = db.addClient(u"Ромашка"_s, 0, false);
+    ClientStore store(db.connection());
+
+    QList<ClientStore::ListEntry> entries = store.listEntries(false);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().id, active);
+    QCOMPARE(entries.first().inn, u"7707083893"_s);
+    QVERIFY(entries.first().active);
+    entries = store.listEntries(true);
+    QCOMPARE(entries.size(), 3);
+    for (const ClientStore::ListEntry &entry : std::as_const(entries)) {
+        QCOMPARE(entry.active, entry.id == active);
+        if (entry.id == gone)
+            QCOMPARE(entry.inn, u"500100732259"_s);
+    }
+
+    // Restored: listed again, found by name.
+    QVERIFY(store.restore(gone));
+    QVERIFY(store.activeNames().contains(u"Лютик"_s));
+    QCOMPARE(store.byName(u"Лютик"_s)->id, gone);
+    // An active namesake keeps the name: refused, nothing changed.
+    const Outcome refused = store.restore(goneNamesake);
+    QVERIFY(!refused);
+    QCOMPARE(refused.kind(), ErrorKind::Duplicate);
+    QCOMPARE(refused.error(), ClientMessages::duplicateClient());
+    entries = store.listEntries(false);
+    QCOMPARE(entries.size(), 2);
+    for (const ClientStore::ListEntry &entry : std::as_const(entries))
+        QVERIFY(entry.id != goneNamesake);
+    QCOMPARE(store.restore(9999).kind(), ErrorKind::NotFound);
+}
+
+void TestClientStore::removalQuestionsCountTheUsers()
+{
+    TestDatabase db;
+    const int buyers = db.addGroup(u"Покупатели"_s);
+    db.addGroup(u"Пустая"_s);
+    const int many = db.addGroup(u"Оптовики"_s);
+    db.addClient(u"Ромашка"_s, buyers);
+    db.addClient(u"Лютик"_s, buyers, false); // a deleted client is still in it
+    for (int i = 0; i < 21; ++i)
+        db.addClient(u"Опт %1"_s.arg(i), many);
+    CategoryStore categories(db.connection());
+    QCOMPARE(categories.clientsUsing(u"Покупатели"_s), 2);
+    QCOMPARE(categories.clientsUsing(u"покупатели"_s), 2);
+    QCOMPARE(categories.clientsUsing(u"Пустая"_s), 0);
+    QCOMPARE(categories.clientsUsing(u"Нет такой"_s), 0);
+    QCOMPARE(categories.removalQuestion(u"Пустая"_s), u"Вы действительно хотите удалить группу?"_s);
+    const QString question = categories.removalQuestion(u"Покупатели"_s);
+    QVERIFY2(question.startsWith(u"В категории «Покупатели» 2 клиента. Они останутся в базе без категории"_s),
+             qPrintable(question));
+    QVERIFY(question.endsWith(u"\nВы действительно хотите удалить группу?"_s));
+    QVERIFY(categories.removalQuestion(u"Оптовики"_s).startsWith(u"В категории «Оптовики» 21 клиент."_s));
+    // Asking changes nothing.
+    QCOMPARE(categories.names().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestClientStore)

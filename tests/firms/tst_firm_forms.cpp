@@ -6,6 +6,8 @@
 
 #include "registers/typed_length.h"
 #include "requisites/forms/requisites_editor.h"
+#include "banks/bank_store.h"
+#include "support/ed807_fixture.h"
 #include "support/fake_seams.h"
 #include "support/tab_chain.h"
 #include "support/test_database.h"
@@ -32,6 +34,7 @@ private slots:
     void equalisers_data();
     void equalisers();
     void signatoryProposed();
+    void bankFromTheDirectory();
 };
 
 void TestFirmForms::storedTextsSurviveAnUnchangedSave()
@@ -205,6 +208,24 @@ void TestFirmForms::signatoryProposed()
     QTest::mouseClick(propose, Qt::LeftButton);
     QCOMPARE(card.field(u"ClientDirector"_s)->text(), u"Генерального директора Петрова Петра Петровича"_s);
     QVERIFY(fakes.messages.shown.isEmpty());
+}
+
+// The firm card shares the editor's use of the БИК directory: a typed БИК
+// fills the bank, a closed bank is marked.
+void TestFirmForms::bankFromTheDirectory()
+{
+    TestDatabase db;
+    FakeSeams fakes;
+    TPersonalDataForm card(db.connection(), fakes.seams());
+    QList<BankEntry> banks = Ed807Fixture::sampleBanks();
+    QVERIFY(BankStore(db.connection()).replaceAll(banks));
+    QLineEdit *bik = card.field(u"BIK"_s);
+    QTest::keyClicks(bik, banks.at(2).bik);
+    QCOMPARE(card.field(u"BankName"_s)->text(), u"АО \"ТЕСТБАНК-3\", пгт Ильский"_s);
+    QCOMPARE(card.field(u"CorAccount"_s)->text(), banks.at(2).corAccount);
+    bik->clear();
+    QTest::keyClicks(bik, u"044525999"_s);
+    QVERIFY(card.requisites()->problemOf(bik).contains(u"закрыт"_s));
 }
 
 QTEST_MAIN(TestFirmForms)

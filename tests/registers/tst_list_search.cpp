@@ -20,6 +20,8 @@ private slots:
     void firstMatch_data();
     void firstMatch();
     void nextMatchDoesNotWrap();
+    void keysAreSearchedToo_data();
+    void keysAreSearchedToo();
     void fieldAndButtonMoveTheSelection();
     void ctrlBackspaceEmptiesTheField();
     void rowsAreDrawnInTheRegisterLook();
@@ -57,6 +59,45 @@ void TestListSearch::nextMatchDoesNotWrap()
     QCOMPARE(ListSearchRules::nextMatch(kTitles, 2, u"договор"_s), -1);
     QCOMPARE(ListSearchRules::nextMatch(kTitles, 3, u"договор"_s), -1);
     QCOMPARE(ListSearchRules::nextMatch(kTitles, 0, QString()), -1);
+}
+
+void TestListSearch::keysAreSearchedToo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("next");
+    QTest::newRow("whole ИНН") << u"7707083893"_s << 1 << -1;
+    QTest::newRow("part of an ИНН, two clients") << u"77070"_s << 1 << 3;
+    QTest::newRow("ИНН with a blank after it") << u"7707083893 "_s << 1 << -1;
+    QTest::newRow("the name still") << u"ромаш"_s << 2 << -1;
+    QTest::newRow("a digit of a name and of a key") << u"2"_s << 0 << 3;
+    QTest::newRow("none") << u"5000"_s << -1 << -1;
+}
+
+void TestListSearch::keysAreSearchedToo()
+{
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, next);
+    const QStringList names{u"Альфа 2"_s, u"Банк"_s, u"Ромашка"_s, u"Сбер"_s};
+    // The third has no key; the keys list may stop short of the names.
+    const QList<QStringList> keys{{u"5024000000"_s}, {u"7707083893"_s}, {}, {u"7707012345"_s}};
+    QCOMPARE(ListSearchRules::firstMatch(names, text, keys), first);
+    QCOMPARE(ListSearchRules::nextMatch(names, first, text, keys), first < 0 ? -1 : next);
+    QCOMPARE(ListSearchRules::firstMatch(names, text, keys.mid(0, 1)), text.startsWith(u"ромаш"_s) ? 2
+                                                                       : text == u"2"_s         ? 0
+                                                                                                : -1);
+
+    // The same through the window's list, whose entries carry the keys.
+    QListWidget list;
+    QLineEdit field;
+    QPushButton nextButton;
+    ListSearch search(&field, &nextButton, &list);
+    for (int row = 0; row < names.size(); ++row)
+        (new QListWidgetItem(names.at(row), &list))->setData(ListSearch::KeysRole, keys.at(row));
+    list.setCurrentRow(2);
+    field.setText(text);
+    QCOMPARE(list.currentRow(), first < 0 ? 2 : first);
 }
 
 void TestListSearch::fieldAndButtonMoveTheSelection()

@@ -3,8 +3,16 @@
 // buttons and the places a card fills.
 #include "requisites/forms/requisites_editor.h"
 
+#include "banks/bank_import.h"
 #include "registers/typed_length.h"
 #include "requisites/forms/card_look.h"
+#include "support/ed807_fixture.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +31,7 @@ private slots:
     void fieldsFollowTheTable();
     void recordGoesThroughUnchanged();
     void marksFollowTheBik();
+    void bankDirectoryFillsAndMarks();
     void equalButtons();
     void cardPlaces();
 };
@@ -83,6 +92,109 @@ void TestRequisitesEditor::marksFollowTheBik()
     // Fields without a check are never marked.
     editor.field(&PartyRecord::okpo)->setText(u"не код"_s);
     QCOMPARE(editor.problemOf(editor.field(&PartyRecord::okpo)), QString());
+}
+
+// The БИК directory behind the bank fields: nothing without an imported
+// directory; then a typed or pasted БИК fills what is empty, and the
+// fields that disagree, or a closed bank, are marked beside the key check.
+void TestRequisitesEditor::bankDirectoryFillsAndMarks()
+{
+    TestDatabase db;
+    RequisitesEditor editor({});
+    editor.useBankDirectory(db.connection());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QLineEdit *bik = editor.field(&PartyRecord::bik);
+    QLineEdit *bank = editor.field(&PartyRecord::bank);
+    QLineEdit *cor = editor.field(&PartyRecord::corAccount);
+    QLineEdit *account = editor.field(&PartyRecord::account);
+    const QList<BankEntry> banks = Ed807Fixture::sampleBanks();
+    const BankEntry &second = banks.at(1); // 044525301, АО "ТЕСТБАНК-2", г. Москва
+
+    // No directory yet: typing a БИК fills and marks nothing.
+    QTest::keyClicks(bik, second.bik);
+    QCOMPARE(bank->text(), QString());
+    QCOMPARE(cor->text(), QString());
+    QCOMPARE(editor.problemOf(bik), QString());
+    cor->setText(u"30101810400000000225"_s);
+    QVERIFY(!editor.problemOf(cor).contains(u"справочник"_s));
+    editor.clear();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ed807.xml"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Ed807Fixture::encoded(Ed807Fixture::directoryXml(banks), Ed807Fixture::Encoding::Windows1251));
+    file.close();
+    QVERIFY(BankImport::importFile(db.connection(), path));
+
+    // Typed: the empty fields take the directory's bank, nothing is marked.
+    bik->setFocus();
+    QTest::keyClicks(bik, second.bik);
+    QCOMPARE(bank->text(), u"АО \"ТЕСТБАНК-2\", г. Москва"_s);
+    QCOMPARE(cor->text(), second.corAccount);
+    for (QLineEdit *field : {bik, bank, cor})
+        QCOMPARE(editor.problemOf(field), QString());
+
+    // Pasted over a filled card: what the user wrote stays, and is marked
+    // where the directory says otherwise.
+    bik->clear();
+    bank->setText(u"ПАО Другой банк"_s);
+    cor->setText(second.corAccount);
+    QApplication::clipboard()->setText(banks.at(4).bik);
+    bik->paste();
+    QCOMPARE(bik->text(), banks.at(4).bik);
+    QCOMPARE(bank->text(), u"ПАО Другой банк"_s);
+    QCOMPARE(cor->text(), second.corAccount);
+    QVERIFY2(editor.problemOf(bank).startsWith(u"Банк не совпадает со справочником БИК"_s),
+             qPrintable(editor.problemOf(bank)));
+    QVERIFY2(editor.problemOf(cor).contains(u"к/с не совпадает со справочником БИК"_s), qPrintable(editor.problemOf(cor)));
+    QVERIFY(editor.problemOf(cor).contains(banks.at(4).corAccount));
+    QCOMPARE(cor->toolTip(), editor.problemOf(cor));
+    // Set right, the marks go.
+    bank->setText(u"АО «Тестбанк-5»"_s);
+    cor->setText(banks.at(4).corAccount);
+    QCOMPARE(editor.problemOf(bank), QString());
+    QCOMPARE(editor.problemOf(cor), QString());
+
+    // Pasted into an empty card: filled as when typed.
+    editor.clear();
+    QApplication::clipboard()->setText(banks.at(5).bik);
+    bik->paste();
+    QCOMPARE(bank->text(), banks.at(5).cardName());
+    QCOMPARE(cor->text(), banks.at(5).corAccount);
+
+    // The account key check stays beside the directory's word.
+    account->setText(u"40702810200000012345"_s);
+    QVERIFY2(editor.problemOf(account).contains(u"контрольный ключ"_s), qPrintable(editor.problemOf(account)));
+
+    // A closed bank is marked on its БИК; a bank without a correspondent
+    // account leaves "К/с" empty.
+    editor.clear();
+    QTest::keyClicks(bik, u"044525999"_s);
+    QVERIFY2(editor.problemOf(bik).contains(u"закрыт"_s), qPrintable(editor.problemOf(bik)));
+    QCOMPARE(bank->text(), u"КБ «ЗАКРЫТЫЙ» (ООО), г. Москва"_s);
+    editor.clear();
+    QCOMPARE(editor.problemOf(bik), QString());
+    QTest::keyClicks(bik, u"044525000"_s);
+    QCOMPARE(bank->text(), u"ГУ БАНКА РОССИИ ПО ЦФО, г. Москва"_s);
+    QCOMPARE(cor->text(), QString());
+    QCOMPARE(editor.problemOf(cor), QString());
+    // A БИК the directory does not know.
+    editor.clear();
+    QTest::keyClicks(bik, u"044525111"_s);
+    QCOMPARE(bank->text(), QString());
+    QVERIFY(editor.problemOf(bik).contains(u"нет в справочнике"_s));
+
+    // A loaded record is marked but never filled: stored values stay as
+    // they were.
+    PartyRecord stored;
+    stored.bik = second.bik;
+    stored.corAccount = u"30101810400000000225"_s;
+    editor.setParty(stored);
+    QCOMPARE(bank->text(), QString());
+    QCOMPARE(editor.party().bank, QString());
+    QVERIFY(editor.problemOf(cor).contains(u"к/с не совпадает со справочником БИК"_s));
 }
 
 void TestRequisitesEditor::equalButtons()

@@ -108,6 +108,7 @@ private slots:
     void createRefusals();
     void renameAndReplaceTheDocument();
     void deleteAsksAndKeepsVariables();
+    void deletingAUsedTemplateSaysWhatHappens();
     void earlySaveForAVariableThenCancel();
     void earlySaveRefusals_data();
     void earlySaveRefusals();
@@ -308,6 +309,29 @@ void TestTemplateForms::deleteAsksAndKeepsVariables()
     QVERIFY(!TemplateStore(r.db.connection()).byId(id));
     QCOMPARE(VariableStore(r.db.connection()).forTemplate(id).size(), 1);
     QCOMPARE(changed.count(), 1);
+}
+
+// A template contracts were made from: the question says how many and
+// what becomes of them.
+void TestTemplateForms::deletingAUsedTemplateSaysWhatHappens()
+{
+    Register r;
+    const int id = r.db.addTemplate(u"Договор поставки"_s);
+    const int firm = r.db.addFirm(u"Фирма"_s);
+    const int client = r.db.addClient(u"Клиент"_s);
+    for (int number = 1; number <= 3; ++number)
+        r.db.addContract(firm, client, id, number, QDateTime::currentDateTime(), 100);
+    r.form.show();
+    r.select(u"Договор поставки"_s);
+    r.fakes.messages.answers = queued({false});
+    r.form.DeleteBtnClick();
+    QCOMPARE(r.fakes.messages.shown.size(), 1);
+    QCOMPARE(r.fakes.messages.shown.first().caption, u"Удаление"_s);
+    QCOMPARE(r.fakes.messages.shown.first().text,
+             u"По шаблону «Договор поставки» составлено 3 договора. После удаления шаблона они пропадут из журнала "
+             "и их документы нельзя будет сформировать; записи останутся в базе данных.\n"
+             "Вы действительно хотите удалить шаблон?"_s);
+    QVERIFY(TemplateStore(r.db.connection()).byId(id));
 }
 
 void TestTemplateForms::earlySaveForAVariableThenCancel()

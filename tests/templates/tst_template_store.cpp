@@ -26,6 +26,7 @@ private slots:
     void renameAndReplaceTheDocument();
     void renameToAnotherTitleIsRefused();
     void removeKeepsVariablesAndContracts();
+    void removalQuestionCountsTheContracts();
     void apostrophesAreData();
 
     void valuesJoinWithCrLf_data();
@@ -161,6 +162,30 @@ void TestTemplateStore::removeKeepsVariablesAndContracts()
     QVERIFY(store.byId(other));
     QCOMPARE(count(db, u"SELECT ID FROM Переменные WHERE Шаблон_ID="_s + QString::number(tpl)), 1);
     QCOMPARE(count(db, u"SELECT ID FROM Контракты WHERE Шаблон_ID="_s + QString::number(tpl)), 1);
+}
+
+void TestTemplateStore::removalQuestionCountsTheContracts()
+{
+    TestDatabase db;
+    const int tpl = db.addTemplate(u"Договор"_s);
+    const int unused = db.addTemplate(u"Акт"_s);
+    const int firm = db.addFirm(u"Фирма"_s);
+    const int client = db.addClient(u"Клиент"_s);
+    for (int number = 1; number <= 5; ++number)
+        db.addContract(firm, client, tpl, number, QDateTime::currentDateTime(), 10);
+    TemplateStore store(db.connection());
+    QCOMPARE(store.contractsUsing(tpl), 5);
+    QCOMPARE(store.contractsUsing(unused), 0);
+    QCOMPARE(store.removalQuestion(unused, u"Акт"_s), u"Вы действительно хотите удалить шаблон?"_s);
+    const QString question = store.removalQuestion(tpl, u"Договор"_s);
+    QVERIFY2(question.startsWith(u"По шаблону «Договор» составлено 5 договоров. После удаления шаблона они "
+                                 "пропадут из журнала"_s),
+             qPrintable(question));
+    QVERIFY(question.endsWith(u"\nВы действительно хотите удалить шаблон?"_s));
+    db.addContract(firm, client, unused, 1, QDateTime::currentDateTime(), 10);
+    QCOMPARE(store.removalQuestion(unused, u"Акт"_s),
+             u"По шаблону «Акт» составлен 1 договор. После удаления шаблона он пропадёт из журнала и его документ "
+             "нельзя будет сформировать; запись останется в базе данных.\nВы действительно хотите удалить шаблон?"_s);
 }
 
 void TestTemplateStore::apostrophesAreData()

@@ -32,6 +32,7 @@ TClientEditForm::TClientEditForm(AdoConnection &connection, const Seams &seams, 
     , m_signatory(new SignatoryAssist(m_requisites))
 {
     setObjectName(QStringLiteral("TClientEditForm"));
+    m_requisites->useBankDirectory(connection);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildHead();
 
@@ -243,6 +244,8 @@ void TClientEditForm::OKBtnClick()
     QLineEdit *fullName = m_requisites->field(&PartyRecord::fullName);
     if (fullName->text().isEmpty())
         fullName->setText(name);
+    if (!confirmSameInn(name))
+        return;
     const QString group = ClientGroup->currentText();
     Outcome saved;
     if (m_editMode) {
@@ -264,6 +267,22 @@ void TClientEditForm::OKBtnClick()
         return;
     }
     accept();
+}
+
+bool TClientEditForm::confirmSameInn(const QString &name)
+{
+    // A new client under a taken name is refused anyway; no question first.
+    if (!m_editMode && m_store.activeNameTaken(name))
+        return true;
+    const ClientRecord typed = record();
+    const QList<ClientStore::ListEntry> same = m_store.sameInn(typed);
+    if (same.isEmpty())
+        return true;
+    QStringList names;
+    for (const ClientStore::ListEntry &other : same)
+        names.append(other.name);
+    return m_seams.messages->askYesNo(this, ClientMessages::caption(),
+                                      ClientMessages::sameInn(typed.innKpp.trimmed(), names));
 }
 
 void TClientEditForm::GroupManagerBtnClick()

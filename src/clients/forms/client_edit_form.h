@@ -95,6 +95,8 @@ private:
     void setFields(const ClientRecord &record);
     void clearFields();
     void forgetFill();
+    // Another active client with this ИНН: the user says whether to save.
+    bool confirmSameInn(const QString &name);
 
     ClientStore m_store;
     Seams m_seams;

@@ -1,11 +1,13 @@
 #include "clients/forms/client_manager_form.h"
 
 #include "clients/forms/client_edit_form.h"
-#include "clients/forms/sorted_list.h"
 
 #include "registers/list_search.h"
 #include "registers/register_frame.h"
 
+#include "common/russian_order.h"
+
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,23 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// What an entry of the list carries besides its text.
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kActiveRole = Qt::UserRole + 2;
+
+bool isActive(const QListWidgetItem *item)
+{
+    // An entry without the flag is an active client's.
+    const QVariant active = item->data(kActiveRole);
+    return !active.isValid() || active.toBool();
+}
+
+} // namespace
 
 TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &seams, QWidget *parent)
     : QDialog(parent)
@@ -50,8 +69,21 @@ TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &s
     connect(EditBtn, &QPushButton::clicked, this, &TClientManagerForm::EditBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TClientManagerForm::DeleteBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_editForm, &TClientEditForm::clientCreated, this,
-            [this](const QString &name) { SortedList::insert(ClientListBox, name); });
+    ShowDeleted = new QCheckBox(QStringLiteral("Показать удалённые"), this);
+    ShowDeleted->setObjectName(QStringLiteral("ShowDeleted"));
+    RestoreBtn = button(QStringLiteral("Восстановить"), QStringLiteral("RestoreBtn"), this);
+    RestoreBtn->setToolTip(QStringLiteral("Вернуть удалённого клиента в список"));
+    RestoreBtn->setVisible(false);
+    connect(ShowDeleted, &QCheckBox::toggled, this, [this](bool shown) {
+        RestoreBtn->setVisible(shown);
+        fillList();
+        UpdateCount();
+    });
+    connect(RestoreBtn, &QPushButton::clicked, this, &TClientManagerForm::RestoreBtnClick);
+    connect(ClientListBox, &QListWidget::currentItemChanged, this, &TClientManagerForm::updateRestore);
+    connect(ClientListBox, &QListWidget::itemSelectionChanged, this, &TClientManagerForm::updateRestore);
+    // The new client's entry, with its ИНН for the search.
+    connect(m_editForm, &TClientEditForm::clientCreated, this, [this] { fillList(m_editForm->recordId()); });
 
     StatusBar = RegisterFrame::statusBar(this);
     StatusPanel = RegisterFrame::statusPanel(StatusBar);
@@ -61,7 +93,8 @@ TClientManagerForm::TClientManagerForm(AdoConnection &connection, const Seams &s
     search->addWidget(Label2);
     search->addWidget(NextSearch);
     search->addStretch(1);
-    QVBoxLayout *buttons = RegisterFrame::commandColumn({NewBtn, EditBtn, DeleteBtn}, CloseBtn);
+    QVBoxLayout *buttons = RegisterFrame::commandColumn({NewBtn, EditBtn, DeleteBtn, RestoreBtn}, CloseBtn);
+    buttons->insertWidget(buttons->indexOf(RestoreBtn), ShowDeleted);
     buttons->insertLayout(0, search);
     buttons->insertWidget(1, ClientSearch);
     buttons->insertSpacing(2, 8);
@@ -91,19 +124,76 @@ void TClientManagerForm::showEvent(QShowEvent *event)
 void TClientManagerForm::loadList()
 {
     ClientSearch->clear();
-    SortedList::fill(ClientListBox, m_store.activeNames());
+    fillList();
     UpdateCount();
     ClientListBox->setFocus();
 }
 
 void TClientManagerForm::UpdateCount()
 {
-    StatusPanel->setText(RegisterFrame::countText(QStringLiteral("Всего клиентов:  "), ClientListBox));
+    if (!ShowDeleted->isChecked()) {
+        StatusPanel->setText(RegisterFrame::countText(QStringLiteral("Всего клиентов:  "), ClientListBox));
+        return;
+    }
+    int deactivated = 0;
+    for (int row = 0; row < ClientListBox->count(); ++row)
+        deactivated += isActive(ClientListBox->item(row)) ? 0 : 1;
+    StatusPanel->setText(QStringLiteral("Всего клиентов:  %1, удалённых: %2")
+                             .arg(ClientListBox->count() - deactivated)
+                             .arg(deactivated));
 }
 
-QString TClientManagerForm::selectedName() const
+QString TClientManagerForm::deactivatedText(const QString &name)
 {
-    return RegisterFrame::selectedText(ClientListBox);
+    return name + QStringLiteral(" (удалён)");
+}
+
+void TClientManagerForm::fillList(int selectId)
+{
+    QList<ClientStore::ListEntry> entries = m_store.listEntries(ShowDeleted->isChecked());
+    const auto textOf = [](const ClientStore::ListEntry &entry) {
+        return entry.active ? entry.name : deactivatedText(entry.name);
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) {
+        return RussianOrder::compare(textOf(a), textOf(b)) < 0;
+    });
+    ClientListBox->clear();
+    for (const ClientStore::ListEntry &entry : std::as_const(entries)) {
+        auto *item = new QListWidgetItem(textOf(entry), ClientListBox);
+        item->setData(kIdRole, entry.id);
+        item->setData(kActiveRole, entry.active);
+        item->setData(ListSearch::KeysRole, QStringList{entry.inn});
+        if (selectId != 0 && entry.id == selectId)
+            ClientListBox->setCurrentItem(item);
+    }
+    updateRestore();
+}
+
+QListWidgetItem *TClientManagerForm::selectedActive() const
+{
+    QListWidgetItem *item = ClientListBox->currentItem();
+    return item && item->isSelected() && isActive(item) ? item : nullptr;
+}
+
+void TClientManagerForm::updateRestore()
+{
+    const QListWidgetItem *item = ClientListBox->currentItem();
+    RestoreBtn->setEnabled(item && item->isSelected() && !isActive(item));
+}
+
+void TClientManagerForm::RestoreBtnClick()
+{
+    const QListWidgetItem *item = ClientListBox->currentItem();
+    if (!item || !item->isSelected() || isActive(item))
+        return;
+    const int id = item->data(kIdRole).toInt();
+    const Outcome restored = m_store.restore(id);
+    if (!restored) {
+        m_seams.messages->information(this, QStringLiteral("Сообщение"), restored.error());
+        return;
+    }
+    fillList(id);
+    UpdateCount();
 }
 
 void TClientManagerForm::NewBtnClick()
@@ -115,8 +205,9 @@ void TClientManagerForm::NewBtnClick()
 
 void TClientManagerForm::EditBtnClick()
 {
-    const QListWidgetItem *item = ClientListBox->currentItem();
-    if (!item || !item->isSelected())
+    // A deactivated client is restored first, never edited as it is.
+    const QListWidgetItem *item = selectedActive();
+    if (!item)
         return;
     if (m_editForm->prepareEdit(item->text()))
         m_runModal(*m_editForm);
@@ -127,8 +218,8 @@ void TClientManagerForm::DeleteBtnClick()
 {
     if (!DeleteBtn->isEnabled())
         return;
-    QListWidgetItem *item = ClientListBox->currentItem();
-    if (!item || !item->isSelected())
+    QListWidgetItem *item = selectedActive();
+    if (!item)
         return;
     if (!m_seams.messages->askYesNo(this, QStringLiteral("Подтверждение удаления"),
                                     QStringLiteral("Вы действительно хотите удалить Клиента?")))
@@ -138,7 +229,7 @@ void TClientManagerForm::DeleteBtnClick()
     // entry removed.
     const int row = ClientListBox->row(item);
     m_store.deactivate(item->text());
-    SortedList::fill(ClientListBox, m_store.activeNames());
+    fillList();
     if (ClientListBox->count() > 0)
         ClientListBox->setCurrentRow(qMin(row, ClientListBox->count() - 1), QItemSelectionModel::NoUpdate);
     UpdateCount();

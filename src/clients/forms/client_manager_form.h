@@ -7,15 +7,19 @@
 #include <QDialog>
 
 class ListSearch;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QStatusBar;
 class TClientEditForm;
 
-// The client register: the active clients by name, with search, and the
-// commands to create, edit and deactivate them.
+// The client register: the active clients by name, found by a part of the
+// name or of the ИНН, and the commands to create, edit and deactivate
+// them. "Показать удалённые" lists the deactivated ones too, marked, and
+// "Восстановить" makes one active again.
 class TClientManagerForm : public QDialog
 {
     Q_OBJECT
@@ -38,6 +42,8 @@ public:
     QPushButton *NewBtn = nullptr;
     QPushButton *EditBtn = nullptr;
     QPushButton *DeleteBtn = nullptr;
+    QCheckBox *ShowDeleted = nullptr;
+    QPushButton *RestoreBtn = nullptr;
     QPushButton *CloseBtn = nullptr;
     QStatusBar *StatusBar = nullptr;
     QLabel *StatusPanel = nullptr;
@@ -45,13 +51,21 @@ public:
     void NewBtnClick();
     void EditBtnClick();
     void DeleteBtnClick();
+    void RestoreBtnClick();
+
+    // What a deactivated client's entry reads: "Ромашка (удалён)".
+    static QString deactivatedText(const QString &name);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void UpdateCount();
-    QString selectedName() const;
+    // Fills the list from the register; selects the entry of selectId.
+    void fillList(int selectId = 0);
+    void updateRestore();
+    // The selected entry of an active client; null for none.
+    QListWidgetItem *selectedActive() const;
 
     ClientStore m_store;
     Seams m_seams;

@@ -123,8 +123,7 @@ void TGroupManagerForm::DeleteBtnClick()
     QListWidgetItem *item = GroupListBox->currentItem();
     if (!item || !item->isSelected())
         return;
-    if (!m_seams.messages->askYesNo(this, QStringLiteral("Удаление группы"),
-                                    QStringLiteral("Вы действительно хотите удалить группу?")))
+    if (!m_seams.messages->askYesNo(this, QStringLiteral("Удаление группы"), m_store.removalQuestion(item->text())))
         return;
     m_store.remove(item->text());
     delete item;

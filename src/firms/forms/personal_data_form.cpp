@@ -29,6 +29,7 @@ TPersonalDataForm::TPersonalDataForm(AdoConnection &connection, const Seams &sea
           [this](const QString &notice) { m_seams.messages->information(this, kMessageCaption, notice); }, this))
 {
     setObjectName(QStringLiteral("TPersonalDataForm"));
+    m_requisites->useBankDirectory(connection);
     setWindowTitle(QStringLiteral("Новая фирма"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

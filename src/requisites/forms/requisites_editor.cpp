@@ -3,6 +3,8 @@
 #include "requisites/forms/card_look.h"
 #include "requisites/requisites_checks.h"
 
+#include "banks/bank_comparison.h"
+
 #include "registers/typed_length.h"
 
 #include <QAction>
@@ -30,7 +32,9 @@ RequisitesEditor::RequisitesEditor(std::function<void(const QString &)> tellCut,
 
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const PartyColumn &column : partyColumns()) {
-        if (column.check == RequisiteCheck::None)
+        // The bank's name has no check of its own; the БИК directory may
+        // still mark it.
+        if (column.check == RequisiteCheck::None && column.field != &PartyRecord::bank)
             continue;
         QLineEdit *checked = m_fields.value(&column);
         QAction *markAction = checked->addAction(warning, QLineEdit::TrailingPosition);
@@ -38,6 +42,8 @@ RequisitesEditor::RequisitesEditor(std::function<void(const QString &)> tellCut,
         m_marks.insert(checked, markAction);
         connect(checked, &QLineEdit::textChanged, this, &RequisitesEditor::updateChecks);
     }
+
+    connect(field(&PartyRecord::bik), &QLineEdit::textEdited, this, &RequisitesEditor::fillFromBankDirectory);
 
     connect(m_phoneFax, &QToolButton::clicked, this, [this] {
         QLineEdit *phone = field(&PartyRecord::phone);
@@ -178,15 +184,53 @@ void RequisitesEditor::clear()
     setParty(PartyRecord{});
 }
 
+void RequisitesEditor::useBankDirectory(AdoConnection &connection)
+{
+    m_banks.emplace(connection);
+    updateChecks();
+}
+
+void RequisitesEditor::fillFromBankDirectory()
+{
+    if (!m_banks)
+        return;
+    const PartyRecord typed = party();
+    const std::optional<BankEntry> entry = m_banks->find(typed.bik.trimmed());
+    if (!entry)
+        return;
+    const BankComparison::Typed fill = BankComparison::filling({typed.bik, typed.bank, typed.corAccount}, *entry);
+    if (!fill.bank.isEmpty())
+        field(&PartyRecord::bank)->setText(fill.bank);
+    if (!fill.corAccount.isEmpty())
+        field(&PartyRecord::corAccount)->setText(fill.corAccount);
+}
+
 void RequisitesEditor::updateChecks()
 {
     const PartyRecord typed = party();
+    BankComparison::Findings directory;
+    if (m_banks && m_banks->hasDirectory()) {
+        const QString bik = typed.bik.trimmed();
+        directory = BankComparison::compare({bik, typed.bank, typed.corAccount}, m_banks->find(bik), true);
+    }
+    const auto said = [&directory](QString PartyRecord::*member) {
+        if (member == &PartyRecord::bank)
+            return directory.bank;
+        if (member == &PartyRecord::corAccount)
+            return directory.corAccount;
+        return member == &PartyRecord::bik ? directory.bik : QString();
+    };
     for (const PartyColumn &column : partyColumns()) {
-        if (column.check == RequisiteCheck::None)
-            continue;
         QLineEdit *checked = m_fields.value(&column);
-        const QString problem = RequisitesChecks::problemIn(typed, column.check);
         QAction *markAction = m_marks.value(checked);
+        if (!markAction)
+            continue;
+        QStringList problems;
+        if (column.check != RequisiteCheck::None)
+            problems.append(RequisitesChecks::problemIn(typed, column.check));
+        problems.append(said(column.field));
+        problems.removeAll(QString());
+        const QString problem = problems.join(u'\n');
         markAction->setVisible(!problem.isEmpty());
         markAction->setToolTip(problem);
         checked->setToolTip(problem);

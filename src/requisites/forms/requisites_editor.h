@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banks/bank_store.h"
 #include "requisites/party_requisites.h"
 
 #include <QHash>
@@ -19,8 +20,10 @@ class QVBoxLayout;
 // the three addresses and the signatory; at the right ИНН/КПП, the codes,
 // phone, fax, e-mail and the bank. Each field is named, bounded and checked
 // by partyColumns(); a wrong requisite is marked with its reason as it is
-// typed, never refused. A card puts its own rows and buttons into the
-// places below.
+// typed, never refused. With the БИК directory at hand, a БИК typed or
+// pasted fills an empty "Банк" and "К/с" from it, and the bank fields are
+// marked where they disagree with it or the bank is closed. A card puts its
+// own rows and buttons into the places below.
 class RequisitesEditor : public QWidget
 {
     Q_OBJECT
@@ -34,6 +37,10 @@ public:
     QLineEdit *field(const QString &name) const;
     // The reason a field is marked; empty when it is not.
     QString problemOf(const QLineEdit *field) const;
+
+    // Consults the БИК directory stored in that database; without an
+    // imported directory nothing is filled or marked by it.
+    void useBankDirectory(AdoConnection &connection);
 
     PartyRecord party() const;
     void setParty(const PartyRecord &party);
@@ -64,6 +71,7 @@ private:
     void addRow(QVBoxLayout *column, QString PartyRecord::*member, const QString &caption,
                 const QColor &background, QToolButton *equal = nullptr);
     void updateChecks();
+    void fillFromBankDirectory();
 
     std::function<void(const QString &)> m_tellCut;
     QHash<const PartyColumn *, QLineEdit *> m_fields;
@@ -74,4 +82,5 @@ private:
     QToolButton *m_phoneFax = nullptr;
     QToolButton *m_actualAddress = nullptr;
     QToolButton *m_postalAddress = nullptr;
+    std::optional<BankStore> m_banks;
 };

@@ -145,7 +145,7 @@ void TInfoManagerForm::DeleteBtnClick()
     if (id == 0)
         return;
     if (!m_seams.messages->askYesNo(this, QStringLiteral("Удаление"),
-                                    QStringLiteral("Вы действительно хотите удалить шаблон?")))
+                                    m_store.removalQuestion(id, ListBox->currentItem()->text())))
         return;
     m_store.remove(id);
     delete ListBox->currentItem();

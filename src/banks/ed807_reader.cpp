@@ -1,0 +1,120 @@
+#include "banks/ed807_reader.h"
+
+#include <QXmlStreamReader>
+
+namespace Ed807Reader {
+
+namespace {
+
+bool isBik(const QString &text)
+{
+    if (text.size() != 9)
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+struct Account
+{
+    QString number;
+    bool open = true;
+};
+
+Failure notDirectory(const QString &fileName, const QString &why)
+{
+    return Failure{QStringLiteral("Файл «%1» не является справочником БИК Банка России (ED807): %2.")
+                       .arg(fileName, why),
+                   ErrorKind::File};
+}
+
+// Reads one BICDirectoryEntry, the reader standing on its start.
+Expected<BankEntry> readEntry(QXmlStreamReader &xml, const QString &fileName)
+{
+    BankEntry entry;
+    entry.bik = xml.attributes().value(QLatin1String("BIC")).toString().trimmed();
+    entry.closed = xml.attributes().value(QLatin1String("ChangeType")) == u"DLTD";
+    const qint64 line = xml.lineNumber();
+    bool hasParticipant = false;
+    QList<Account> correspondent;
+    while (xml.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"ParticipantInfo") {
+            hasParticipant = true;
+            entry.name = attributes.value(QLatin1String("NameP")).toString().trimmed();
+            entry.settlementType = attributes.value(QLatin1String("Tnp")).toString().trimmed();
+            entry.settlement = attributes.value(QLatin1String("Nnp")).toString().trimmed();
+            if (attributes.value(QLatin1String("ParticipantStatus")) == u"PSDL" || !attributes.value(QLatin1String("DateOut")).isEmpty())
+                entry.closed = true;
+        } else if (xml.name() == u"Accounts" && attributes.value(QLatin1String("RegulationAccountType")) == u"CRSA") {
+            correspondent.append(Account{attributes.value(QLatin1String("Account")).toString().trimmed(),
+                                         attributes.value(QLatin1String("AccountStatus")) != u"ACDL"
+                                             && attributes.value(QLatin1String("DateOut")).isEmpty()});
+        }
+        xml.skipCurrentElement();
+    }
+    if (xml.hasError())
+        return Failure{};
+    if (!isBik(entry.bik)) {
+        return notDirectory(fileName, QStringLiteral("в записи на строке %1 нет БИК из 9 цифр (BIC=\"%2\")")
+                                          .arg(line)
+                                          .arg(entry.bik));
+    }
+    if (!hasParticipant || entry.name.isEmpty())
+        return notDirectory(fileName, QStringLiteral("у БИК %1 нет наименования участника").arg(entry.bik));
+    for (const Account &account : std::as_const(correspondent)) {
+        if (account.open) {
+            entry.corAccount = account.number;
+            break;
+        }
+    }
+    if (entry.corAccount.isEmpty() && !correspondent.isEmpty())
+        entry.corAccount = correspondent.first().number;
+    return entry;
+}
+
+} // namespace
+
+Expected<BankDirectory> read(const QByteArray &bytes, const QString &fileName)
+{
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement()) {
+        return notDirectory(fileName, xml.hasError() ? xml.errorString() : QStringLiteral("файл пуст"));
+    }
+    if (xml.name() != u"ED807")
+        return notDirectory(fileName, QStringLiteral("вместо ED807 в нём «%1»").arg(xml.name().toString()));
+
+    BankDirectory directory;
+    directory.date = QDate::fromString(xml.attributes().value(QLatin1String("EDDate")).toString(), Qt::ISODate);
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"BICDirectoryEntry") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        Expected<BankEntry> entry = readEntry(xml, fileName);
+        if (!entry && !xml.hasError())
+            return entry.failure();
+        if (entry)
+            directory.entries.append(std::move(*entry));
+    }
+    if (xml.hasError()) {
+        return notDirectory(fileName, QStringLiteral("%1 (строка %2, позиция %3)")
+                                          .arg(xml.errorString())
+                                          .arg(xml.lineNumber())
+                                          .arg(xml.columnNumber()));
+    }
+    // Anything after the root element is an error the reader reports only
+    // when asked to go on.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError()) {
+        return notDirectory(fileName, QStringLiteral("%1 (строка %2)").arg(xml.errorString()).arg(xml.lineNumber()));
+    }
+    if (directory.entries.isEmpty())
+        return notDirectory(fileName, QStringLiteral("в нём нет ни одной записи BICDirectoryEntry"));
+    return directory;
+}
+
+} // namespace Ed807Reader
