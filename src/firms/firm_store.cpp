@@ -109,7 +109,10 @@ Outcome FirmStore::update(int id, FirmRecord firm, const std::optional<FirmRecor
     query.add(QStringLiteral("BIK=:BIK where ID=:ID"));
     bindFirm(query, firm);
     query.paramByName(QStringLiteral("ID")).setValue(id);
-    query.execSql();
+    // A card that found no firm when it opened has nothing to compare;
+    // the row that is not there is said all the same.
+    if (query.execSql() == 0)
+        return EditConflict::deletedFailure(QStringLiteral("фирму «%1»").arg(firm.name));
     transaction.commit();
     return {};
 }

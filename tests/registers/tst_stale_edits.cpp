@@ -201,6 +201,12 @@ void TestStaleEdits::firmChangeIsNamed()
     QCOMPARE(saved.error(), named.isEmpty() ? EditConflict::deleted(u"фирму «Альфа»"_s)
                                             : EditConflict::changed(u"фирму «Альфа»"_s, {named}));
     QCOMPARE(text(db.connection(), u"SELECT count(*) AS V FROM Фирмы WHERE Phone='333'"_s), u"0"_s);
+    // Without the firm as it was opened, a row that is gone is said too.
+    if (change.startsWith(u"DELETE"_s)) {
+        const Outcome blind = mine.update(id, edit);
+        QCOMPARE(blind.kind(), ErrorKind::NotFound);
+        QCOMPARE(blind.error(), EditConflict::deleted(u"фирму «Альфа»"_s));
+    }
 }
 
 void TestStaleEdits::templateFirstSaveWins()
