@@ -118,6 +118,8 @@ CREATE TABLE Документы (
     Размер INTEGER,
     SHA256 VARCHAR(64),
     Данные BLOB
+)
+;
 -- The Bank of Russia's БИК directory as last imported: one row per БИК,
 -- replaced whole by every import. Закрыт marks a participant the directory
 -- lists as excluded.
