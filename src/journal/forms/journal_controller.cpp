@@ -117,6 +117,13 @@ int JournalController::currentContractId() const
     return m_grid->currentContractId();
 }
 
+QList<int> JournalController::selectedContractIds() const
+{
+    // Ctrl+A during a load in stages takes the rows still to come too.
+    m_loader->finishPendingLoad();
+    return m_grid->selectedContractIds();
+}
+
 bool JournalController::selectContract(int contractId)
 {
     m_loader->finishPendingLoad();

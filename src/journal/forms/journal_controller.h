@@ -61,6 +61,9 @@ public:
 
     // The ID of the current row's contract; 0 when there is none.
     int currentContractId() const;
+    // The selected contracts in the grid's order (the current one alone
+    // when nothing is selected); every row read first.
+    QList<int> selectedContractIds() const;
     // Makes the contract's row current and scrolls it to the middle; false
     // when the journal does not show it.
     bool selectContract(int contractId);
