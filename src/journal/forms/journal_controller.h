@@ -16,6 +16,7 @@ class JournalGrid;
 class JournalGridModel;
 class JournalModel;
 class JournalStagedLoader;
+class KeptDocumentActions;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -80,6 +81,7 @@ public:
     JournalModel *model() const;
     TFilterForm *filterForm() const { return m_filterForm; }
     TPropertiesForm *propertiesForm() const { return m_propertiesForm; }
+    KeptDocumentActions &keptDocuments() const { return *m_keptDocuments; }
     // The filtered journal query last built by the filter (FilterData).
     JournalStatement filterData() const { return m_filterData; }
     // True until a load after the window was shown has sized every column.
@@ -132,6 +134,7 @@ private:
     JournalStagedLoader *m_loader;
     TFilterForm *m_filterForm;
     TPropertiesForm *m_propertiesForm;
+    std::unique_ptr<KeptDocumentActions> m_keptDocuments;
     JournalStatement m_filterData;
     QStringList m_firmList;
     QStringList m_docTypeList;
