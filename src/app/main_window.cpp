@@ -227,6 +227,7 @@ void TMainForm::applyUser(const CurrentUser &user)
     m_registers->setUser(user);
     m_administration->setCurrentUserId(user.id);
     m_batches->setUserName(user.fullName);
+    m_documents->setUserName(user.fullName);
     if (user.isRestricted()) {
         for (Command which : {Command::DeleteContract, Command::Firms, Command::Templates, Command::Users,
                               Command::DatabaseLocation, Command::CompactDatabase, Command::StandardVariables})

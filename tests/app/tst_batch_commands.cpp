@@ -32,6 +32,7 @@ private slots:
     void exportRunsWhileTheJournalWorks();
     void currentContractAloneWithoutSelection();
     void cancelledDialogsStartNothing();
+    void printingKeepsWhatWasPrinted();
 
 private:
     OfficeFixture::SharedOffice m_office;
@@ -199,6 +200,60 @@ void TestBatchCommands::cancelledDialogsStartNothing()
     QVERIFY(!form.batches()->isRunning());
     QVERIFY(!form.batches()->progressForm());
     QVERIFY(!form.batches()->summaryForm());
+}
+
+void TestBatchCommands::printingKeepsWhatWasPrinted()
+{
+    QString why;
+    OFFICE_REQUIRE(OfficeFixture::havePrintQueue(&why), why);
+    ProgramHome program;
+    MyWord word(m_office.office());
+    TMainForm form(program.context(&word));
+    QVERIFY(form.FormCreate());
+    addContracts(form.connection(), 2);
+    form.setDocumentsFolder(program.dir.filePath(QStringLiteral("QV/")));
+    form.applyUser(CurrentUser{1, QStringLiteral("Иванов И.И."), QStringLiteral("1")});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.command(Command::Refresh)->trigger();
+    auto *grid = form.findChild<QTableView *>();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    const int first = form.currentContractId();
+    QVERIFY(first > 0);
+    KeptDocumentStore store(form.connection());
+
+    // "Печать" of the current contract: printed, and kept as a PDF.
+    const QStringList before = QDir(OfficeFixture::printedFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    form.command(Command::PrintContract)->trigger();
+    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.fakes.messages.shown.value(0).text));
+    QString seen;
+    const QString printed = OfficeFixture::waitForPrinted(QStringLiteral("ДОГОВОР № 1"), before, 90000, &seen);
+    QVERIFY2(!printed.isEmpty(), qPrintable(seen));
+    QFile::remove(printed);
+    QCOMPARE(store.list(first)->size(), 1);
+    QCOMPARE(store.list(first)->first().user, QStringLiteral("Иванов И.И."));
+    QVERIFY(store.bytes(store.list(first)->first().id)->startsWith("%PDF"));
+    QVERIFY(QDir(form.documentsFolder()).entryList({QStringLiteral("printed-*")}, QDir::Files).isEmpty());
+
+    // "Печать выбранных" on the chosen printer: both contracts.
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    const QStringList beforeBatch =
+        QDir(OfficeFixture::printedFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    program.fakes.batch.printAnswers.enqueue(PrintChoice{OfficeFixture::testPrinter(), 1, false});
+    form.command(Command::PrintSelected)->trigger();
+    QCOMPARE(program.fakes.batch.printCounts, QList<int>{2});
+    QTRY_VERIFY_WITH_TIMEOUT(!form.batches()->isRunning(), 240000);
+    const BatchSummary &summary = form.batches()->lastSummary();
+    QVERIFY2(summary.failedCount() == 0, qPrintable(form.batches()->summaryForm()->text()));
+    QCOMPARE(summary.doneCount(), 2);
+    QVERIFY(!form.batches()->summaryForm()->openFolderButton());
+    for (const QString &marker : {QStringLiteral("ДОГОВОР № 1"), QStringLiteral("ДОГОВОР № 2")}) {
+        const QString found = OfficeFixture::waitForPrinted(marker, beforeBatch, 90000, &seen);
+        QVERIFY2(!found.isEmpty(), qPrintable(marker + QStringLiteral(": ") + seen));
+        QFile::remove(found);
+    }
+    QCOMPARE(store.list(first)->size(), 2);
+    form.batches()->summaryForm()->close();
 }
 
 OFFICE_TEST_MAIN(TestBatchCommands)
