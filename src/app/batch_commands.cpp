@@ -27,10 +27,28 @@ BatchCommands::BatchCommands(AdoConnection &connection, const AppContext &contex
 
 BatchCommands::~BatchCommands()
 {
+    // The window is going: nothing is told any more, the thread is waited for.
     if (m_producer)
         m_producer->cancel();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void BatchCommands::stop()
+{
+    if (m_producer)
+        m_producer->cancel();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (!m_producer)
+        return;
+    // The batch's own report, still on its way, finds nothing to report.
+    m_producer.reset();
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    emit runningChanged(false);
 }
 
 TBatchProgressForm *BatchCommands::progressForm() const
@@ -143,6 +161,8 @@ void BatchCommands::finish(const BatchSummary &summary, const BatchTask &task, c
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (!m_producer)
+        return; // already reported
     m_producer.reset();
     m_lastSummary = summary;
     // Closing would ask to cancel: the window simply goes.

@@ -39,6 +39,10 @@ public:
     // Whose the kept documents are.
     void setUserName(const QString &name) { m_userName = name; }
 
+    // Cancels a batch under way and waits until its documents under way
+    // are finished; its summary is not shown.
+    void stop();
+
     void exportSelected();
     void printSelected();
 

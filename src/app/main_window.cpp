@@ -292,5 +292,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
+    // A batch under way finishes its document first: its working copies
+    // are in the folder that goes now.
+    if (m_batches)
+        m_batches->stop();
     DeleteFolder(m_documentsFolder);
 }

@@ -32,6 +32,7 @@ private slots:
     void exportRunsWhileTheJournalWorks();
     void currentContractAloneWithoutSelection();
     void cancelledDialogsStartNothing();
+    void closingTheWindowStopsTheBatch();
     void printingKeepsWhatWasPrinted();
 
 private:
@@ -200,6 +201,43 @@ void TestBatchCommands::cancelledDialogsStartNothing()
     QVERIFY(!form.batches()->isRunning());
     QVERIFY(!form.batches()->progressForm());
     QVERIFY(!form.batches()->summaryForm());
+}
+
+void TestBatchCommands::closingTheWindowStopsTheBatch()
+{
+    ProgramHome program;
+    MyWord word(m_office.office());
+    QTemporaryDir out;
+    QString documentsFolder;
+    {
+        TMainForm form(program.context(&word));
+        QVERIFY(form.FormCreate());
+        addContracts(form.connection(), 12);
+        form.setDocumentsFolder(program.dir.filePath(QStringLiteral("QV/")));
+        documentsFolder = form.documentsFolder();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.command(Command::Refresh)->trigger();
+        auto *grid = form.findChild<QTableView *>();
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        program.fakes.batch.exportAnswers.enqueue(ExportChoice{out.path(), QStringLiteral("pdf")});
+        form.command(Command::ExportContracts)->trigger();
+        QCOMPARE(program.fakes.batch.exportCounts, QList<int>{12});
+        QVERIFY(form.batches()->isRunning());
+        // The first document under way, the user closes the program.
+        QTRY_VERIFY_WITH_TIMEOUT(form.batches()->progressForm()->currentText().contains(QStringLiteral("№")),
+                                 120000);
+        form.close();
+        QVERIFY(!form.batches()->isRunning());
+        QCoreApplication::processEvents();
+        QVERIFY(!form.batches()->summaryForm());
+    }
+    QVERIFY(!QFileInfo::exists(documentsFolder));
+    // Whole files only, and not all twelve.
+    const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(files.size() < 12, qPrintable(files.join(u',')));
+    for (const QString &file : files)
+        QVERIFY2(!file.startsWith(u'.'), qPrintable(file));
 }
 
 void TestBatchCommands::printingKeepsWhatWasPrinted()
