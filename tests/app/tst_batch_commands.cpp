@@ -265,7 +265,9 @@ void TestBatchCommands::printingKeepsWhatWasPrinted()
     form.command(Command::PrintContract)->trigger();
     QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.fakes.messages.shown.value(0).text));
     QString seen;
-    const QString printed = OfficeFixture::waitForPrinted(QStringLiteral("ДОГОВОР № 1"), before, 90000, &seen);
+    // The page header's font keeps its text through the print path.
+    const QString printed =
+        OfficeFixture::waitForPrinted(QStringLiteral("Договор № 1 от 26.11.2026"), before, 90000, &seen);
     QVERIFY2(!printed.isEmpty(), qPrintable(seen));
     QFile::remove(printed);
     QCOMPARE(store.list(first)->size(), 1);
@@ -285,7 +287,8 @@ void TestBatchCommands::printingKeepsWhatWasPrinted()
     QVERIFY2(summary.failedCount() == 0, qPrintable(form.batches()->summaryForm()->text()));
     QCOMPARE(summary.doneCount(), 2);
     QVERIFY(!form.batches()->summaryForm()->openFolderButton());
-    for (const QString &marker : {QStringLiteral("ДОГОВОР № 1"), QStringLiteral("ДОГОВОР № 2")}) {
+    for (const QString &marker :
+         {QStringLiteral("Договор № 1 от 26.11.2026"), QStringLiteral("Договор № 2 от 26.11.2026")}) {
         const QString found = OfficeFixture::waitForPrinted(marker, beforeBatch, 90000, &seen);
         QVERIFY2(!found.isEmpty(), qPrintable(marker + QStringLiteral(": ") + seen));
         QFile::remove(found);
