@@ -2,13 +2,18 @@
 
 #include "app/general_error_handler.h"
 
+#include "common/app_settings.h"
 #include "documents/document_generator.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
 #include "journal/forms/journal_controller.h"
+#include "production/kept_documents.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScopeGuard>
@@ -76,7 +81,28 @@ void DocumentCommands::OpenContract(int contractId, bool printDoc)
     office.setStartObserver(
         [window = m_window](OfficeProcess::StartProgress progress) { showOfficeStart(window, progress); });
     const auto unobserved = qScopeGuard([&office] { office.setStartObserver({}); });
-    const Outcome done = m_generator->OpenContract(contractId, printDoc);
+    const bool keep = printDoc && AppSettings(m_context.programDir).keepDocuments();
+    // What goes to the printer is also written as a PDF, which is kept.
+    const QString keptCopy =
+        keep ? QDir(m_documentsFolder)
+                   .filePath(QStringLiteral("printed-%1.pdf")
+                                 .arg(QRandomGenerator::global()->generate64(), 0, 36))
+             : QString();
+    const Outcome done = keep ? m_generator->ExportContract(contractId, keptCopy, true)
+                              : m_generator->OpenContract(contractId, printDoc);
+    if (keep) {
+        QFile copy(keptCopy);
+        if (done && copy.open(QIODevice::ReadOnly)) {
+            const Expected<int> kept =
+                KeptDocumentStore(m_connection).keep(contractId, QStringLiteral("pdf"), m_userName, copy.readAll());
+            if (!kept && m_context.seams.messages)
+                m_context.seams.messages->warning(
+                    m_window, QStringLiteral("Печать"),
+                    QStringLiteral("Документ напечатан, но не сохранён в базе данных.\n\n") + kept.error());
+        }
+        copy.close();
+        QFile::remove(keptCopy);
+    }
     if (done || !m_context.seams.messages)
         return;
     switch (done.kind()) {

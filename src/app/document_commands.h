@@ -32,13 +32,17 @@ public:
     void setSpelling(TInWord *spelling) { m_spelling = spelling; }
     // Where the working copies go; read when the first document is made.
     void setDocumentsFolder(const QString &folder) { m_documentsFolder = folder; }
+    // Whose the kept copies of printed documents are.
+    void setUserName(const QString &name) { m_userName = name; }
 
     // Both act on the journal's current row and do nothing on an empty
     // journal.
     void viewCurrent();
     void printCurrent();
     // Produces the contract's document: shown (printDoc false) or printed.
-    // A failure is shown in a message box.
+    // A printed one is kept in the database as a PDF of what went to the
+    // printer, unless config.ini turns keeping off. A failure is shown in
+    // a message box.
     void OpenContract(int contractId, bool printDoc);
 
     // The generator of the last OpenContract (null before the first).
@@ -51,5 +55,6 @@ private:
     QMainWindow *m_window;
     TInWord *m_spelling = nullptr;
     QString m_documentsFolder;
+    QString m_userName;
     std::unique_ptr<DocumentGenerator> m_generator;
 };

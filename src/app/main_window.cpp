@@ -3,6 +3,7 @@
 #include "app/administration_commands.h"
 #include "app/contract_commands.h"
 #include "app/delete_folder.h"
+#include "app/batch_commands.h"
 #include "app/document_commands.h"
 #include "app/register_commands.h"
 #include "common/app_settings.h"
@@ -85,6 +86,7 @@ void TMainForm::setDocumentsFolder(const QString &folder)
 {
     m_documentsFolder = folder;
     m_documents->setDocumentsFolder(folder);
+    m_batches->setDocumentsFolder(folder);
     m_registers->setDocumentsFolder(folder);
 }
 
@@ -145,11 +147,21 @@ void TMainForm::connectJournal()
 void TMainForm::connectDocumentCommands()
 {
     m_documents = new DocumentCommands(m_connection, m_context, *m_journal, this);
+    m_batches = new BatchCommands(m_connection, m_context, *m_journal, this);
     if (!m_documents->available())
         return;
     enable({Command::ViewContract, Command::PrintContract});
     connect(command(Command::ViewContract), &QAction::triggered, m_documents, &DocumentCommands::viewCurrent);
     connect(command(Command::PrintContract), &QAction::triggered, m_documents, &DocumentCommands::printCurrent);
+
+    enable({Command::ExportContracts, Command::PrintSelected});
+    connect(command(Command::ExportContracts), &QAction::triggered, m_batches, &BatchCommands::exportSelected);
+    connect(command(Command::PrintSelected), &QAction::triggered, m_batches, &BatchCommands::printSelected);
+    // One batch at a time.
+    connect(m_batches, &BatchCommands::runningChanged, this, [this](bool running) {
+        command(Command::ExportContracts)->setEnabled(!running);
+        command(Command::PrintSelected)->setEnabled(!running);
+    });
 }
 
 void TMainForm::connectRegisterCommands()
@@ -216,6 +228,8 @@ void TMainForm::applyUser(const CurrentUser &user)
     m_contracts->setAuthorId(user.id);
     m_registers->setUser(user);
     m_administration->setCurrentUserId(user.id);
+    m_batches->setUserName(user.fullName);
+    m_documents->setUserName(user.fullName);
     if (user.isRestricted()) {
         for (Command which : {Command::DeleteContract, Command::Firms, Command::Templates, Command::Users,
                               Command::DatabaseLocation, Command::CompactDatabase, Command::BankDirectory,
@@ -281,5 +295,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
+    // A batch under way finishes its document first: its working copies
+    // are in the folder that goes now.
+    if (m_batches)
+        m_batches->stop();
     DeleteFolder(m_documentsFolder);
 }

@@ -11,6 +11,7 @@
 
 class AdministrationCommands;
 class ContractCommands;
+class BatchCommands;
 class DocumentCommands;
 class JournalController;
 class QAction;
@@ -59,6 +60,8 @@ public:
         Support,
         WebPage,
         About,
+        ExportContracts,
+        PrintSelected,
     };
 
     explicit TMainForm(const AppContext &context, QWidget *parent = nullptr);
@@ -101,6 +104,7 @@ public:
     // Each area's commands with its windows.
     ContractCommands *contracts() const { return m_contracts; }
     DocumentCommands *documents() const { return m_documents; }
+    BatchCommands *batches() const { return m_batches; }
     RegisterCommands *registers() const { return m_registers; }
     AdministrationCommands *administration() const { return m_administration; }
 
@@ -158,6 +162,7 @@ private:
     JournalController *m_journal = nullptr;
     ContractCommands *m_contracts = nullptr;
     DocumentCommands *m_documents = nullptr;
+    BatchCommands *m_batches = nullptr;
     RegisterCommands *m_registers = nullptr;
     AdministrationCommands *m_administration = nullptr;
 };

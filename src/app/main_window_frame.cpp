@@ -66,6 +66,10 @@ void TMainForm::createCommands()
          QStyle::SP_FileDialogContentsView},
         {Command::PrintContract, u"PrintContractBtn", u"Печать", u"Печать контракта",
          QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_DialogSaveButton},
+        {Command::ExportContracts, u"ExportContractsBtn", u"Экспорт...",
+         u"Сохранить документы выбранных контрактов в папку", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {Command::PrintSelected, u"PrintSelectedBtn", u"Печать выбранных",
+         u"Напечатать документы выбранных контрактов", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         {Command::DeleteContract, u"DeleteContractBtn", u"Удалить", u"Удалить",
          QKeySequence(Qt::CTRL | Qt::Key_Delete), QStyle::SP_TrashIcon},
         {Command::ContractProperties, u"PropertiesBtn", u"Свойства", u"Свойства", QKeySequence(Qt::Key_F4),
@@ -104,7 +108,8 @@ void TMainForm::createCommands()
     // Shortcuts work wherever the focus is in this window, so these
     // commands also belong to the window itself.
     for (Command shortcutCommand : {Command::NewContract, Command::EditContract, Command::ViewContract,
-                                    Command::PrintContract, Command::DeleteContract, Command::ContractProperties,
+                                    Command::PrintContract, Command::ExportContracts, Command::PrintSelected,
+                                    Command::DeleteContract, Command::ContractProperties,
                                     Command::Refresh, Command::Manual})
         addAction(command(shortcutCommand));
 }
@@ -124,7 +129,8 @@ void TMainForm::createMenus()
     contractMenu->setObjectName(QStringLiteral("ContractSub"));
     contractMenu->addActions({command(Command::NewContract), command(Command::EditContract)});
     contractMenu->addSeparator();
-    contractMenu->addActions({command(Command::ViewContract), command(Command::PrintContract)});
+    contractMenu->addActions({command(Command::ViewContract), command(Command::PrintContract),
+                              command(Command::ExportContracts), command(Command::PrintSelected)});
     contractMenu->addSeparator();
     contractMenu->addActions({command(Command::DeleteContract), command(Command::ContractProperties)});
     contractMenu->addSeparator();
@@ -178,7 +184,8 @@ void TMainForm::createMenus()
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("GridPopup"));
     m_gridMenu->addActions(
-        {command(Command::EditContract), command(Command::ViewContract), command(Command::PrintContract)});
+        {command(Command::EditContract), command(Command::ViewContract), command(Command::PrintContract),
+         command(Command::ExportContracts), command(Command::PrintSelected)});
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(command(Command::ContractProperties));
 }

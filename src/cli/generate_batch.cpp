@@ -97,8 +97,10 @@ int run(AdoConnection &connection, const QList<int> &ids, const Settings &settin
         io.err.flush();
     });
     const BatchSummary summary = producer.run(items, task);
+    // The bar's line ends before the summary, which may go to the same
+    // terminal.
     if (settings.terminal && total > 0)
-        io.err << '\n';
+        io.err << '\n' << Qt::flush;
 
     for (const BatchResult &result : summary.results) {
         if (result.done)

@@ -26,7 +26,11 @@ struct BatchTask
     BatchFormat format = BatchFormat::Pdf;
     // Export: where the files go.
     QString outputFolder;
-    // Kept documents: whose they are; empty: nothing is kept.
+    // Print: the printer (empty: the default one), copies, duplex.
+    QString printer;
+    int copies = 1;
+    bool duplex = false;
+    // Kept documents: whose they are.
     QString user;
     bool keep = false;
 };

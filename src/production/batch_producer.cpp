@@ -159,6 +159,7 @@ private:
     void seat()
     {
         m_word = std::make_unique<MyWord>(office());
+        m_word->setPrintSettings({m_task.printer, m_task.copies, m_task.duplex});
         m_generator = std::make_unique<DocumentGenerator>(*m_connection, *m_word, *m_speller, m_folder,
                                                           m_producer.m_languageFolder);
         if (!m_producer.m_decimalSeparator.isEmpty())

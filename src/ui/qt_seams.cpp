@@ -1,6 +1,7 @@
 #include "ui/qt_seams.h"
 
 #include "ui/dialog_width.h"
+#include "ui/export_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +9,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -54,6 +57,38 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
     }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                         const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
+};
+
+class QtBatchDialogs final : public BatchDialogs
+{
+public:
+    std::optional<ExportChoice> chooseExport(QWidget *parent, const QString &folder, const QString &format,
+                                             int count) override
+    {
+        ExportDialog dialog(folder, format, count, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return ExportChoice{dialog.folder(), dialog.format()};
+    }
+    std::optional<PrintChoice> choosePrinter(QWidget *parent, int count) override
+    {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(count == 1 ? QStringLiteral("Печать")
+                                         : QStringLiteral("Печать выбранных: %1").arg(count));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return PrintChoice{printer.printerName(), std::max(1, printer.copyCount()),
+                           printer.duplex() != QPrinter::DuplexNone};
+    }
 };
 
 class QtShell final : public Shell
@@ -78,6 +113,7 @@ struct QtSeams::Impl
     QtFileDialog files;
     QtShell shell;
     QtClipboard clipboard;
+    QtBatchDialogs batch;
 };
 
 std::unique_ptr<QMessageBox> QtSeams::messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &caption,
@@ -108,5 +144,5 @@ QtSeams::~QtSeams() = default;
 
 Seams QtSeams::seams() const
 {
-    return Seams{&d->messages, &d->input, &d->files, &d->shell, &d->clipboard};
+    return Seams{&d->messages, &d->input, &d->files, &d->shell, &d->clipboard, &d->batch};
 }

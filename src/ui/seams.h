@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QWidget;
 
 // What a test cannot click: every window reaches message boxes, questions,
@@ -36,6 +38,36 @@ public:
     virtual ~FileDialog() = default;
     // Empty when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    // Where to save a file, suggested first; empty when the user cancels.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                                 const QString &filter) = 0;
+};
+
+// Where a batch export goes and in which format ("pdf", "docx", "odt").
+struct ExportChoice
+{
+    QString folder;
+    QString format;
+};
+
+// The printer a batch prints on, as the printer dialog set it.
+struct PrintChoice
+{
+    QString printer;
+    int copies = 1;
+    bool duplex = false;
+};
+
+// The dialogs that start a batch of documents.
+class BatchDialogs
+{
+public:
+    virtual ~BatchDialogs() = default;
+    // The folder and format for count documents; nothing when cancelled.
+    virtual std::optional<ExportChoice> chooseExport(QWidget *parent, const QString &folder, const QString &format,
+                                                     int count) = 0;
+    // The printer dialog; nothing when cancelled.
+    virtual std::optional<PrintChoice> choosePrinter(QWidget *parent, int count) = 0;
 };
 
 class Shell
@@ -63,4 +95,5 @@ struct Seams
     FileDialog *files = nullptr;
     Shell *shell = nullptr;
     Clipboard *clipboard = nullptr;
+    BatchDialogs *batch = nullptr;
 };

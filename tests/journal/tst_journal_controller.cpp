@@ -3,8 +3,10 @@
 #include "journal/forms/filter_form.h"
 #include "journal/forms/journal_controller.h"
 #include "journal/forms/journal_icons.h"
+#include "journal/forms/kept_document_actions.h"
 #include "journal/journal_model.h"
 #include "journal/forms/properties_form.h"
+#include "production/kept_documents.h"
 #include "support/fake_seams.h"
 #include "support/test_database.h"
 
@@ -21,6 +23,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -168,6 +172,9 @@ class TestJournalController : public QObject
 
 private slots:
     void gridSettings();
+    void keptDocumentsInProperties();
+    void deletionAsksAboutKeptDocuments_data();
+    void deletionAsksAboutKeptDocuments();
     void loadShowsEveryContractInIdOrder();
     void defaultFirmPreselected_data();
     void defaultFirmPreselected();
@@ -858,4 +865,93 @@ void TestJournalController::failingLoadLeavesNoRows()
 }
 
 QTEST_MAIN(TestJournalController)
+void TestJournalController::keptDocumentsInProperties()
+{
+    Journal journal;
+    const int id = journal.ids.last();
+    KeptDocumentStore store(journal.db.connection());
+    const int older = *store.keep(id, u"pdf"_s, u"Иванов И.И."_s, "first bytes");
+    const int newer = *store.keep(id, u"docx"_s, u"Петров П.П."_s, "second bytes");
+    JournalUi ui(journal.db);
+    ui.start();
+    QCOMPARE(ui.controller->currentContractId(), id);
+
+    QStringList listed;
+    QSize size;
+    int current = 0;
+    ui.script = [&](QDialog &dialog) {
+        auto &form = static_cast<TPropertiesForm &>(dialog);
+        for (int i = 0; i < form.KeptList->topLevelItemCount(); ++i)
+            listed.append(form.KeptList->topLevelItem(i)->text(0) + u' ' + form.KeptList->topLevelItem(i)->text(2));
+        size = form.size();
+        current = form.currentDocumentId();
+        // "Открыть" on the newest, as the list has it current.
+        form.OpenDocumentBtn->click();
+    };
+    QTemporaryDir folder;
+    ui.controller->keptDocuments().setFolder(folder.filePath(u"QV"_s));
+    ui.controller->PropertiesBtnClick();
+    QCOMPARE(listed, (QStringList{u"PDF Иванов И.И."_s, u"DOCX Петров П.П."_s}));
+    QVERIFY(size.height() > 233);
+    QCOMPARE(current, newer);
+    QCOMPARE(ui.fakes.shell.opened.size(), 1);
+    QFile opened(ui.fakes.shell.opened.first().toLocalFile());
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), QByteArray("second bytes"));
+    QVERIFY(opened.fileName().endsWith(u".docx"_s));
+
+    // "Сохранить как...": cancelled, then to a file.
+    QVERIFY(ui.controller->keptDocuments().saveAs(older).isEmpty());
+    const QString target = folder.filePath(u"копия.pdf"_s);
+    ui.fakes.files.saveAnswers.enqueue(target);
+    QCOMPARE(ui.controller->keptDocuments().saveAs(older), target);
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("first bytes"));
+    QVERIFY(ui.fakes.files.suggestedNames.last().endsWith(u".pdf"_s));
+    QVERIFY(ui.fakes.messages.shown.isEmpty());
+
+    // A document that is gone says so.
+    QVERIFY(ui.controller->keptDocuments().open(987654).isEmpty());
+    QCOMPARE(ui.fakes.messages.shown.size(), 1);
+    QVERIFY(ui.fakes.messages.shown.first().text.contains(u"987654"_s));
+
+    // A contract without kept documents shows the window as it always was.
+    listed.clear();
+    ui.controller->selectContract(journal.ids.first());
+    ui.controller->PropertiesBtnClick();
+    QVERIFY(listed.isEmpty());
+    QCOMPARE(size, QSize(297, 233));
+}
+
+void TestJournalController::deletionAsksAboutKeptDocuments_data()
+{
+    QTest::addColumn<bool>("dropKept");
+    QTest::newRow("kept documents go too") << true;
+    QTest::newRow("kept documents stay") << false;
+}
+
+void TestJournalController::deletionAsksAboutKeptDocuments()
+{
+    QFETCH(bool, dropKept);
+    Journal journal;
+    const int id = journal.ids.last();
+    KeptDocumentStore store(journal.db.connection());
+    QVERIFY(store.keep(id, u"pdf"_s, u"a"_s, "one"));
+    QVERIFY(store.keep(id, u"pdf"_s, u"a"_s, "two"));
+    QVERIFY(store.keep(journal.ids.first(), u"pdf"_s, u"a"_s, "other"));
+    JournalUi ui(journal.db);
+    ui.start();
+    QCOMPARE(ui.controller->currentContractId(), id);
+    ui.fakes.messages.answers.enqueue(true);
+    ui.fakes.messages.answers.enqueue(dropKept);
+    ui.controller->DeleteContractBtnClick();
+    QCOMPARE(ui.fakes.messages.shown.size(), 2);
+    QCOMPARE(ui.fakes.messages.shown.at(1).text, u"Удалить и сохранённые документы этого договора (2)?"_s);
+    QCOMPARE(journal.scalar(u"SELECT count(*) FROM Контракты WHERE ID="_s + QString::number(id)), 0);
+    QCOMPARE(store.list(id)->size(), dropKept ? 0 : 2);
+    // Another contract's stay either way.
+    QCOMPARE(store.list(journal.ids.first())->size(), 1);
+}
+
 #include "tst_journal_controller.moc"

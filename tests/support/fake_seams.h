@@ -56,7 +56,39 @@ public:
     {
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    QString saveFileName(QWidget *, const QString &, const QString &suggested, const QString &) override
+    {
+        suggestedNames.append(suggested);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
     QQueue<QString> answers;
+    QQueue<QString> saveAnswers;
+    QStringList suggestedNames;
+};
+
+// Answers the batch dialogs from a script; nothing (cancel) when it has
+// no answer left.
+class FakeBatchDialogs final : public BatchDialogs
+{
+public:
+    std::optional<ExportChoice> chooseExport(QWidget *, const QString &, const QString &, int count) override
+    {
+        exportCounts.append(count);
+        if (exportAnswers.isEmpty())
+            return std::nullopt;
+        return exportAnswers.dequeue();
+    }
+    std::optional<PrintChoice> choosePrinter(QWidget *, int count) override
+    {
+        printCounts.append(count);
+        if (printAnswers.isEmpty())
+            return std::nullopt;
+        return printAnswers.dequeue();
+    }
+    QQueue<ExportChoice> exportAnswers;
+    QQueue<PrintChoice> printAnswers;
+    QList<int> exportCounts;
+    QList<int> printCounts;
 };
 
 class FakeShell final : public Shell
@@ -85,6 +117,7 @@ struct FakeSeams
     FakeFileDialog files;
     FakeShell shell;
     FakeClipboard clipboard;
+    FakeBatchDialogs batch;
 
-    Seams seams() { return Seams{&messages, &input, &files, &shell, &clipboard}; }
+    Seams seams() { return Seams{&messages, &input, &files, &shell, &clipboard, &batch}; }
 };

@@ -75,9 +75,19 @@ public:
     // selection is empty, after the typed text. CR LF, CR or LF start a new
     // paragraph.
     bool WordType(const QString &text);
-    // The active document to the default printer; true once the printing
-    // system has taken the job.
+    // The active document to the printer (the default one unless
+    // setPrintSettings named another); true once the printing system has
+    // taken the job.
     bool WordPrint();
+    // Where and how WordPrint prints from now on: an empty printer is the
+    // default one; copies of at least 1; duplex on the long edge.
+    struct PrintSettings
+    {
+        QString printer;
+        int copies = 1;
+        bool duplex = false;
+    };
+    void setPrintSettings(const PrintSettings &settings);
 
     // Format by extension: .pdf .odt .doc .docx .txt (UTF-8 text).
     bool WordExport(const QString &filePath);

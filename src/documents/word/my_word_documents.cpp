@@ -120,7 +120,15 @@ bool MyWord::WordCloseDocument()
 bool MyWord::WordPrint()
 {
     return d->run(QStringLiteral("Не удается напечатать документ"), true,
-                  [this] { d->document->print(kPrintConfirmation); });
+                  [this] {
+                      d->document->print(kPrintConfirmation, d->printSettings.printer,
+                                         std::max(1, d->printSettings.copies), d->printSettings.duplex);
+                  });
+}
+
+void MyWord::setPrintSettings(const PrintSettings &settings)
+{
+    d->printSettings = settings;
 }
 
 bool MyWord::WordExport(const QString &filePath)

@@ -58,6 +58,7 @@ public:
     };
 
     OfficeProcess &office;
+    MyWord::PrintSettings printSettings;
     std::unique_ptr<OfficeConnection> connection;
     qint64 connectedOffice = 0; // the office process the connection reached
     std::unique_ptr<OfficeDocument> document;

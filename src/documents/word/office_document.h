@@ -88,7 +88,9 @@ public:
     void exportTo(const QString &filePath);
     // To the default printer; returns once the job has been handed to the
     // printing system. Throws when the printing system refuses it.
-    void print(std::chrono::milliseconds confirmationWait);
+    // printer: empty for the office's current (the default) one.
+    void print(std::chrono::milliseconds confirmationWait, const QString &printer = {}, int copies = 1,
+               bool duplex = false);
 
     // Showing the filled content takes two steps, so that the hidden
     // document can go in between: a file of the content in the folder

@@ -14,6 +14,7 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/view/DuplexMode.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
 
 #include <QDir>
@@ -115,9 +116,17 @@ void OfficeDocument::exportTo(const QString &filePath)
         removeByteOrderMark(info.absoluteFilePath());
 }
 
-void OfficeDocument::print(std::chrono::milliseconds confirmationWait)
+void OfficeDocument::print(std::chrono::milliseconds confirmationWait, const QString &chosenPrinter, int copies,
+                           bool duplex)
 {
     const uno::Reference<view::XPrintable> printable(m_model, uno::UNO_QUERY_THROW);
+    if (!chosenPrinter.isEmpty() || duplex) {
+        const beans::PropertyValue duplexMode =
+            property("DuplexMode", uno::Any(duplex ? view::DuplexMode::LONGEDGE : view::DuplexMode::OFF));
+        printable->setPrinter(chosenPrinter.isEmpty()
+                                  ? properties({duplexMode})
+                                  : properties({property("Name", uno::Any(toOUString(chosenPrinter))), duplexMode}));
+    }
     QString printer;
     for (const beans::PropertyValue &setting : printable->getPrinter()) {
         rtl::OUString name;
@@ -125,7 +134,8 @@ void OfficeDocument::print(std::chrono::milliseconds confirmationWait)
             printer = toQString(name);
     }
     PrintJobWatcher watcher(m_model);
-    printable->print(properties({property("Wait", uno::Any(true))}));
+    printable->print(properties({property("Wait", uno::Any(true)),
+                                 property("CopyCount", uno::Any(sal_Int16(std::max(1, copies))))}));
     switch (watcher.waitForOutcome(confirmationWait)) {
     case PrintJobWatcher::Outcome::HandedOver:
         return;

@@ -6,8 +6,10 @@
 #include "journal/forms/journal_grid_model.h"
 #include "journal/forms/journal_icons.h"
 #include "journal/forms/journal_staged_loader.h"
+#include "journal/forms/kept_document_actions.h"
 #include "journal/forms/properties_form.h"
 #include "journal/journal_choices.h"
+#include "production/kept_documents.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,8 +40,13 @@ JournalController::JournalController(const JournalWidgets &widgets, AdoConnectio
     , m_loader(new JournalStagedLoader(*m_grid, *m_model, connection, this))
     , m_filterForm(new TFilterForm(connection, window))
     , m_propertiesForm(new TPropertiesForm(window))
+    , m_keptDocuments(std::make_unique<KeptDocumentActions>(connection, seams, window))
 {
     Q_ASSERT(m_widgets.firm && m_widgets.docType);
+    connect(m_propertiesForm, &TPropertiesForm::openDocumentRequested, this,
+            [this](int documentId) { m_keptDocuments->open(documentId); });
+    connect(m_propertiesForm, &TPropertiesForm::saveDocumentRequested, this,
+            [this](int documentId) { m_keptDocuments->saveAs(documentId); });
     connect(m_grid, &JournalGrid::editRequested, this, &JournalController::editRequested);
     connect(m_loader, &JournalStagedLoader::firstScreenShown, this, &JournalController::firstScreenShown);
     connect(m_loader, &JournalStagedLoader::loaded, this, &JournalController::showLoaded);
@@ -115,6 +122,13 @@ void JournalController::showCounts()
 int JournalController::currentContractId() const
 {
     return m_grid->currentContractId();
+}
+
+QList<int> JournalController::selectedContractIds() const
+{
+    // Ctrl+A during a load in stages takes the rows still to come too.
+    m_loader->finishPendingLoad();
+    return m_grid->selectedContractIds();
 }
 
 bool JournalController::selectContract(int contractId)
@@ -249,6 +263,9 @@ void JournalController::PropertiesBtnClick()
     if (id == 0)
         return;
     m_propertiesForm->showProperties(m_store.properties(id));
+    // A database that cannot list them shows none; the properties stand.
+    const Expected<QVector<KeptDocument>> kept = KeptDocumentStore(m_connection).list(id);
+    m_propertiesForm->showKeptDocuments(kept ? *kept : QVector<KeptDocument>());
     m_runModal(*m_propertiesForm);
 }
 
@@ -265,7 +282,18 @@ void JournalController::DeleteContractBtnClick()
     if (!m_seams.messages
         || !m_seams.messages->askYesNo(m_window, u"Подтверждение удаления"_s, deletionQuestion(row)))
         return;
+    // Documents kept of it go too only when the user says so: they are the
+    // record of what was sent.
+    const Expected<int> kept = KeptDocumentStore(m_connection).count(id);
+    const bool dropKept = kept && *kept > 0
+                          && m_seams.messages->askYesNo(
+                              m_window, u"Подтверждение удаления"_s,
+                              u"Удалить и сохранённые документы этого договора (%1)?"_s.arg(*kept));
     m_store.deleteContract(id);
+    if (dropKept) {
+        if (const Expected<int> removed = KeptDocumentStore(m_connection).removeForContract(id); !removed)
+            m_seams.messages->error(m_window, u"Ошибка"_s, removed.error());
+    }
     // Only the row goes; the counts follow at once.
     if (row >= 0)
         m_model->removeRows(row, 1);

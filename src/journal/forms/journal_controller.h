@@ -16,6 +16,7 @@ class JournalGrid;
 class JournalGridModel;
 class JournalModel;
 class JournalStagedLoader;
+class KeptDocumentActions;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -61,6 +62,9 @@ public:
 
     // The ID of the current row's contract; 0 when there is none.
     int currentContractId() const;
+    // The selected contracts in the grid's order (the current one alone
+    // when nothing is selected); every row read first.
+    QList<int> selectedContractIds() const;
     // Makes the contract's row current and scrolls it to the middle; false
     // when the journal does not show it.
     bool selectContract(int contractId);
@@ -77,6 +81,7 @@ public:
     JournalModel *model() const;
     TFilterForm *filterForm() const { return m_filterForm; }
     TPropertiesForm *propertiesForm() const { return m_propertiesForm; }
+    KeptDocumentActions &keptDocuments() const { return *m_keptDocuments; }
     // The filtered journal query last built by the filter (FilterData).
     JournalStatement filterData() const { return m_filterData; }
     // True until a load after the window was shown has sized every column.
@@ -129,6 +134,7 @@ private:
     JournalStagedLoader *m_loader;
     TFilterForm *m_filterForm;
     TPropertiesForm *m_propertiesForm;
+    std::unique_ptr<KeptDocumentActions> m_keptDocuments;
     JournalStatement m_filterData;
     QStringList m_firmList;
     QStringList m_docTypeList;

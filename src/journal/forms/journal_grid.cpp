@@ -68,7 +68,9 @@ void JournalGrid::configureView()
     QTableView *grid = m_view;
     grid->setModel(m_model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ctrl and Shift add rows, Ctrl+A takes them all, for the commands that
+    // work on several contracts; the rest work on the current row.
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setAlternatingRowColors(false);   // the model bands the rows
     grid->setWordWrap(false);
@@ -131,6 +133,26 @@ int JournalGrid::currentContractId() const
 {
     const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? m_model->contractId(current.row()) : 0;
+}
+
+QList<int> JournalGrid::selectedContractIds() const
+{
+    QList<int> rows;
+    if (m_view->selectionModel()) {
+        for (const QModelIndex &index : m_view->selectionModel()->selectedRows())
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QList<int> ids;
+    for (const int row : std::as_const(rows)) {
+        if (const int id = m_model->contractId(row))
+            ids.append(id);
+    }
+    if (ids.isEmpty()) {
+        if (const int current = currentContractId())
+            ids.append(current);
+    }
+    return ids;
 }
 
 void JournalGrid::makeRowCurrent(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class ColumnStretcher;
@@ -24,6 +25,9 @@ public:
 
     // The ID of the current row's contract; 0 when there is none.
     int currentContractId() const;
+    // The selected rows' contracts in the grid's order; the current row's
+    // alone when no row is selected; none on an empty grid.
+    QList<int> selectedContractIds() const;
     // Makes the row current, in the current column (or the stretched one),
     // and scrolls to it.
     void makeRowCurrent(int row);
