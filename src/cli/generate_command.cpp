@@ -11,6 +11,8 @@
 #include "documents/working_copy.h"
 #include "spelling/tinword.h"
 
+#include "common/program_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,7 +61,7 @@ int runGenerate(const QStringList &args, CliStreams io)
         return 1;
     }
 
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = ProgramFiles::folder(ProgramFiles::executableFolder());
     const QString dbPath = line.database();
 
     AdoConnection connection(QStringLiteral("cli-generate"));

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// config.ini in the program's folder: [Common] DataBasePath, and the
-// password the login window pre-fills on a demonstration database
-// ([Login] DefaultPassword).
+// config.ini in the settings folder (ProgramFiles::settingsFolder: the
+// program's folder when built, ~/.config/QV when installed): [Common]
+// DataBasePath, and the password the login window pre-fills on a
+// demonstration database ([Login] DefaultPassword).
 class AppSettings
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "ui/dialog_width.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -9,6 +10,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,20 @@ public:
         return QtSeams::messageBox(QMessageBox::Question, parent, caption, text, QMessageBox::Yes | QMessageBox::No)
                    ->exec()
             == QMessageBox::Yes;
+    }
+    int choose(QWidget *parent, const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        const std::unique_ptr<QMessageBox> box =
+            QtSeams::messageBox(QMessageBox::Question, parent, caption, text, QMessageBox::NoButton);
+        QList<QAbstractButton *> added;
+        for (const QString &button : buttons)
+            added.append(box->addButton(button, QMessageBox::AcceptRole));
+        if (!added.isEmpty()) {
+            box->setDefaultButton(static_cast<QPushButton *>(added.first()));
+            box->setEscapeButton(added.first());
+        }
+        box->exec();
+        return std::max(0, int(added.indexOf(box->clickedButton())));
     }
 };
 
