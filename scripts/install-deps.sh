@@ -9,7 +9,8 @@ packages=(
     libsqlite3-dev libsodium-dev sqlite3
     libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
     cups printer-driver-cups-pdf poppler-utils unzip
-    xvfb xauth matchbox-window-manager fonts-dejavu-core
+    xvfb xauth matchbox-window-manager fonts-dejavu-core xdotool
+    desktop-file-utils librsvg2-bin dpkg-dev fakeroot
 )
 
 missing=()

@@ -130,6 +130,9 @@ void TDataBasePathForm::ApplyBtnClick()
         return;
     }
 
+    // An installed program keeps config.ini in the user's configuration
+    // folder, which the first choice of a location makes.
+    QDir().mkpath(m_settingsDir);
     AppSettings settings(m_settingsDir);
     const QString storedBefore = settings.dataBasePath();
     if (!settings.setDataBasePath(path)) {

@@ -24,10 +24,6 @@ QString AppSettings::dataBasePath() const
 
 bool AppSettings::setDataBasePath(const QString &path)
 {
-    // An installed program keeps its settings in the user's folder, which
-    // the first setting makes.
-    if (!QDir().mkpath(m_programDir))
-        return false;
     return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBasePath"), path);
 }
 

@@ -2,10 +2,12 @@
 // one is made in the user's data folder from the supplied one (or the
 // demonstration one, when asked for), the user is told where, and it is
 // opened; the program's own folder is never written to.
+#include "app/data_base_path_form.h"
 #include "app/first_start.h"
 #include "app/login_prefill.h"
 #include "app/main_window.h"
 #include "common/app_settings.h"
+#include "common/database_locator.h"
 #include "common/program_files.h"
 #include "support/fake_seams.h"
 
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +86,7 @@ private slots:
     void withoutTheSuppliedDatabaseTheProgramEnds();
     void anExistingFileIsNeverReplaced();
     void aBuiltProgramKeepsItsOwnFolder();
+    void theLocationWindowKeepsToTheUsersFolders();
 };
 
 void TestFirstStart::makesTheUsersDatabase_data()
@@ -178,6 +183,35 @@ void TestFirstStart::aBuiltProgramKeepsItsOwnFolder()
     QVERIFY(fakes.messages.shown.isEmpty());
     QCOMPARE(form.connection().filePath(), program + u"/QV.DBQ"_s);
     QVERIFY(!QFileInfo::exists(dir.filePath(u"appdata/QV"_s)));
+}
+
+void TestFirstStart::theLocationWindowKeepsToTheUsersFolders()
+{
+    // Installed, the location window proposes the user's file and keeps the
+    // chosen one in the user's config.ini: the program's folder stays as
+    // installed.
+    InstalledProgram program;
+    TMainForm form(program.context());
+    QVERIFY(form.FormCreate());
+    const QStringList before = snapshot(program.dir.filePath(u"prefix"_s));
+    const AppContext context = program.context();
+    TDataBasePathForm window(form.connection(), program.fakes.seams(), context.settingsFolder(),
+                             DatabaseLocator::defaultPath(context.databaseFallbackFolder(), context.appDataDir));
+    window.FormActivate();
+    QCOMPARE(QDir::fromNativeSeparators(window.Path->text()), program.userDatabase());
+    window.DefaultBtnClick();
+    QCOMPARE(QDir::fromNativeSeparators(window.Path->text()), program.userDatabase());
+
+    const QString shared = program.dir.filePath(u"shared/Контора.DBQ"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(shared).absolutePath()));
+    QVERIFY(QFile::copy(program.userDatabase(), shared));
+    window.Path->setText(QDir::toNativeSeparators(shared));
+    program.fakes.messages.shown.clear();
+    window.ApplyBtnClick();
+    QVERIFY2(program.fakes.messages.shown.isEmpty(), qPrintable(program.fakes.messages.shown.value(0).text));
+    QCOMPARE(form.connection().filePath(), shared);
+    QCOMPARE(AppSettings(program.dir.filePath(u"home/config/QV"_s)).dataBasePath(), shared);
+    QCOMPARE(snapshot(program.dir.filePath(u"prefix"_s)), before);
 }
 
 QTEST_MAIN(TestFirstStart)
