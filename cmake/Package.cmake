@@ -3,6 +3,9 @@
 # found by dpkg-shlibdeps; what the program starts or loads at run time is
 # named here: the office with its Russian language pack and dictionary
 # (documents are filled and shown in it), and Qt's SQL drivers.
+# The package is made of what scripts/package.sh builds (the program, the
+# tool and their files), not of every test: installing never builds "all".
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME seprana)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,5 +1,6 @@
 // The installed program, as a member of staff meets it: installed with
-// cmake --install into a folder of the test's own, seprana-cli run from /,
+// cmake --install into a folder of the test's own (under CI as root, the
+// Debian package scripts/package.sh made), seprana-cli run from /,
 // and seprana started from its menu entry's Exec line under a virtual
 // display by a user with an empty home. Driven by keys (xdotool) like a
 // person at the keyboard: the first start makes the user's database (the
@@ -10,6 +11,7 @@
 #include "support/office_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -23,6 +25,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -122,11 +126,18 @@ private:
     bool keys(const QString &window, const QStringList &keys);
     bool type(const QString &window, const QString &text);
     QString failureReport() const;
+    // The package of this build, when the test is to install it: under CI,
+    // as root, made after the program was built. Empty otherwise.
+    static QString packageToInstall();
+    // Nothing under the prefix is newer than the installation, and the
+    // test's own prefix is as installed, byte for byte.
+    void verifyNothingWritten();
 
     QTemporaryDir m_dir;
     QString m_prefix;
     QString m_home;
     QStringList m_installed;
+    QDateTime m_installedAt;
     std::unique_ptr<OfficeFixture::VirtualDisplay> m_display;
     QProcess m_program;
 };
@@ -141,10 +152,24 @@ void TestInstalled::initTestCase()
     QFile::setPermissions(m_dir.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                              | QFileDevice::ExeOwner);
 
-    const Run install = run(QStringLiteral(SEPRANA_CMAKE_COMMAND),
-                            {u"--install"_s, QStringLiteral(SEPRANA_BINARY_DIR), u"--prefix"_s, m_prefix},
-                            QProcessEnvironment::systemEnvironment(), QString(), 120000);
-    QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
+    // Under CI, as root, the package itself when scripts/package.sh has made
+    // it from this build; else the same install rules into the test's own
+    // prefix.
+    const QString package = packageToInstall();
+    if (!package.isEmpty()) {
+        m_prefix = u"/usr"_s;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DEBIAN_FRONTEND"_s, u"noninteractive"_s);
+        const Run install = run(u"apt-get"_s, {u"install"_s, u"-y"_s, u"-q"_s, u"--reinstall"_s, package},
+                                environment, QString(), 240000);
+        QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
+    } else {
+        const Run install = run(QStringLiteral(SEPRANA_CMAKE_COMMAND),
+                                {u"--install"_s, QStringLiteral(SEPRANA_BINARY_DIR), u"--prefix"_s, m_prefix},
+                                QProcessEnvironment::systemEnvironment(), QString(), 120000);
+        QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
+    }
+    qInfo("installed under %s%s", qPrintable(m_prefix), package.isEmpty() ? "" : qPrintable(u" from "_s + package));
     // What an administrator's package holds.
     for (const char16_t *file : {u"bin/seprana", u"bin/seprana-cli", u"share/applications/seprana.desktop",
                                  u"share/icons/hicolor/scalable/apps/seprana.svg",
@@ -158,7 +183,38 @@ void TestInstalled::initTestCase()
     const Run valid = run(u"desktop-file-validate"_s, {QDir(m_prefix).filePath(u"share/applications/seprana.desktop"_s)},
                           QProcessEnvironment::systemEnvironment());
     QVERIFY2(valid.exitCode == 0, qPrintable(valid.out + valid.err));
-    m_installed = snapshot(m_prefix);
+    m_installedAt = QDateTime::currentDateTime();
+    // The test's own prefix is compared whole; /usr by what changed since.
+    if (package.isEmpty())
+        m_installed = snapshot(m_prefix);
+}
+
+QString TestInstalled::packageToInstall()
+{
+    if (!OfficeFixture::onCi() || ::geteuid() != 0)
+        return QString();
+    const QDir build(QStringLiteral(SEPRANA_BINARY_DIR));
+    const QFileInfoList packages =
+        build.entryInfoList({u"seprana_*.deb"_s}, QDir::Files, QDir::Time);
+    const QFileInfo program(build.filePath(u"bin/seprana"_s));
+    if (packages.isEmpty() || packages.first().lastModified() < program.lastModified())
+        return QString();
+    return packages.first().absoluteFilePath();
+}
+
+void TestInstalled::verifyNothingWritten()
+{
+    QStringList written;
+    QDirIterator it(m_prefix, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().lastModified() > m_installedAt && !it.fileInfo().isSymLink())
+            written.append(it.filePath());
+    }
+    QVERIFY2(written.isEmpty(), qPrintable(u"written under the install prefix: "_s + written.join(u", "_s)));
+    if (!m_installed.isEmpty())
+        QCOMPARE(snapshot(m_prefix), m_installed);
 }
 
 QProcessEnvironment TestInstalled::userEnvironment() const
@@ -186,7 +242,7 @@ void TestInstalled::cliWorksFromAnyFolder()
     const Run spell = run(u"seprana-cli"_s, {u"spell"_s, u"1234,50"_s}, userEnvironment(), u"/"_s);
     QVERIFY2(spell.exitCode == 0, qPrintable(spell.err));
     QVERIFY2(spell.out.contains(u"одна тысяча двести тридцать четыре"_s), qPrintable(spell.out));
-    QCOMPARE(snapshot(m_prefix), m_installed);
+    verifyNothingWritten();
 }
 
 Run TestInstalled::xdotool(const QStringList &arguments)
@@ -333,7 +389,7 @@ void TestInstalled::fromTheMenuEntryToTheContract()
     QVERIFY2(placeholders.exitCode == 0 && placeholders.out.startsWith(u"$НОМЕР$\t5\n"_s),
              qPrintable(placeholders.out + placeholders.err));
 
-    QCOMPARE(snapshot(m_prefix), m_installed);
+    verifyNothingWritten();
 }
 
 void TestInstalled::cleanupTestCase()
@@ -347,8 +403,8 @@ void TestInstalled::cleanupTestCase()
     }
     QVERIFY(OfficeFixture::killAndWait(OfficeFixture::officesUnder(m_home)));
     m_display.reset();
-    if (!m_prefix.isEmpty() && !m_installed.isEmpty())
-        QCOMPARE(snapshot(m_prefix), m_installed);
+    if (m_installedAt.isValid())
+        verifyNothingWritten();
 }
 
 OFFICE_TEST_MAIN(TestInstalled)
