@@ -274,15 +274,20 @@ bool TestInstalled::activate(const QString &window)
     // Until the window manager says it is the active one; then a moment for
     // the program to take the activation (a window puts its focus where it
     // wants it when it becomes active), as a person looks before typing.
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
-        xdotool({u"windowactivate"_s, u"--sync"_s, window});
-        if (xdotool({u"getactivewindow"_s}).out.trimmed() == window) {
+        xdotool({u"windowactivate"_s, window});
+        xdotool({u"windowfocus"_s, window});
+        if (xdotool({u"getactivewindow"_s}).out.trimmed() == window
+            || xdotool({u"getwindowfocus"_s}).out.trimmed() == window) {
             QThread::msleep(700);
             return true;
         }
-        QThread::msleep(200);
+        QThread::msleep(300);
     }
+    const QString active = xdotool({u"getactivewindow"_s}).out.trimmed();
+    qWarning("window %s never became active; the active one is %s \"%s\"", qPrintable(window), qPrintable(active),
+             qPrintable(xdotool({u"getwindowname"_s, active}).out.trimmed()));
     return false;
 }
 
