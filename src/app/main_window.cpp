@@ -56,8 +56,7 @@ bool TMainForm::FormCreate()
     const QString path = DatabaseLocator::resolve(stored, m_context.appDataDir, m_context.databaseFallbackFolder());
     // An installed program's first start: the user's own database is made
     // (a failure has been told).
-    if (stored.isEmpty() && m_context.installed && !QFileInfo::exists(path)
-        && !FirstStart::offerDatabase(m_context.seams, nullptr, path, m_context.programDir))
+    if (firstStartPending() && !FirstStart::offerDatabase(m_context.seams, nullptr, path, m_context.programDir))
         return false;
     if (!QFileInfo(path).isFile()) {
         // A location someone chose and that is gone is named, with where it
@@ -85,6 +84,13 @@ bool TMainForm::FormCreate()
     UpdateFirms();
     UpdateDocTypes();
     return true;
+}
+
+bool TMainForm::firstStartPending() const
+{
+    if (!m_context.installed || !AppSettings(m_context.settingsFolder()).dataBasePath().isEmpty())
+        return false;
+    return !QFileInfo::exists(DatabaseLocator::perUserPath(m_context.appDataDir));
 }
 
 void TMainForm::setDocumentsFolder(const QString &folder)

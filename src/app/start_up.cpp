@@ -84,6 +84,10 @@ int runProgram(SepranaApplication &app)
                      LoginPrefill(context.settingsFolder(), LoginPrefill::userSettingsFileOfAccount()));
     HelpLinks links(context.seams, context.programDir);
 
+    // The first start asks which database to make: the question must not
+    // stand behind the splash.
+    if (mainForm.firstStartPending() && splash)
+        splash->close();
     const bool databaseFound = openDatabaseAtStart(mainForm, context.seams);
 
     pause(1000);

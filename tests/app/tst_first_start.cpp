@@ -106,7 +106,9 @@ void TestFirstStart::makesTheUsersDatabase()
     program.fakes.messages.choices.enqueue(choice);
 
     TMainForm form(program.context());
+    QVERIFY(form.firstStartPending());
     QVERIFY(form.FormCreate());
+    QVERIFY(!form.firstStartPending());
 
     // Asked once, with both choices; then told where the file is.
     const QList<ShownMessage> &shown = program.fakes.messages.shown;
@@ -179,6 +181,7 @@ void TestFirstStart::aBuiltProgramKeepsItsOwnFolder()
     QDir().mkpath(program);
     QVERIFY(QFile::copy(ProgramFiles::suppliedDatabase(QStringLiteral(SEPRANA_PROGRAM_DIR)), program + u"/QV.DBQ"_s));
     TMainForm form(AppContext{fakes.seams(), program, dir.filePath(u"appdata"_s), nullptr});
+    QVERIFY(!form.firstStartPending());
     QVERIFY(form.FormCreate());
     QVERIFY(fakes.messages.shown.isEmpty());
     QCOMPARE(form.connection().filePath(), program + u"/QV.DBQ"_s);
