@@ -247,7 +247,10 @@ void TestInstalled::cliWorksFromAnyFolder()
 
 Run TestInstalled::xdotool(const QStringList &arguments)
 {
-    return run(u"xdotool"_s, arguments, QProcessEnvironment::systemEnvironment(), QString(), 15000);
+    // It reads the text to type in the locale's encoding.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    return run(u"xdotool"_s, arguments, environment, QString(), 15000);
 }
 
 QStringList TestInstalled::windows(const QString &title)
