@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config ccache
-    qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n
     libsqlite3-dev libsodium-dev sqlite3 zlib1g-dev
     libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
     cups printer-driver-cups-pdf poppler-utils unzip
-    xvfb xauth matchbox-window-manager fonts-dejavu-core
+    xvfb xauth matchbox-window-manager fonts-dejavu-core xdotool
+    desktop-file-utils librsvg2-bin dpkg-dev fakeroot
 )
 # npm fetches the name declension rules below; a machine whose Node.js
 # brings its own npm keeps it.

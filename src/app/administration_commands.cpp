@@ -1,5 +1,7 @@
 #include "app/administration_commands.h"
 
+#include "common/database_locator.h"
+
 #include "app/data_base_path_form.h"
 #include "banks/bank_import.h"
 #include "data/ado_connection.h"
@@ -17,7 +19,9 @@ AdministrationCommands::AdministrationCommands(AdoConnection &connection, const 
     , m_seams(context.seams)
     , m_window(window)
     , m_users(new TUserManagerForm(connection, context.seams, window))
-    , m_dataBasePath(new TDataBasePathForm(connection, context.seams, context.programDir, window))
+    , m_dataBasePath(new TDataBasePathForm(connection, context.seams, context.settingsFolder(),
+                                         DatabaseLocator::defaultPath(context.databaseFallbackFolder(), context.appDataDir),
+                                         window))
 {
     connect(m_dataBasePath, &TDataBasePathForm::databaseChanged, this, &AdministrationCommands::databaseSwitched);
 }

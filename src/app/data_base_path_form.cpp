@@ -13,12 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TDataBasePathForm::TDataBasePathForm(AdoConnection &connection, const Seams &seams, QString programDir,
-                                     QWidget *parent)
+TDataBasePathForm::TDataBasePathForm(AdoConnection &connection, const Seams &seams, QString settingsDir,
+                                     QString defaultPath, QWidget *parent)
     : QDialog(parent)
     , m_connection(connection)
     , m_seams(seams)
-    , m_programDir(std::move(programDir))
+    , m_settingsDir(std::move(settingsDir))
+    , m_defaultPath(std::move(defaultPath))
 {
     setObjectName(QStringLiteral("TDataBasePathForm"));
     setWindowTitle(QStringLiteral("Расположение базы данных"));
@@ -68,7 +69,7 @@ TDataBasePathForm::TDataBasePathForm(AdoConnection &connection, const Seams &sea
 
 QString TDataBasePathForm::defaultPath() const
 {
-    return QDir(m_programDir).filePath(QString::fromUtf16(DatabaseLocator::kDefaultFileName));
+    return m_defaultPath;
 }
 
 void TDataBasePathForm::showEvent(QShowEvent *event)
@@ -79,7 +80,7 @@ void TDataBasePathForm::showEvent(QShowEvent *event)
 
 void TDataBasePathForm::FormActivate()
 {
-    const QString stored = AppSettings(m_programDir).dataBasePath();
+    const QString stored = AppSettings(m_settingsDir).dataBasePath();
     QString path;
     if (stored.isEmpty())
         path = defaultPath();
@@ -129,7 +130,10 @@ void TDataBasePathForm::ApplyBtnClick()
         return;
     }
 
-    AppSettings settings(m_programDir);
+    // An installed program keeps config.ini in the user's configuration
+    // folder, which the first choice of a location makes.
+    QDir().mkpath(m_settingsDir);
+    AppSettings settings(m_settingsDir);
     const QString storedBefore = settings.dataBasePath();
     if (!settings.setDataBasePath(path)) {
         fail(QStringLiteral("Не удается записать файл настроек \"%1\"; расположение базы данных не изменено.")

@@ -17,7 +17,9 @@ class TDataBasePathForm : public QDialog
     Q_OBJECT
 
 public:
-    TDataBasePathForm(AdoConnection &connection, const Seams &seams, QString programDir,
+    // settingsDir: the folder of config.ini; defaultPath: what "По умолчанию"
+    // proposes (DatabaseLocator::defaultPath).
+    TDataBasePathForm(AdoConnection &connection, const Seams &seams, QString settingsDir, QString defaultPath,
                       QWidget *parent = nullptr);
 
     QLineEdit *Path = nullptr;
@@ -44,5 +46,6 @@ private:
 
     AdoConnection &m_connection;
     Seams m_seams;
-    QString m_programDir;
+    QString m_settingsDir;
+    QString m_defaultPath;
 };

@@ -5,6 +5,7 @@
 #include "app/delete_folder.h"
 #include "app/batch_commands.h"
 #include "app/document_commands.h"
+#include "app/first_start.h"
 #include "app/register_commands.h"
 #include "common/app_settings.h"
 #include "common/database_locator.h"
@@ -51,9 +52,13 @@ TMainForm::~TMainForm() = default;
 
 bool TMainForm::FormCreate()
 {
-    const AppSettings settings(m_context.programDir);
+    const AppSettings settings(m_context.settingsFolder());
     const QString stored = settings.dataBasePath();
-    const QString path = DatabaseLocator::resolve(stored, m_context.appDataDir, m_context.programDir);
+    const QString path = DatabaseLocator::resolve(stored, m_context.appDataDir, m_context.databaseFallbackFolder());
+    // An installed program's first start: the user's own database is made
+    // (a failure has been told).
+    if (firstStartPending() && !FirstStart::offerDatabase(m_context.seams, nullptr, path, m_context.programDir))
+        return false;
     if (!QFileInfo(path).isFile()) {
         // A location someone chose and that is gone is named, with where it
         // was chosen, rather than the default file nobody asked for.
@@ -80,6 +85,13 @@ bool TMainForm::FormCreate()
     UpdateFirms();
     UpdateDocTypes();
     return true;
+}
+
+bool TMainForm::firstStartPending() const
+{
+    if (!m_context.installed || !AppSettings(m_context.settingsFolder()).dataBasePath().isEmpty())
+        return false;
+    return !QFileInfo::exists(DatabaseLocator::perUserPath(m_context.appDataDir));
 }
 
 void TMainForm::setDocumentsFolder(const QString &folder)

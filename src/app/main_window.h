@@ -71,6 +71,9 @@ public:
     // error box has been shown and the program must end); database errors
     // propagate to the general error handler.
     bool FormCreate();
+    // Whether FormCreate will first make the user's database (an installed
+    // program's first start), asking the user which one.
+    bool firstStartPending() const;
 
     // Login: keep the user, drop what a restricted status may not use,
     // name the user in the last status panel.

@@ -1,5 +1,6 @@
 #include "app/seprana_application.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -9,6 +10,11 @@ SepranaApplication::SepranaApplication(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Сепрана"));
     setApplicationDisplayName(QStringLiteral("Сепрана"));
+    // The menu entry's name and icon: the desktop matches the windows to
+    // the entry, and the windows carry the installed icon (the logo where
+    // the program runs uninstalled).
+    setDesktopFileName(QStringLiteral("seprana"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("seprana"), QIcon(QStringLiteral(":/icons/logo.png"))));
     installQtTranslation();
 }
 

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "common/database_locator.h"
+#include "common/program_files.h"
 #include "app/login_form.h"
 #include "app/main_window.h"
 #include "app/register_commands.h"
@@ -62,8 +63,13 @@ int runProgram(SepranaApplication &app)
     // One office serves every document of the run; it starts on first use.
     OfficeProcess office;
     MyWord word(office);
-    const AppContext context{app.seams(), QCoreApplication::applicationDirPath(), DatabaseLocator::appDataDir(),
-                             &word};
+    const QString executableDir = ProgramFiles::executableFolder();
+    const AppContext context{app.seams(),
+                             ProgramFiles::folder(executableDir),
+                             DatabaseLocator::appDataDir(),
+                             &word,
+                             ProgramFiles::settingsFolder(executableDir),
+                             ProgramFiles::isInstalled(executableDir)};
 
     // The about window stands as a splash while the rest starts. It frees
     // itself when closed, so a click on it and the end of the pause may
@@ -75,9 +81,13 @@ int runProgram(SepranaApplication &app)
 
     TMainForm mainForm(context);
     TLoginForm login(mainForm.connection(), context.seams,
-                     LoginPrefill(context.programDir, LoginPrefill::userSettingsFileOfAccount()));
+                     LoginPrefill(context.settingsFolder(), LoginPrefill::userSettingsFileOfAccount()));
     HelpLinks links(context.seams, context.programDir);
 
+    // The first start asks which database to make: the question must not
+    // stand behind the splash.
+    if (mainForm.firstStartPending() && splash)
+        splash->close();
     const bool databaseFound = openDatabaseAtStart(mainForm, context.seams);
 
     pause(1000);

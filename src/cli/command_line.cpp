@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "common/database_locator.h"
+#include "common/program_files.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -102,7 +103,7 @@ QString CommandLine::database() const
 {
     if (m_database && m_parser.isSet(*m_database))
         return m_parser.value(*m_database);
-    return DatabaseLocator::resolveForProgram(QCoreApplication::applicationDirPath());
+    return DatabaseLocator::resolveForProgram(ProgramFiles::executableFolder());
 }
 
 Expected<int> CommandLine::contractId() const

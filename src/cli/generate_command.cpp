@@ -15,6 +15,8 @@
 #include "production/office_pool.h"
 #include "spelling/tinword.h"
 
+#include "common/program_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -194,7 +196,7 @@ int runGenerate(const QStringList &args, CliStreams io)
         return 1;
     }
 
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString programDir = ProgramFiles::folder(ProgramFiles::executableFolder());
     const QString dbPath = line.database();
 
     AdoConnection connection(QStringLiteral("cli-generate"));

@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// config.ini in the program's folder: [Common] DataBasePath, the
-// password the login window pre-fills on a demonstration database
-// ([Login] DefaultPassword), and how documents are produced ([Documents]).
+// config.ini in the settings folder (ProgramFiles::settingsFolder: the
+// program's folder when built, ~/.config/QV when installed): [Common]
+// DataBasePath, the password the login window pre-fills on a
+// demonstration database ([Login] DefaultPassword), and how documents are
+// produced ([Documents]).
 class AppSettings
 {
 public:

@@ -1,6 +1,7 @@
 #include "common/database_locator.h"
 
 #include "common/app_settings.h"
+#include "common/program_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +26,8 @@ bool endsWithSeparator(const QString &path)
 QString resolve(const QString &stored, const QString &appDataDir, const QString &programDir)
 {
     if (stored.isEmpty()) {
-        const QString perUser = QDir(appDataDir).filePath(QStringLiteral("QV/") + defaultName());
-        if (QFileInfo(perUser).isFile())
+        const QString perUser = perUserPath(appDataDir);
+        if (QFileInfo(perUser).isFile() || programDir.isEmpty())
             return perUser;
         return QDir(programDir).filePath(defaultName());
     }
@@ -49,9 +50,26 @@ QString appDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString resolveForProgram(const QString &programDir)
+QString perUserPath(const QString &appDataDir)
 {
-    return resolve(AppSettings(programDir).dataBasePath(), appDataDir(), programDir);
+    return QDir(appDataDir).filePath(QStringLiteral("QV/") + defaultName());
+}
+
+QString fallbackFolder(const QString &executableDir)
+{
+    // An installed program's folder is nobody's to write in.
+    return ProgramFiles::isInstalled(executableDir) ? QString() : executableDir;
+}
+
+QString defaultPath(const QString &fallbackDir, const QString &appDataDir)
+{
+    return fallbackDir.isEmpty() ? perUserPath(appDataDir) : QDir(fallbackDir).filePath(defaultName());
+}
+
+QString resolveForProgram(const QString &executableDir)
+{
+    return resolve(AppSettings(ProgramFiles::settingsFolder(executableDir)).dataBasePath(), appDataDir(),
+                   fallbackFolder(executableDir));
 }
 
 } // namespace DatabaseLocator

@@ -3,6 +3,8 @@
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
+#include "common/program_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -40,5 +42,5 @@ QString DocumentAmountText(TInWord &speller, const QVariant &amount)
 
 QString ProgramLanguageFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ruble.lng"));
+    return QDir(ProgramFiles::folder(ProgramFiles::executableFolder())).filePath(QStringLiteral("Ruble.lng"));
 }

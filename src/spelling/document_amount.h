@@ -12,7 +12,7 @@ class TInWord;
 // "сто рублей, 50 копеек". The asterisks of an amount too large stay whole.
 QString DocumentAmountText(TInWord &speller, double amount);
 
-// Ruble.lng in the folder of the program's own executable: the language
+// Ruble.lng among the program's own files (ProgramFiles): the language
 // file every document's amount is spelled with.
 QString ProgramLanguageFile();
 

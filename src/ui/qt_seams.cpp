@@ -3,6 +3,7 @@
 #include "ui/dialog_width.h"
 #include "ui/export_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -12,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,20 @@ public:
         return QtSeams::messageBox(QMessageBox::Question, parent, caption, text, QMessageBox::Yes | QMessageBox::No)
                    ->exec()
             == QMessageBox::Yes;
+    }
+    int choose(QWidget *parent, const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        const std::unique_ptr<QMessageBox> box =
+            QtSeams::messageBox(QMessageBox::Question, parent, caption, text, QMessageBox::NoButton);
+        QList<QAbstractButton *> added;
+        for (const QString &button : buttons)
+            added.append(box->addButton(button, QMessageBox::AcceptRole));
+        if (!added.isEmpty()) {
+            box->setDefaultButton(static_cast<QPushButton *>(added.first()));
+            box->setEscapeButton(added.first());
+        }
+        box->exec();
+        return std::max(0, int(added.indexOf(box->clickedButton())));
     }
 };
 

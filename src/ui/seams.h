@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -21,6 +22,9 @@ public:
     virtual void information(QWidget *parent, const QString &caption, const QString &text) = 0;
     // Yes/No question; true for Yes.
     virtual bool askYesNo(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // A question answered by one of the buttons, the first being the
+    // default; the index of the button pressed (0 when the box is closed).
+    virtual int choose(QWidget *parent, const QString &caption, const QString &text, const QStringList &buttons) = 0;
 };
 
 class InputDialog

@@ -11,7 +11,7 @@
 // answer questions from queues (default answers when a queue is empty).
 struct ShownMessage
 {
-    QString kind; // "error", "warning", "information", "question"
+    QString kind; // "error", "warning", "information", "question", "choice"
     QString caption;
     QString text;
 };
@@ -30,9 +30,18 @@ public:
         shown.append({QStringLiteral("question"), caption, text});
         return answers.isEmpty() ? defaultAnswer : answers.dequeue();
     }
+    int choose(QWidget *, const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        shown.append({QStringLiteral("choice"), caption, text});
+        offered.append(buttons);
+        return choices.isEmpty() ? 0 : choices.dequeue();
+    }
 
     QList<ShownMessage> shown;
     QQueue<bool> answers;
+    // choose(): the buttons offered, and the indices to answer with.
+    QList<QStringList> offered;
+    QQueue<int> choices;
     bool defaultAnswer = true;
 };
 

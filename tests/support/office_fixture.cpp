@@ -421,16 +421,13 @@ QString waitForPrinted(const QString &marker, const QStringList &before, int ms,
     }
 }
 
-QList<OpenDocument> documentsIn(OfficeProcess &office)
+namespace {
+
+QList<OpenDocument> documentsOf(OfficeConnection &connection)
 {
     QList<OpenDocument> documents;
-    if (!office.isRunning())
-        return documents;
-    const std::unique_ptr<OfficeConnection> connection = office.connect();
-    if (!connection)
-        return documents;
     const uno::Reference<container::XEnumeration> components =
-        connection->desktop()->getComponents()->createEnumeration();
+        connection.desktop()->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {
         try {
             const uno::Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
@@ -451,6 +448,33 @@ QList<OpenDocument> documentsIn(OfficeProcess &office)
         }
     }
     return documents;
+}
+
+} // namespace
+
+QList<OpenDocument> documentsIn(OfficeProcess &office)
+{
+    if (!office.isRunning())
+        return {};
+    const std::unique_ptr<OfficeConnection> connection = office.connect();
+    if (!connection)
+        return {};
+    return documentsOf(*connection);
+}
+
+QList<OpenDocument> documentsOnPipe(const QString &pipeName, QString *error)
+{
+    try {
+        OfficeConnection connection(std::make_shared<LocalUno>(), pipeName);
+        return documentsOf(connection);
+    } catch (const uno::Exception &e) {
+        if (error)
+            *error = UnoSupport::toQString(e.Message);
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+    }
+    return {};
 }
 
 void closeAllDocuments(OfficeProcess &office)

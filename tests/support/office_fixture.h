@@ -209,6 +209,9 @@ struct OpenDocument
     QString text;
 };
 QList<OpenDocument> documentsIn(OfficeProcess &office);
+// The same for an office this test did not start (another program's),
+// reached on its pipe; empty, with *error set, when it cannot be reached.
+QList<OpenDocument> documentsOnPipe(const QString &pipeName, QString *error = nullptr);
 void closeAllDocuments(OfficeProcess &office);
 // The office ended as a user ends it (every document closed, then "Выход"),
 // waiting (bounded) until its processes are gone; false if they are not.

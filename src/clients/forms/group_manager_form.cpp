@@ -3,6 +3,7 @@
 #include "clients/client_messages.h"
 #include "clients/forms/sorted_list.h"
 
+#include "common/program_files.h"
 #include "info/help_links.h"
 #include "registers/register_frame.h"
 
@@ -17,7 +18,7 @@ TGroupManagerForm::TGroupManagerForm(AdoConnection &connection, const Seams &sea
     : QDialog(parent)
     , m_store(connection)
     , m_seams(seams)
-    , m_programFolder(QCoreApplication::applicationDirPath())
+    , m_programFolder(ProgramFiles::folder(ProgramFiles::executableFolder()))
 {
     setObjectName(QStringLiteral("TGroupManagerForm"));
     setWindowTitle(QStringLiteral("Категории клиентов"));
