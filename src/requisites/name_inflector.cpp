@@ -1,12 +1,12 @@
 #include "requisites/name_inflector.h"
 
-#include <QCoreApplication>
+#include "common/program_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -28,12 +28,10 @@ int indexOf(PersonName::Role role)
 
 QString NameInflector::defaultRulesPath()
 {
-    const QDir program(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : {program.filePath(kRulesFile), program.filePath(u"../share/seprana/"_s + kRulesFile)}) {
-        if (QFile::exists(candidate))
-            return QDir::cleanPath(candidate);
-    }
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"seprana/"_s + kRulesFile);
+    // Beside the built program, or among the installed program's files.
+    const QString candidate =
+        QDir(ProgramFiles::folder(ProgramFiles::executableFolder())).filePath(kRulesFile);
+    return QFile::exists(candidate) ? QDir::cleanPath(candidate) : QString();
 }
 
 Expected<NameInflector> NameInflector::load(const QString &path)
