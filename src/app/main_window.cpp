@@ -51,6 +51,12 @@ TMainForm::~TMainForm() = default;
 bool TMainForm::FormCreate()
 {
     const AppSettings settings(m_context.programDir);
+    // A server named in config.ini comes before any file.
+    if (const QString url = settings.dataBaseUrl(); !url.isEmpty()) {
+        m_connection.open(url);
+        m_databasePath = url;
+        return finishFormCreate();
+    }
     const QString stored = settings.dataBasePath();
     const QString path = DatabaseLocator::resolve(stored, m_context.appDataDir, m_context.programDir);
     if (!QFileInfo(path).isFile()) {
@@ -66,7 +72,11 @@ bool TMainForm::FormCreate()
     }
     m_connection.open(path);
     m_databasePath = path;
+    return finishFormCreate();
+}
 
+bool TMainForm::finishFormCreate()
+{
     // The spelling component lives as long as this window and writes what it
     // spells into the hidden label.
     if (!m_spelling) {

@@ -115,6 +115,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What FormCreate does once the database is open.
+    bool finishFormCreate();
     // The frame (main_window_frame.cpp).
     void createCommands();
     void createMenus();

@@ -22,3 +22,4 @@ int runUser(const QStringList &args, CliStreams io);
 int runCompact(const QStringList &args, CliStreams io);
 int runCheck(const QStringList &args, CliStreams io);
 int runContract(const QStringList &args, CliStreams io);
+int runMigrate(const QStringList &args, CliStreams io);

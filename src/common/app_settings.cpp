@@ -27,6 +27,26 @@ bool AppSettings::setDataBasePath(const QString &path)
     return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBasePath"), path);
 }
 
+QString AppSettings::dataBaseUrl() const
+{
+    return IniText::read(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl"))
+        .value_or(QString())
+        .trimmed();
+}
+
+bool AppSettings::setDataBaseUrl(const QString &url)
+{
+    if (url.isEmpty()) {
+        if (dataBaseUrl().isEmpty())
+            return true;
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        ini.remove(QStringLiteral("Common/DataBaseUrl"));
+        ini.sync();
+        return ini.status() == QSettings::NoError;
+    }
+    return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl"), url);
+}
+
 QString AppSettings::defaultPassword() const
 {
     QSettings ini(iniPath(), QSettings::IniFormat);

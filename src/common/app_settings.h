@@ -19,6 +19,14 @@ public:
     // False when config.ini cannot be written.
     bool setDataBasePath(const QString &path);
 
+    // [Common] DataBaseUrl: a PostgreSQL server's database
+    // ("postgresql://user@host:port/db"); empty for the database file. It
+    // never holds a password.
+    QString dataBaseUrl() const;
+    // Empty removes the key (back to the file); false when config.ini
+    // cannot be written.
+    bool setDataBaseUrl(const QString &url);
+
     QString defaultPassword() const;
 
     // The built-in default: eight lower-case Latin letters, the same as the

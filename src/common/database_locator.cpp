@@ -51,7 +51,11 @@ QString appDataDir()
 
 QString resolveForProgram(const QString &programDir)
 {
-    return resolve(AppSettings(programDir).dataBasePath(), appDataDir(), programDir);
+    const AppSettings settings(programDir);
+    const QString url = settings.dataBaseUrl();
+    if (!url.isEmpty())
+        return url;
+    return resolve(settings.dataBasePath(), appDataDir(), programDir);
 }
 
 } // namespace DatabaseLocator

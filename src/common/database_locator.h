@@ -12,7 +12,8 @@ inline constexpr char16_t kDefaultFileName[] = u"QV.DBQ";
 // data folder (~/.local/share); programDir: the executable's folder.
 QString resolve(const QString &stored, const QString &appDataDir, const QString &programDir);
 
-// The same with the program's real folders and its config.ini.
+// The same with the program's real folders and its config.ini; a stored
+// DataBaseUrl (a PostgreSQL server) comes before any file.
 QString resolveForProgram(const QString &programDir);
 
 // The per-user data folder (GenericDataLocation).

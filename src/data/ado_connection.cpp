@@ -6,6 +6,7 @@
 #include "data/database_failure.h"
 #include "data/database_file_hold.h"
 #include "data/jet_compat.h"
+#include "data/server_failure.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -28,12 +29,18 @@ AdoConnection::~AdoConnection()
 
 void AdoConnection::open(const QString &filePath)
 {
-    openFile(filePath, false);
+    if (DatabaseUrl::isServer(filePath))
+        openServer(filePath, true);
+    else
+        openFile(filePath, false);
 }
 
 void AdoConnection::create(const QString &filePath)
 {
-    openFile(filePath, true);
+    if (DatabaseUrl::isServer(filePath))
+        openServer(filePath, false);
+    else
+        openFile(filePath, true);
 }
 
 namespace {
@@ -64,6 +71,7 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 void AdoConnection::openFile(const QString &filePath, bool mayCreate)
 {
     close();
+    m_dialect = SqlDialect::Sqlite;
     if (!mayCreate) {
         if (!QFileInfo(filePath).isFile())
             throw DatabaseError(QStringLiteral("Не удается найти файл базы данных \"%1\".").arg(filePath));
@@ -123,6 +131,8 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
 
 DatabaseError AdoConnection::failure(const QSqlError &error) const
 {
+    if (isServer())
+        return ServerFailure::fromSql(error, m_filePath);
     // Qt passes no result code on for a failed BEGIN or COMMIT; the
     // engine still holds the last one.
     int lastCode = 0;
@@ -177,6 +187,12 @@ void AdoConnection::beginTransaction()
 void AdoConnection::beginWriteTransaction()
 {
     QSqlDatabase db = database();
+    // The server keeps each row's writers apart itself.
+    if (isServer()) {
+        if (!db.transaction())
+            throw failure(db.lastError());
+        return;
+    }
     QSqlQuery begin(db);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw failure(begin.lastError());

@@ -3,6 +3,7 @@
 #include "data/ado_connection.h"
 #include "data/database_error.h"
 #include "data/jet_compat.h"
+#include "data/sql_dialect.h"
 #include "data/stored_date.h"
 
 #include <QFile>
@@ -76,6 +77,13 @@ QString AdoField::asString() const
     if (m_value.typeId() == QMetaType::Double) {
         return QString::number(m_value.toDouble(), 'g', 15);
     }
+    // A server hands dates over as dates: read as the file keeps them.
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().toString(storageFormat());
+    if (m_value.typeId() == QMetaType::QDate)
+        return m_value.toDate().toString(Qt::ISODate);
+    if (m_value.typeId() == QMetaType::Bool)
+        return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return m_value.toString();
 }
 
@@ -207,7 +215,7 @@ QSqlQuery AdoQuery::prepared() const
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     QStringList names;
-    const QString sql = toPositional(text(), names);
+    const QString sql = toPositional(SqlDialects::statement(m_connection.dialect(), text()), names);
     if (!query.prepare(sql))
         throw m_connection.failure(query.lastError());
     for (const QString &name : std::as_const(names)) {
@@ -247,6 +255,10 @@ int AdoQuery::execSql()
     QSqlQuery query = prepared();
     if (!query.exec())
         throw m_connection.failure(query.lastError());
+    if (SqlDialects::returnsInsertedId(m_connection.dialect(), SqlDialects::statement(m_connection.dialect(), text()))) {
+        m_lastInsertId = query.next() ? query.value(0).toLongLong() : 0;
+        return query.numRowsAffected();
+    }
     m_lastInsertId = query.lastInsertId().toLongLong();
     return query.numRowsAffected();
 }

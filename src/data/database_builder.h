@@ -16,7 +16,18 @@ QString defaultAdminLogin();
 // step fails (a half-built file is removed again).
 void createSupplied(const QString &path, const QString &adminPassword);
 
-// Runs the schema on an open, empty connection.
+// Runs the schema on an open, empty connection (a file or a server).
 void applySchema(AdoConnection &connection);
+
+// The text of schema.sql built into the program.
+QString schemaScript();
+
+// The same supplied content in an empty database on a PostgreSQL server,
+// in one transaction; a database that holds any table is refused and left
+// as it was.
+void createSuppliedOnServer(const QString &url, const QString &adminPassword);
+
+// Refuses (DatabaseError) a server database that holds any table.
+void requireEmptyServer(AdoConnection &connection);
 
 } // namespace DatabaseBuilder
