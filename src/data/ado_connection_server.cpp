@@ -49,9 +49,9 @@ void AdoConnection::openServer(const QString &url, bool checkSchema)
     m_filePath = url;
     try {
         QSqlQuery session(db);
-        // Dates are written and read as local time, in the form the file
-        // keeps them.
-        if (!session.exec(QStringLiteral("SET datestyle = 'ISO, YMD'")))
+        // Dates are read back as the file keeps them; a date given as text
+        // in the Russian form (dd.MM.yyyy) is read day first.
+        if (!session.exec(QStringLiteral("SET datestyle = 'ISO, DMY'")))
             throw failure(session.lastError());
         if (checkSchema)
             DatabaseCheck::checkServerSchema(*this);

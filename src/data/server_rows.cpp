@@ -133,7 +133,7 @@ ServerRows::ServerRows(AdoConnection &connection, const QString &sql)
                                 + " dbname=" + conninfoValue(address->database)
                                 + (address->user.isEmpty() ? QByteArray() : " user=" + conninfoValue(address->user))
                                 + " connect_timeout=10 application_name=seprana client_encoding=UTF8"
-                                + " options='-c datestyle=ISO,YMD'";
+                                + " options='-c datestyle=ISO,DMY'";
     d->server = PQconnectdb(conninfo.constData());
     if (PQstatus(d->server) != CONNECTION_OK) {
         const QString text = QString::fromUtf8(PQerrorMessage(d->server));

@@ -63,6 +63,26 @@ QString caseBlindLike(const QString &sql)
     return out;
 }
 
+// "SELECT columns FROM table [WHERE …]" with no order, grouping or
+// aggregate: the file hands its rows over in the order they were written
+// (by ID), and the lists the program fills from such a statement keep that
+// order; a server gives no order unless asked.
+QString inWrittenOrder(const QString &sql)
+{
+    static const QRegularExpression plainSelect(
+        QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)([^()]+?)\\s+FROM\\s+([\\w]+)(\\s+WHERE\\s.*)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
+            | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression ordered(QStringLiteral("\\b(ORDER|GROUP|LIMIT|UNION|HAVING)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!plainSelect.match(sql).hasMatch() || ordered.match(sql).hasMatch())
+        return sql;
+    QString out = sql.trimmed();
+    if (out.endsWith(u';'))
+        out.chop(1);
+    return out + QStringLiteral(" ORDER BY ID");
+}
+
 bool isInsert(const QString &sql)
 {
     return sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
@@ -74,7 +94,7 @@ QString statement(SqlDialect dialect, const QString &sql)
 {
     if (dialect == SqlDialect::Sqlite)
         return sql;
-    QString out = caseBlindLike(sql);
+    QString out = inWrittenOrder(caseBlindLike(sql));
     if (isInsert(out) && !out.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)) {
         QString trimmed = out.trimmed();
         if (trimmed.endsWith(u';'))

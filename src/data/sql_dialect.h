@@ -14,6 +14,9 @@
 //     as "x COLLATE "und-x-icu" ILIKE y", Cyrillic included.
 //   - An INSERT hands its row's ID back ("RETURNING ID"), as the server
 //     keeps no last-insert ID of its own.
+//   - A plain "SELECT columns FROM table [WHERE …]" gets "ORDER BY ID": the
+//     file gives such rows in the order they were written, and the lists
+//     filled from them keep it; a server gives no order unless asked.
 //   - Booleans are bound as booleans (SQLite keeps them as 1/0).
 //
 // True/False, count(*), max(), joins in WHERE and Cyrillic names work on
