@@ -176,8 +176,7 @@ void TDataBasePathForm::CheckBtnClick()
         query.clear();
         query.setText(QStringLiteral("SELECT version() AS v"));
         query.open();
-        found = QStringLiteral("Соединение с сервером %1 установлено: это база данных Сепраны, договоров в журнале: %2.
-%3")
+        found = QStringLiteral("Соединение с сервером %1 установлено: это база данных Сепраны, договоров в журнале: %2.\n%3")
                     .arg(ServerAddress::parse(url)->display())
                     .arg(contracts)
                     .arg(query.fieldByName(QStringLiteral("v")).asString().section(u',', 0, 0));

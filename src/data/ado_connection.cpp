@@ -45,6 +45,10 @@ void AdoConnection::create(const QString &filePath)
 
 namespace {
 
+// The server's advisory lock that writing transactions take in turn
+// ("SEPRANA" in ASCII, to keep clear of other programs' keys).
+constexpr qint64 kWriterLockKey = 0x5345505241'4E41;
+
 // How long opening waits for a compaction of the file to finish.
 constexpr int kCompactionWaitMs = 10000;
 
@@ -187,10 +191,18 @@ void AdoConnection::beginTransaction()
 void AdoConnection::beginWriteTransaction()
 {
     QSqlDatabase db = database();
-    // The server keeps each row's writers apart itself.
+    // As BEGIN IMMEDIATE on the file: one writing transaction at a time
+    // on the database, the others wait for it to end (the lock goes with
+    // the transaction); what it reads then is what the last one committed.
     if (isServer()) {
         if (!db.transaction())
             throw failure(db.lastError());
+        QSqlQuery lock(db);
+        if (!lock.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLockKey))) {
+            const DatabaseError error = failure(lock.lastError());
+            db.rollback();
+            throw error;
+        }
         return;
     }
     QSqlQuery begin(db);

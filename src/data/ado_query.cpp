@@ -50,6 +50,12 @@ QString toPositional(const QString &text, QStringList &names)
             out.append(c);
             continue;
         }
+        // A server's cast (x::integer) is no parameter.
+        if (c == u':' && i + 1 < text.size() && text.at(i + 1) == u':') {
+            out.append(QStringLiteral("::"));
+            ++i;
+            continue;
+        }
         if (c == u':' && i + 1 < text.size() && (text.at(i + 1).isLetter() || text.at(i + 1) == u'_')) {
             qsizetype end = i + 1;
             while (end < text.size() && isNameChar(text.at(end)))
@@ -228,11 +234,28 @@ QSqlQuery AdoQuery::prepared() const
     return query;
 }
 
+bool AdoQuery::run(QSqlQuery &query) const
+{
+    // A server cannot prepare every statement (CREATE, VACUUM…): one
+    // without parameters runs as it is.
+    if (m_connection.isServer()) {
+        QStringList names;
+        const QString sql = toPositional(SqlDialects::statement(m_connection.dialect(), text()), names);
+        if (names.isEmpty()) {
+            query = QSqlQuery(m_connection.database());
+            query.setForwardOnly(true);
+            return query.exec(sql);
+        }
+    }
+    query = prepared();
+    return query.exec();
+}
+
 void AdoQuery::open()
 {
     close();
-    QSqlQuery query = prepared();
-    if (!query.exec())
+    QSqlQuery query;
+    if (!run(query))
         throw m_connection.failure(query.lastError());
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
@@ -252,8 +275,8 @@ void AdoQuery::open()
 int AdoQuery::execSql()
 {
     close();
-    QSqlQuery query = prepared();
-    if (!query.exec())
+    QSqlQuery query;
+    if (!run(query))
         throw m_connection.failure(query.lastError());
     if (SqlDialects::returnsInsertedId(m_connection.dialect(), SqlDialects::statement(m_connection.dialect(), text()))) {
         m_lastInsertId = query.next() ? query.value(0).toLongLong() : 0;

@@ -97,6 +97,7 @@ public:
 
 private:
     QSqlQuery prepared() const;
+    bool run(QSqlQuery &query) const;
 
     AdoConnection &m_connection;
     QStringList m_lines;

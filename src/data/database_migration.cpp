@@ -13,6 +13,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <optional>
+
 namespace DatabaseMigration {
 
 namespace {
@@ -158,21 +160,57 @@ qint64 copyTable(AdoConnection &source, AdoConnection &target, const QString &ta
     read.setForwardOnly(true);
     if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quotedSource.join(u','), quotedName(table))))
         throw source.failure(read.lastError());
-    QSqlQuery write(target.database());
-    if (!write.prepare(QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES (%3)")
-                           .arg(quotedName(serverTable), quotedTarget.join(u','), marks.join(u','))))
-        throw target.failure(write.lastError());
+
+    // Many rows to one statement: a million contracts are not a million
+    // round trips to the server.
+    constexpr int kBatchRows = 200;
+    const QString rowMarks = u'(' + marks.join(u',') + u')';
+    const auto insertFor = [&](int rowCount) {
+        QStringList values;
+        for (int i = 0; i < rowCount; ++i)
+            values.append(rowMarks);
+        QSqlQuery write(target.database());
+        if (!write.prepare(QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES %3")
+                               .arg(quotedName(serverTable), quotedTarget.join(u','), values.join(u','))))
+            throw target.failure(write.lastError());
+        return write;
+    };
+    std::optional<QSqlQuery> fullBatch;
+    QVariantList pending;
+    int pendingRows = 0;
+    const auto flush = [&] {
+        if (pendingRows == 0)
+            return;
+        QSqlQuery partial(target.database());
+        QSqlQuery *write = nullptr;
+        if (pendingRows == kBatchRows) {
+            if (!fullBatch)
+                fullBatch.emplace(insertFor(kBatchRows));
+            write = &*fullBatch;
+        } else {
+            partial = insertFor(pendingRows);
+            write = &partial;
+        }
+        for (int i = 0; i < pending.size(); ++i)
+            write->bindValue(i, pending.at(i));
+        if (!write->exec())
+            throw target.failure(write->lastError());
+        pending.clear();
+        pendingRows = 0;
+    };
     qint64 rows = 0;
     while (read.next()) {
         const QVariant id = idColumn >= 0 ? read.value(idColumn) : QVariant(rows + 1);
         for (int i = 0; i < targets.size(); ++i)
-            write.bindValue(i, converted(read.value(i), targets.at(i), table, id));
-        if (!write.exec())
-            throw target.failure(write.lastError());
+            pending.append(converted(read.value(i), targets.at(i), table, id));
+        ++pendingRows;
         ++rows;
+        if (pendingRows == kBatchRows)
+            flush();
     }
     if (read.lastError().isValid())
         throw source.failure(read.lastError());
+    flush();
     return rows;
 }
 
