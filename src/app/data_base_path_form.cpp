@@ -279,6 +279,15 @@ void TDataBasePathForm::applyServer()
 
 void TDataBasePathForm::ApplyBtnClick()
 {
+    // A server's URL typed or pasted as the path names that server.
+    if (const std::optional<ServerAddress> typed = ServerAddress::parse(Path->text());
+        FileChoice->isChecked() && typed) {
+        ServerHost->setText(typed->host);
+        ServerPort->setValue(typed->port);
+        ServerDatabase->setText(typed->database);
+        ServerUser->setText(typed->user);
+        ServerChoice->setChecked(true);
+    }
     if (ServerChoice->isChecked()) {
         applyServer();
         return;

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "data/database_url.h"
+
 #include "app/administration_commands.h"
 #include "app/contract_commands.h"
 #include "app/delete_folder.h"
@@ -51,8 +53,12 @@ TMainForm::~TMainForm() = default;
 bool TMainForm::FormCreate()
 {
     const AppSettings settings(m_context.programDir);
-    // A server named in config.ini comes before any file.
-    if (const QString url = settings.dataBaseUrl(); !url.isEmpty()) {
+    // A server named in config.ini comes before any file (a server's URL
+    // written as the DataBasePath is taken as well).
+    QString url = settings.dataBaseUrl();
+    if (url.isEmpty() && DatabaseUrl::isServer(settings.dataBasePath()))
+        url = settings.dataBasePath().trimmed();
+    if (!url.isEmpty()) {
         m_connection.open(url);
         m_databasePath = url;
         return finishFormCreate();

@@ -78,6 +78,7 @@ public:
     AdoConnection &connection() { return m_connection; }
     // The full path of the open database file.
     QString databasePath() const { return m_databasePath; }
+    QString programDir() const { return m_context.programDir; }
     // The per-run documents folder, ending in "/"; removed at close.
     QString documentsFolder() const { return m_documentsFolder; }
     void setDocumentsFolder(const QString &folder);

@@ -59,7 +59,7 @@ bool reportStartFailure(TMainForm &mainForm, Seams seams, const SepranaError &e)
 // name another location (or the file) and go on.
 bool offerAnotherLocation(TMainForm &mainForm, Seams seams, const SepranaError &e)
 {
-    if (!mainForm.administration() || AppSettings(QCoreApplication::applicationDirPath()).dataBaseUrl().isEmpty())
+    if (!mainForm.administration() || AppSettings(mainForm.programDir()).dataBaseUrl().isEmpty())
         return false;
     QString text = e.summary();
     if (!e.detail().isEmpty())

@@ -282,7 +282,9 @@ int AdoQuery::execSql()
         m_lastInsertId = query.next() ? query.value(0).toLongLong() : 0;
         return query.numRowsAffected();
     }
-    m_lastInsertId = query.lastInsertId().toLongLong();
+    // Never asked of a server: QPSQL would run "SELECT lastval()", whose
+    // failure aborts the transaction around it.
+    m_lastInsertId = m_connection.isServer() ? 0 : query.lastInsertId().toLongLong();
     return query.numRowsAffected();
 }
 

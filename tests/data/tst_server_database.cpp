@@ -224,6 +224,7 @@ private slots:
     void caseBlindNames_data();
     void caseBlindNames();
     void rawRowsStreamBesideOtherStatements();
+    void severalStatementsInOneTransaction();
     void cliOnServer();
 
 private:
@@ -527,6 +528,35 @@ void TestServerDatabase::rawRowsStreamBesideOtherStatements()
     RawStatement partial(connection, u"SELECT ID FROM Контракты ORDER BY ID"_s);
     QVERIFY(partial.next());
     QCOMPARE(partial.integer(0), 1);
+}
+
+void TestServerDatabase::severalStatementsInOneTransaction()
+{
+    // An UPDATE or DELETE after another in one transaction: nothing the
+    // layer runs on its own (such as asking for a last insert ID) may
+    // break the transaction between them.
+    EmptyServerDatabase target;
+    DatabaseBuilder::createSuppliedOnServer(target.url(), AppSettings::builtInDefaultPassword());
+    AdoConnection connection(connectionName());
+    connection.open(target.url());
+    const int group = insert(connection, u"INSERT INTO Группы (Наименование) VALUES (:Н)"_s, {{u"Н"_s, u"Старая"_s}});
+    {
+        TransactionGuard transaction(connection, TransactionGuard::Write);
+        AdoQuery query(connection);
+        query.setText(u"UPDATE Группы SET Наименование=:Н WHERE ID=:ID"_s);
+        query.paramByName(u"Н"_s).setValue(u"Новая"_s);
+        query.paramByName(u"ID"_s).setValue(group);
+        QCOMPARE(query.execSql(), 1);
+        query.clear();
+        query.setText(u"DELETE FROM Шаблоны WHERE ID=:ID"_s);
+        query.paramByName(u"ID"_s).setValue(1);
+        QCOMPARE(query.execSql(), 1);
+        QCOMPARE(insert(connection, u"INSERT INTO Группы (Наименование) VALUES (:Н)"_s, {{u"Н"_s, u"Третья"_s}}),
+                 group + 1);
+        transaction.commit();
+    }
+    QCOMPARE(count(connection, u"Шаблоны"_s), 0);
+    QCOMPARE(count(connection, u"Группы"_s), 2);
 }
 
 void TestServerDatabase::cliOnServer()
