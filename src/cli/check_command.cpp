@@ -60,8 +60,13 @@ int runCheck(const QStringList &args, CliStreams io)
     if (const auto stop = line.parse(args))
         return *stop;
     const QStringList positional = line.positional();
-    if (positional.size() > 1 || (positional.size() == 1 && !DatabaseUrl::isServer(positional.first())))
-        return line.refuse(QStringLiteral("one postgresql:// URL at most; a file is given with --db"));
+    // A file is given with --db; the argument is a server's URL only.
+    for (const QString &argument : positional) {
+        if (!DatabaseUrl::isServer(argument))
+            return line.refuse(QStringLiteral("unexpected argument \"%1\"").arg(argument));
+    }
+    if (positional.size() > 1)
+        return line.refuse(QStringLiteral("one database URL only, not %1").arg(positional.size()));
 
     const QString path = positional.isEmpty() ? line.database() : positional.first();
     try {

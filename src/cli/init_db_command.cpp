@@ -69,8 +69,9 @@ int runInitDb(const QStringList &args, CliStreams io)
 {
     CommandLine line("init-db", kSynopsis, kDescription, io);
     const QCommandLineOption db = line.addValueOption(
-        QStringLiteral("db"), QStringLiteral("The database file to create, as PATH."), QStringLiteral("PATH"),
-        QStringLiteral("a database file"));
+        QStringLiteral("db"), QStringLiteral("The database file to create, as PATH, or an empty server database "
+                                             "as postgresql://user@host:port/db."),
+        QStringLiteral("PATH"), QStringLiteral("a database file or URL"));
     const QCommandLineOption demo = line.addFlag(
         QStringLiteral("demo"), QStringLiteral("Also fill the database with a demonstration firm, clients and contracts."));
     if (const auto stop = line.parse(args))
