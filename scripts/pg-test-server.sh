@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A private PostgreSQL server for the tests: its own data folder under
-# STATE, the loopback address only, a free port, trust authentication for
-# the test user "seprana" alone.
+# A private PostgreSQL server for the tests: its own data folder (in the
+# temporary folder; STATE records where), the loopback address only, a
+# free port, trust authentication for the test user "seprana" alone.
 #
 #   pg-test-server.sh start STATE   starts it; STATE/url then holds
 #                                   postgresql://seprana@127.0.0.1:PORT/postgres
@@ -39,26 +39,24 @@ start)
         echo "pg-test-server: no PostgreSQL server installed (/usr/lib/postgresql/*/bin)" >&2
         exit 1
     fi
-    if [[ -f "$state/url" ]] && as_owner "$bindir/pg_ctl" -D "$state/data" status >/dev/null 2>&1; then
+    if [[ -f "$state/url" && -f "$state/datadir" ]] \
+        && as_owner "$bindir/pg_ctl" -D "$(cat "$state/datadir")/data" status >/dev/null 2>&1; then
         exit 0
     fi
-    rm -rf "$state"
+    "$0" stop "$state"
     mkdir -p "$state"
-    chmod 0755 "$state"
+    # The server's own folder is under the temporary folder, where the
+    # server's user reaches it whoever runs the tests; STATE only says
+    # where it is.
+    home=$(mktemp -d "${TMPDIR:-/tmp}/seprana-pg.XXXXXX")
+    echo "$home" >"$state/datadir"
     if [[ $(id -u) -eq 0 ]]; then
-        chown postgres: "$state"
-        # The server's user must reach the folder.
-        dir=$(dirname "$(readlink -f "$state")")
-        while [[ "$dir" != "/" ]]; do
-            if ! runuser -u postgres -- test -x "$dir"; then
-                chmod o+x "$dir"
-            fi
-            dir=$(dirname "$dir")
-        done
+        chmod 0755 "$home"
+        chown postgres: "$home"
     fi
-    as_owner "$bindir/initdb" -D "$state/data" -U seprana -A trust -E UTF8 --locale=C.UTF-8 \
+    as_owner "$bindir/initdb" -D "$home/data" -U seprana -A trust -E UTF8 --locale=C.UTF-8 \
         --no-sync >"$state/initdb.log" 2>&1 || { cat "$state/initdb.log" >&2; exit 1; }
-    cat >"$state/data/pg_hba.conf" <<HBA
+    as_owner tee "$home/data/pg_hba.conf" >/dev/null <<HBA
 # Only the test user, only over the loopback address.
 host all seprana 127.0.0.1/32 trust
 HBA
@@ -67,7 +65,7 @@ HBA
         if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
             continue
         fi
-        if as_owner "$bindir/pg_ctl" -D "$state/data" -l "$state/server.log" -w -t 60 \
+        if as_owner "$bindir/pg_ctl" -D "$home/data" -l "$home/server.log" -w -t 60 \
             -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='' -c fsync=off \
                 -c synchronous_commit=off -c full_page_writes=off -c max_connections=60" \
             start >/dev/null; then
@@ -78,12 +76,18 @@ HBA
         fi
     done
     echo "pg-test-server: the server did not start:" >&2
-    tail -20 "$state/server.log" >&2 || true
+    tail -20 "$home/server.log" >&2 || true
     exit 1
     ;;
 stop)
-    if [[ -d "$state/data" && -n "$bindir" ]]; then
-        as_owner "$bindir/pg_ctl" -D "$state/data" -m fast -w -t 60 stop >/dev/null 2>&1 || true
+    if [[ -f "$state/datadir" ]]; then
+        home=$(cat "$state/datadir")
+        if [[ -d "$home/data" && -n "$bindir" ]]; then
+            as_owner "$bindir/pg_ctl" -D "$home/data" -m fast -w -t 60 stop >/dev/null 2>&1 || true
+        fi
+        case "$home" in
+        */seprana-pg.*) rm -rf "$home" ;;
+        esac
     fi
     rm -rf "$state"
     ;;
