@@ -235,11 +235,11 @@ void TestServerDatabase::init()
 {
     m_server = !ServerTestDatabase::serverUrl().isEmpty();
     const QByteArray test = QTest::currentTestFunction();
-    if (!m_server && test != "refusedConnectionSaysWhy") {
-        if (qEnvironmentVariable("CI") == u"true"_s)
-            QFAIL("under CI the tests on a PostgreSQL server need SEPRANA_TEST_DB_URL");
+    // Run on files this program has nothing to do; as tst_server_database_pg
+    // it gets the test server, and a server that does not start fails the
+    // run there.
+    if (!m_server && test != "refusedConnectionSaysWhy")
         QSKIP("no PostgreSQL server for the tests (SEPRANA_TEST_DB_URL)");
-    }
 }
 
 void TestServerDatabase::refusedConnectionSaysWhy()
