@@ -36,14 +36,10 @@ QString AppSettings::dataBaseUrl() const
 
 bool AppSettings::setDataBaseUrl(const QString &url)
 {
-    if (url.isEmpty()) {
-        if (dataBaseUrl().isEmpty())
-            return true;
-        QSettings ini(iniPath(), QSettings::IniFormat);
-        ini.remove(QStringLiteral("Common/DataBaseUrl"));
-        ini.sync();
-        return ini.status() == QSettings::NoError;
-    }
+    // Emptied rather than removed: the file is rewritten line by line, never
+    // by QSettings, which would turn a DataBasePath with a comma into a list.
+    if (url.isEmpty() && !IniText::read(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl")))
+        return true;
     return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl"), url);
 }
 

@@ -23,8 +23,7 @@ public:
     // ("postgresql://user@host:port/db"); empty for the database file. It
     // never holds a password.
     QString dataBaseUrl() const;
-    // Empty removes the key (back to the file); false when config.ini
-    // cannot be written.
+    // Empty: back to the file; false when config.ini cannot be written.
     bool setDataBaseUrl(const QString &url);
 
     QString defaultPassword() const;
