@@ -73,7 +73,7 @@ QString inWrittenOrder(const QString &sql)
         QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)([^()]+?)\\s+FROM\\s+([\\w]+)(\\s+WHERE\\s.*)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
             | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression ordered(QStringLiteral("\\b(ORDER|GROUP|LIMIT|UNION|HAVING)\\b"),
+    static const QRegularExpression ordered(QStringLiteral("\\b(ORDER|GROUP|LIMIT|OFFSET|FETCH|UNION|INTERSECT|EXCEPT|HAVING|INTO|FOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY))\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (!plainSelect.match(sql).hasMatch() || ordered.match(sql).hasMatch())
         return sql;

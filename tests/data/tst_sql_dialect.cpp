@@ -92,6 +92,9 @@ void TestSqlDialect::statement_data()
                                << u"select max(НомерДок) as m from Контракты where Шаблон_ID=:T"_s;
     QTest::newRow("join stays") << u"SELECT Firm, Шаблон FROM Контракты, Фирмы WHERE Фирмы.ID=Фирма_ID"_s
                                 << u"SELECT Firm, Шаблон FROM Контракты, Фирмы WHERE Фирмы.ID=Фирма_ID"_s;
+    QTest::newRow("locking select stays") << u"SELECT ID FROM Контракты WHERE ID=:ID FOR UPDATE"_s
+                                          << u"SELECT ID FROM Контракты WHERE ID=:ID FOR UPDATE"_s;
+    QTest::newRow("limited select stays") << u"SELECT ID FROM Контракты LIMIT 1"_s << u"SELECT ID FROM Контракты LIMIT 1"_s;
     QTest::newRow("distinct stays") << u"SELECT DISTINCT Firm FROM Фирмы"_s << u"SELECT DISTINCT Firm FROM Фирмы"_s;
     QTest::newRow("filter like")
         << u"AND Клиент_ID IN (SELECT ID FROM Клиенты WHERE Организация LIKE :ClientText ESCAPE '\\')"_s
