@@ -7,6 +7,7 @@ packages=(
     build-essential cmake pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n
     libsqlite3-dev libsodium-dev sqlite3 zlib1g-dev
+    postgresql libpq-dev
     libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
     cups printer-driver-cups-pdf poppler-utils unzip
     xvfb xauth matchbox-window-manager fonts-dejavu-core xdotool

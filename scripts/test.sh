@@ -18,7 +18,11 @@ cd "$root/build"
 # reach a usable office ends as skipped and its reason is printed at the end;
 # under CI=true it fails instead.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# The tests on PostgreSQL share one private server, started and stopped by
+# CTest's fixture (pg_server_start, pg_server_stop); stopped here as well,
+# should the run itself be cut short.
+pg_state="$root/build/pg-test-server"
+trap '"$root/scripts/pg-test-server.sh" stop "$pg_state" || true; rm -f "$log"' EXIT
 set +e
 ctest --output-on-failure -j2 --timeout 900 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}

@@ -5,6 +5,9 @@
 //                                      databases (kept for later runs) and
 //                                      measure each in a fresh process
 //   journal_bench --db PATH            measure an existing database
+//   journal_bench --db postgresql://user@host:port/db
+//                                      the same on a PostgreSQL server
+//                                      (fill it with seprana-cli migrate)
 //   journal_bench --sizes 100000,...   other sizes
 //   journal_bench --dir DIR            where the built databases live
 //   journal_bench --rebuild            build them again even if present
@@ -21,6 +24,8 @@
 // shell on PATH, also the shell's time for the same (unfiltered) join on
 // the same file, its output thrown away:
 //   sqlite3_shell_seconds=S
+// and on a server psql's time for the join:
+//   psql_seconds=S
 
 #include "bench_database.h"
 
@@ -28,6 +33,7 @@
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
+#include "data/database_url.h"
 #include "journal/forms/filter_form.h"
 #include "journal/forms/journal_controller.h"
 #include "journal/journal_model.h"
@@ -94,8 +100,36 @@ void report(bool filtered, const char *firm, bool opening, int rows, double seco
 // The sqlite3 shell's time for the unfiltered journal join on the file,
 // with the program's text rules loaded (the columns' collation needs
 // them), its output thrown away. Nothing when the shell is not on PATH.
+// psql's time for the journal's join on the server, its output thrown away.
+void psqlTime(const QString &url)
+{
+    const QString psql = QStandardPaths::findExecutable(u"psql"_s);
+    if (psql.isEmpty())
+        return;
+    JournalStatement statement = JournalSql::base();
+    JournalSql::addOrder(statement);
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(psql, {u"-X"_s, u"-q"_s, u"-A"_s, u"-t"_s, u"-d"_s, url, u"-c"_s,
+                         statement.text().replace(u'\n', u' ')});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "psql failed: %s\n", process.readAllStandardError().constData());
+        return;
+    }
+    std::printf("psql_seconds=%.3f\n", double(timer.nsecsElapsed()) / 1e9);
+    std::fflush(stdout);
+    std::fprintf(stderr, "  load_average=%.2f\n", loadAverage());
+}
+
 void shellTime(const QString &path)
 {
+    if (DatabaseUrl::isServer(path)) {
+        psqlTime(path);
+        return;
+    }
     const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
     if (shell.isEmpty())
         return;
@@ -182,7 +216,7 @@ int measure(const QString &path, int pageCacheMb)
 {
     AdoConnection connection(u"ADOConnection1"_s);
     connection.open(path);
-    if (pageCacheMb > 0) {
+    if (pageCacheMb > 0 && !connection.isServer()) {
         // Not what the program does: shows what a larger page cache on the
         // connection would give.
         AdoQuery pragma(connection);

@@ -4,6 +4,7 @@
 
 #include "app/data_base_path_form.h"
 #include "banks/bank_import.h"
+#include "data/database_url.h"
 #include "data/ado_connection.h"
 #include "data/database_compactor.h"
 #include "users/forms/user_manager_form.h"
@@ -40,6 +41,13 @@ void AdministrationCommands::showDatabaseLocation()
 void AdministrationCommands::CompressDBBtnClick(const QString &databasePath)
 {
     const QString path = databasePath.isEmpty() ? m_connection.filePath() : databasePath;
+    // A server keeps its databases compact itself (autovacuum).
+    if (DatabaseUrl::isServer(path)) {
+        m_seams.messages->information(m_window, QStringLiteral("Сообщение"),
+                                      QStringLiteral("База данных находится на сервере PostgreSQL, который сам "
+                                                     "поддерживает её в порядке; сжимать её не нужно."));
+        return;
+    }
     // The file must be free of our own connection too; it is opened again
     // whatever happens, on the same path.
     m_connection.close();

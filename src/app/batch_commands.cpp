@@ -64,7 +64,7 @@ TBatchSummaryForm *BatchCommands::summaryForm() const
 OfficePool &BatchCommands::pool()
 {
     if (!m_pool)
-        m_pool = std::make_unique<OfficePool>(OfficePool::defaultSize(AppSettings(m_context.programDir).officeLimit()));
+        m_pool = std::make_unique<OfficePool>(OfficePool::defaultSize(AppSettings(m_context.settingsFolder()).officeLimit()));
     return *m_pool;
 }
 
@@ -118,7 +118,7 @@ void BatchCommands::printSelected()
 void BatchCommands::start(const QList<int> &ids, const BatchTask &chosen, const QString &caption)
 {
     BatchTask task = chosen;
-    task.keep = AppSettings(m_context.programDir).keepDocuments();
+    task.keep = AppSettings(m_context.settingsFolder()).keepDocuments();
     task.user = m_userName;
     const QVector<BatchItem> items = BatchPlan::make(m_connection, ids, task);
 

@@ -7,11 +7,16 @@
 class AdoConnection;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
 
-// Where the database file is: shows the stored location, lets the user pick
-// another file, and switches the program's connection to it. A file that
-// is not our database is refused before anything changes; the program is
-// never left without a connection.
+// Where the database is: a file, or a database on a PostgreSQL server
+// (host, port, database, user; the password from PGPASSWORD or ~/.pgpass).
+// Shows the stored location, lets the user pick another, and switches the
+// program's connection to it. A file or server database that is not ours
+// is refused before anything changes; the program is never left without a
+// connection it had.
 class TDataBasePathForm : public QDialog
 {
     Q_OBJECT
@@ -28,10 +33,23 @@ public:
     QPushButton *ApplyBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
+    QRadioButton *FileChoice = nullptr;
+    QRadioButton *ServerChoice = nullptr;
+    QLineEdit *ServerHost = nullptr;
+    QSpinBox *ServerPort = nullptr;
+    QLineEdit *ServerDatabase = nullptr;
+    QLineEdit *ServerUser = nullptr;
+    QPushButton *CheckBtn = nullptr;
+
     void FormActivate();
     void BrowseBtnClick();
     void DefaultBtnClick();
     void ApplyBtnClick();
+    // Connects to the server given and says what it found there.
+    void CheckBtnClick();
+
+    // The server's address as the fields give it; empty when incomplete.
+    QString serverUrl() const;
 
 signals:
     // The connection now works on this file.
@@ -43,6 +61,12 @@ protected:
 private:
     QString defaultPath() const;
     void fail(const QString &text);
+    void showChoice();
+    void applyServer();
+
+    QWidget *m_filePart = nullptr;
+    QWidget *m_pathCaption = nullptr;
+    QWidget *m_serverPart = nullptr;
 
     AdoConnection &m_connection;
     Seams m_seams;

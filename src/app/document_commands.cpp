@@ -81,7 +81,7 @@ void DocumentCommands::OpenContract(int contractId, bool printDoc)
     office.setStartObserver(
         [window = m_window](OfficeProcess::StartProgress progress) { showOfficeStart(window, progress); });
     const auto unobserved = qScopeGuard([&office] { office.setStartObserver({}); });
-    const bool keep = printDoc && AppSettings(m_context.programDir).keepDocuments();
+    const bool keep = printDoc && AppSettings(m_context.settingsFolder()).keepDocuments();
     // What goes to the printer is also written as a PDF, which is kept.
     const QString keptCopy =
         keep ? QDir(m_documentsFolder)

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "data/database_url.h"
+
 #include "app/administration_commands.h"
 #include "app/contract_commands.h"
 #include "app/delete_folder.h"
@@ -53,6 +55,16 @@ TMainForm::~TMainForm() = default;
 bool TMainForm::FormCreate()
 {
     const AppSettings settings(m_context.settingsFolder());
+    // A server named in config.ini comes before any file (a server's URL
+    // written as the DataBasePath is taken as well).
+    QString url = settings.dataBaseUrl();
+    if (url.isEmpty() && DatabaseUrl::isServer(settings.dataBasePath()))
+        url = settings.dataBasePath().trimmed();
+    if (!url.isEmpty()) {
+        m_connection.open(url);
+        m_databasePath = url;
+        return finishFormCreate();
+    }
     const QString stored = settings.dataBasePath();
     const QString path = DatabaseLocator::resolve(stored, m_context.appDataDir, m_context.databaseFallbackFolder());
     // An installed program's first start: the user's own database is made
@@ -72,7 +84,11 @@ bool TMainForm::FormCreate()
     }
     m_connection.open(path);
     m_databasePath = path;
+    return finishFormCreate();
+}
 
+bool TMainForm::finishFormCreate()
+{
     // The spelling component lives as long as this window and writes what it
     // spells into the hidden label.
     if (!m_spelling) {

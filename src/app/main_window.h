@@ -85,6 +85,8 @@ public:
     AdoConnection &connection() { return m_connection; }
     // The full path of the open database file.
     QString databasePath() const { return m_databasePath; }
+    QString programDir() const { return m_context.programDir; }
+    QString settingsFolder() const { return m_context.settingsFolder(); }
     // The per-run documents folder, ending in "/"; removed at close.
     QString documentsFolder() const { return m_documentsFolder; }
     void setDocumentsFolder(const QString &folder);
@@ -123,6 +125,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What FormCreate does once the database is open.
+    bool finishFormCreate();
     // The frame (main_window_frame.cpp).
     void createCommands();
     void createMenus();

@@ -6,6 +6,8 @@
 #include "app/main_window.h"
 #include "app/register_commands.h"
 #include "app/seprana_application.h"
+#include "app/administration_commands.h"
+#include "common/app_settings.h"
 #include "common/seprana_error.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
@@ -34,27 +36,59 @@ void showAboutModally(QWidget *owner, Seams seams)
 
 } // namespace
 
+namespace {
+
+// Called from the handler of e.
+bool reportStartFailure(TMainForm &mainForm, Seams seams, const SepranaError &e)
+{
+    // Opened, then a later step failed: reported, and the program goes on
+    // as far as it can.
+    if (mainForm.connection().isConnected()) {
+        GeneralErrorHandler(seams).report(std::current_exception());
+        return true;
+    }
+    // A file that is there but is not a database we can use ends the
+    // program like a missing one: no login could succeed on it.
+    QString text = e.summary() + QStringLiteral("\nПрограмма будет закрыта.");
+    if (!e.detail().isEmpty())
+        text += u'\n' + e.detail();
+    seams.messages->error(nullptr, QStringLiteral("Ошибка"), text);
+    return false;
+}
+
+// A server that cannot be reached need not end the program: the user may
+// name another location (or the file) and go on.
+bool offerAnotherLocation(TMainForm &mainForm, Seams seams, const SepranaError &e)
+{
+    if (!mainForm.administration() || AppSettings(mainForm.settingsFolder()).dataBaseUrl().isEmpty())
+        return false;
+    QString text = e.summary();
+    if (!e.detail().isEmpty())
+        text += u'\n' + e.detail();
+    text += QStringLiteral("\n\nУказать другое расположение базы данных?");
+    if (!seams.messages->askYesNo(nullptr, QStringLiteral("Ошибка"), text))
+        return false;
+    mainForm.administration()->showDatabaseLocation();
+    return mainForm.connection().isConnected();
+}
+
+} // namespace
+
 bool openDatabaseAtStart(TMainForm &mainForm, Seams seams)
 {
-    try {
-        return mainForm.FormCreate();
-    } catch (const SepranaError &e) {
-        // Opened, then a later step failed: reported, and the program goes
-        // on as far as it can.
-        if (mainForm.connection().isConnected()) {
+    for (;;) {
+        try {
+            return mainForm.FormCreate();
+        } catch (const SepranaError &e) {
+            // The location window opens the database it accepts; the rest
+            // of the start is then done again on it.
+            if (!mainForm.connection().isConnected() && offerAnotherLocation(mainForm, seams, e))
+                continue;
+            return reportStartFailure(mainForm, seams, e);
+        } catch (...) {
             GeneralErrorHandler(seams).report(std::current_exception());
-            return true;
+            return mainForm.connection().isConnected();
         }
-        // A file that is there but is not a database we can use ends the
-        // program like a missing one: no login could succeed on it.
-        QString text = e.summary() + QStringLiteral("\nПрограмма будет закрыта.");
-        if (!e.detail().isEmpty())
-            text += u'\n' + e.detail();
-        seams.messages->error(nullptr, QStringLiteral("Ошибка"), text);
-        return false;
-    } catch (...) {
-        GeneralErrorHandler(seams).report(std::current_exception());
-        return mainForm.connection().isConnected();
     }
 }
 

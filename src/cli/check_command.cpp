@@ -4,12 +4,13 @@
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
+#include "data/database_url.h"
 #include "templates/variable_code.h"
 
 
 namespace {
 
-const char *const kSynopsis = "check [--db PATH]";
+const char *const kSynopsis = "check [--db PATH|URL] [URL]";
 const char *const kDescription =
     "  checks a database file: that it is a database of this program (an\n"
     "  SQLite file with its tables, written by this version or an older one)\n"
@@ -18,7 +19,24 @@ const char *const kDescription =
     "  variables whose code is not a dollar sign, a name and a dollar sign, or\n"
     "  is a fixed placeholder: documents made from those templates come out\n"
     "  wrong. Without --db the database is found as the program finds it. The\n"
-    "  file is only read.\n";
+    "  file is only read. On a PostgreSQL server (--db or the argument\n"
+    "  postgresql://user@host:port/db) it checks the connection, the tables\n"
+    "  and their version, and the server's DateValue() and case-blind text.\n";
+
+// What the server's side of the text rules does, checked on two samples.
+QStringList serverRulesReport(AdoConnection &connection)
+{
+    AdoQuery query(connection);
+    query.setText(QStringLiteral("SELECT DateValue('14.12.2026') AS d, "
+                                 "CASE WHEN 'ПРИМЕР' = ('пример' COLLATE jettext) THEN 1 ELSE 0 END AS same"));
+    query.open();
+    QStringList problems;
+    if (query.fieldByName(QStringLiteral("d")).asString() != QLatin1String("2026-12-14"))
+        problems.append(QStringLiteral("функция DateValue() на сервере читает даты неверно"));
+    if (query.fieldByName(QStringLiteral("same")).asInteger() != 1)
+        problems.append(QStringLiteral("сравнение текста без учёта регистра (collation jettext) не работает"));
+    return problems;
+}
 
 // What the engine's own check reports; "ok" alone when it finds nothing.
 QStringList integrityReport(AdoConnection &connection)
@@ -38,14 +56,33 @@ int runCheck(const QStringList &args, CliStreams io)
 {
     CommandLine line("check", kSynopsis, kDescription, io);
     line.addDatabaseOption();
-    if (const auto stop = line.parseOptionsOnly(args))
+    line.addPositional(QStringLiteral("URL"), QStringLiteral("A server database, instead of --db."));
+    if (const auto stop = line.parse(args))
         return *stop;
+    const QStringList positional = line.positional();
+    // A file is given with --db; the argument is a server's URL only.
+    for (const QString &argument : positional) {
+        if (!DatabaseUrl::isServer(argument))
+            return line.refuse(QStringLiteral("unexpected argument \"%1\"").arg(argument));
+    }
+    if (positional.size() > 1)
+        return line.refuse(QStringLiteral("one database URL only, not %1").arg(positional.size()));
 
-    const QString path = line.database();
+    const QString path = positional.isEmpty() ? line.database() : positional.first();
     try {
         AdoConnection connection(QStringLiteral("cli-check"));
         connection.open(path);
-        const QStringList report = integrityReport(connection);
+        const QStringList report =
+            connection.isServer() ? QStringList{QStringLiteral("ok")} : integrityReport(connection);
+        if (connection.isServer()) {
+            const QStringList problems = serverRulesReport(connection);
+            if (!problems.isEmpty()) {
+                io.err << "check: " << QStringLiteral("База данных %1 подготовлена неправильно:").arg(path) << '\n';
+                for (const QString &problem : problems)
+                    io.err << "  " << problem << '\n';
+                return 1;
+            }
+        }
         if (report != QStringList{QStringLiteral("ok")}) {
             io.err << "check: "
                    << QStringLiteral("Файл базы данных \"%1\" повреждён:").arg(path) << '\n';

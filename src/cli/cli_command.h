@@ -24,3 +24,4 @@ int runCheck(const QStringList &args, CliStreams io);
 int runContract(const QStringList &args, CliStreams io);
 int runDocuments(const QStringList &args, CliStreams io);
 int runBanks(const QStringList &args, CliStreams io);
+int runMigrate(const QStringList &args, CliStreams io);

@@ -43,9 +43,11 @@ QCommandLineOption CommandLine::addFlag(const QString &name, const QString &desc
 void CommandLine::addDatabaseOption()
 {
     m_database = addValueOption(QStringLiteral("db"),
-                                QStringLiteral("The database file; without it the database is found as the "
+                                QStringLiteral("The database file, or a PostgreSQL server's database as "
+                                               "postgresql://user@host:port/db (the password from PGPASSWORD "
+                                               "or ~/.pgpass); without it the database is found as the "
                                                "program finds it."),
-                                QStringLiteral("PATH"), QStringLiteral("a database file"));
+                                QStringLiteral("PATH"), QStringLiteral("a database file or URL"));
 }
 
 void CommandLine::addContractOption()

@@ -3,18 +3,24 @@
 #include "cli/cli_command.h"
 #include "cli/command_line.h"
 
+#include "data/ado_connection.h"
 #include "data/database_compactor.h"
+#include "data/database_url.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QDir>
 
 namespace {
 
-const char *const kSynopsis = "compact [--db PATH]";
+const char *const kSynopsis = "compact [--db PATH|URL]";
 const char *const kDescription =
     "  compacts the database file and prints its size in bytes before and\n"
     "  after, and how much smaller it became. The file must not be open in the\n"
     "  program or elsewhere; on any failure it is left as it was. Without --db\n"
-    "  the database is found as the program finds it.\n";
+    "  the database is found as the program finds it. A PostgreSQL server\n"
+    "  maintains its databases itself: there it runs VACUUM ANALYZE and says so.\n";
 
 } // namespace
 
@@ -25,6 +31,21 @@ int runCompact(const QStringList &args, CliStreams io)
     if (const auto stop = line.parseOptionsOnly(args))
         return *stop;
     const QString path = line.database();
+    if (DatabaseUrl::isServer(path)) {
+        try {
+            AdoConnection connection(QStringLiteral("cli-compact"));
+            connection.open(path);
+            QSqlQuery vacuum(connection.database());
+            if (!vacuum.exec(QStringLiteral("VACUUM ANALYZE")))
+                throw connection.failure(vacuum.lastError());
+        } catch (const SepranaError &e) {
+            return line.fail(e.message());
+        }
+        io.out << path << '\n'
+               << "the PostgreSQL server maintains its databases itself (autovacuum); "
+                  "VACUUM ANALYZE done\n";
+        return 0;
+    }
     const Expected<DatabaseCompactor::Sizes> sizes = DatabaseCompactor::compact(path);
     if (!sizes)
         return line.fail(sizes.error());

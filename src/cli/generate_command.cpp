@@ -145,8 +145,8 @@ int runGenerate(const QStringList &args, CliStreams io)
         if (!format)
             return line.refuse(QStringLiteral("--format is pdf, odt or docx, not \"%1\"").arg(line.value(formatOption)));
         settings.format = *format;
-        settings.programDir = QCoreApplication::applicationDirPath();
-        const AppSettings config(settings.programDir);
+        settings.programDir = ProgramFiles::folder(ProgramFiles::executableFolder());
+        const AppSettings config(ProgramFiles::settingsFolder(ProgramFiles::executableFolder()));
         settings.offices = OfficePool::defaultSize(config.officeLimit());
         if (line.isSet(officesOption)) {
             bool ok = false;
@@ -225,7 +225,7 @@ int runGenerate(const QStringList &args, CliStreams io)
         QFile::remove(workingCopy);
     if (!exported)
         return 1;
-    if (AppSettings(programDir).keepDocuments())
+    if (AppSettings(ProgramFiles::settingsFolder(ProgramFiles::executableFolder())).keepDocuments())
         keepProduced(connection, contractId, out.absoluteFilePath(), io);
     io.out << (print ? "printed and saved " : "saved ") << QDir::toNativeSeparators(out.absoluteFilePath())
            << '\n';

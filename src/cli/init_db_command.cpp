@@ -6,6 +6,7 @@
 #include "data/ado_connection.h"
 #include "data/database_builder.h"
 #include "data/database_error.h"
+#include "data/database_url.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,15 @@
 
 namespace {
 
-const char *const kSynopsis = "init-db [--demo] PATH";
+const char *const kSynopsis = "init-db [--demo] PATH|URL";
 const char *const kDescription =
     "  creates the supplied database at PATH (or --db PATH): the tables, the\n"
     "  statuses, the first administrator and the sample template. With --demo\n"
     "  it also holds a demonstration firm, a client category, three clients and\n"
     "  a few contracts of the sample template. An existing file is never\n"
-    "  overwritten.\n";
+    "  overwritten. A postgresql://user@host:port/db URL names an existing,\n"
+    "  empty database on a PostgreSQL server, which is filled the same way in\n"
+    "  one transaction; a database that holds any table is refused untouched.\n";
 
 // The file and what the engine may leave beside it.
 void removeDatabaseFile(const QString &path)
@@ -66,8 +69,9 @@ int runInitDb(const QStringList &args, CliStreams io)
 {
     CommandLine line("init-db", kSynopsis, kDescription, io);
     const QCommandLineOption db = line.addValueOption(
-        QStringLiteral("db"), QStringLiteral("The database file to create, as PATH."), QStringLiteral("PATH"),
-        QStringLiteral("a database file"));
+        QStringLiteral("db"), QStringLiteral("The database file to create, as PATH, or an empty server database "
+                                             "as postgresql://user@host:port/db."),
+        QStringLiteral("PATH"), QStringLiteral("a database file or URL"));
     const QCommandLineOption demo = line.addFlag(
         QStringLiteral("demo"), QStringLiteral("Also fill the database with a demonstration firm, clients and contracts."));
     if (const auto stop = line.parse(args))
@@ -82,6 +86,20 @@ int runInitDb(const QStringList &args, CliStreams io)
     const QString path = paths.first();
     if (path.isEmpty())
         return line.refuse(QStringLiteral("the database file name is empty"));
+    if (DatabaseUrl::isServer(path)) {
+        try {
+            DatabaseBuilder::createSuppliedOnServer(path, AppSettings::builtInDefaultPassword());
+            if (line.isSet(demo)) {
+                AdoConnection connection(QStringLiteral("init-db-demo"));
+                connection.open(path);
+                DemoContent::install(connection);
+            }
+        } catch (const SepranaError &e) {
+            return line.fail(e.message());
+        }
+        io.out << "created " << path << '\n';
+        return 0;
+    }
     if (QFileInfo::exists(path))
         return line.fail(path + QStringLiteral(" already exists; it is left untouched."));
     try {

@@ -17,14 +17,15 @@ struct Command
 
 const Command kCommands[] = {
     {"banks", &runBanks, "import the Bank of Russia's BIK directory, look a bank up"},
-    {"check", &runCheck, "check a database file"},
+    {"check", &runCheck, "check a database file or server database"},
     {"compact", &runCompact, "compact the database file in place"},
     {"contract", &runContract, "save a new contract to the journal, as the wizard does"},
     {"date-words", &runDateWords, "a date in words"},
     {"documents", &runDocuments, "list and export the documents kept when contracts were produced"},
     {"extract", &runExtract, "client requisites from a text, as the client card fills them"},
     {"generate", &runGenerate, "fill contracts' templates and save them to files"},
-    {"init-db", &runInitDb, "create the supplied database in a new file"},
+    {"init-db", &runInitDb, "create the supplied database in a new file or an empty server database"},
+    {"migrate", &runMigrate, "copy a database file into an empty PostgreSQL database"},
     {"placeholders", &runPlaceholders, "the texts one contract's document is filled with"},
     {"spell", &runSpell, "amounts in words"},
     {"template", &runTemplate, "add templates and their variables, list and export them"},

@@ -27,6 +27,22 @@ bool AppSettings::setDataBasePath(const QString &path)
     return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBasePath"), path);
 }
 
+QString AppSettings::dataBaseUrl() const
+{
+    return IniText::read(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl"))
+        .value_or(QString())
+        .trimmed();
+}
+
+bool AppSettings::setDataBaseUrl(const QString &url)
+{
+    // Emptied rather than removed: the file is rewritten line by line, never
+    // by QSettings, which would turn a DataBasePath with a comma into a list.
+    if (url.isEmpty() && !IniText::read(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl")))
+        return true;
+    return IniText::write(iniPath(), QStringLiteral("Common"), QStringLiteral("DataBaseUrl"), url);
+}
+
 QString AppSettings::defaultPassword() const
 {
     QSettings ini(iniPath(), QSettings::IniFormat);

@@ -21,6 +21,13 @@ public:
     // False when config.ini cannot be written.
     bool setDataBasePath(const QString &path);
 
+    // [Common] DataBaseUrl: a PostgreSQL server's database
+    // ("postgresql://user@host:port/db"); empty for the database file. It
+    // never holds a password.
+    QString dataBaseUrl() const;
+    // Empty: back to the file; false when config.ini cannot be written.
+    bool setDataBaseUrl(const QString &url);
+
     QString defaultPassword() const;
 
     // [Documents] Keep: whether every exported or printed document is kept

@@ -68,8 +68,11 @@ QString defaultPath(const QString &fallbackDir, const QString &appDataDir)
 
 QString resolveForProgram(const QString &executableDir)
 {
-    return resolve(AppSettings(ProgramFiles::settingsFolder(executableDir)).dataBasePath(), appDataDir(),
-                   fallbackFolder(executableDir));
+    const AppSettings settings(ProgramFiles::settingsFolder(executableDir));
+    const QString url = settings.dataBaseUrl();
+    if (!url.isEmpty())
+        return url;
+    return resolve(settings.dataBasePath(), appDataDir(), fallbackFolder(executableDir));
 }
 
 } // namespace DatabaseLocator

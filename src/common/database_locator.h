@@ -26,7 +26,8 @@ QString fallbackFolder(const QString &executableDir);
 // per-user file.
 QString defaultPath(const QString &fallbackDir, const QString &appDataDir);
 
-// resolve() with the program's real folders and its config.ini.
+// resolve() with the program's real folders and its config.ini; a stored
+// DataBaseUrl (a PostgreSQL server) comes before any file.
 QString resolveForProgram(const QString &executableDir);
 
 // The per-user data folder (GenericDataLocation).

@@ -6,6 +6,7 @@
 #include "data/database_failure.h"
 #include "data/database_file_hold.h"
 #include "data/jet_compat.h"
+#include "data/server_failure.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -28,15 +29,25 @@ AdoConnection::~AdoConnection()
 
 void AdoConnection::open(const QString &filePath)
 {
-    openFile(filePath, false);
+    if (DatabaseUrl::isServer(filePath))
+        openServer(filePath, true);
+    else
+        openFile(filePath, false);
 }
 
 void AdoConnection::create(const QString &filePath)
 {
-    openFile(filePath, true);
+    if (DatabaseUrl::isServer(filePath))
+        openServer(filePath, false);
+    else
+        openFile(filePath, true);
 }
 
 namespace {
+
+// The server's advisory lock that writing transactions take in turn
+// ("SEPRANA" in ASCII, to keep clear of other programs' keys).
+constexpr qint64 kWriterLockKey = 0x5345505241'4E41;
 
 // How long opening waits for a compaction of the file to finish.
 constexpr int kCompactionWaitMs = 10000;
@@ -64,6 +75,7 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 void AdoConnection::openFile(const QString &filePath, bool mayCreate)
 {
     close();
+    m_dialect = SqlDialect::Sqlite;
     if (!mayCreate) {
         if (!QFileInfo(filePath).isFile())
             throw DatabaseError(QStringLiteral("Не удается найти файл базы данных \"%1\".").arg(filePath));
@@ -123,6 +135,8 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
 
 DatabaseError AdoConnection::failure(const QSqlError &error) const
 {
+    if (isServer())
+        return ServerFailure::fromSql(error, m_filePath);
     // Qt passes no result code on for a failed BEGIN or COMMIT; the
     // engine still holds the last one.
     int lastCode = 0;
@@ -177,6 +191,20 @@ void AdoConnection::beginTransaction()
 void AdoConnection::beginWriteTransaction()
 {
     QSqlDatabase db = database();
+    // As BEGIN IMMEDIATE on the file: one writing transaction at a time
+    // on the database, the others wait for it to end (the lock goes with
+    // the transaction); what it reads then is what the last one committed.
+    if (isServer()) {
+        if (!db.transaction())
+            throw failure(db.lastError());
+        QSqlQuery lock(db);
+        if (!lock.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLockKey))) {
+            const DatabaseError error = failure(lock.lastError());
+            db.rollback();
+            throw error;
+        }
+        return;
+    }
     QSqlQuery begin(db);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw failure(begin.lastError());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/database_error.h"
+#include "data/database_url.h"
+#include "data/sql_dialect.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -30,14 +32,20 @@ public:
     // Opens an existing database file; a missing file is an error, never
     // silently created, and a file that is not our database (see
     // database_check.h) is refused untouched. Copies a killed compaction
-    // left beside the file are removed.
+    // left beside the file are removed. A "postgresql://" location opens
+    // that server's database and checks it the same way.
     void open(const QString &filePath);
     // Opens (creating if needed) a database file; used to build a new one.
+    // On a server it connects to the database, which must exist, without
+    // checking its tables.
     void create(const QString &filePath);
     void close();
 
     bool isConnected() const;
+    // The file path, or the server's address as given.
     QString filePath() const { return m_filePath; }
+    SqlDialect dialect() const { return m_dialect; }
+    bool isServer() const { return m_dialect == SqlDialect::Postgres; }
     QString connectionName() const { return m_name; }
     QSqlDatabase database() const;
     // The hold on the open file; throws when not connected.
@@ -57,8 +65,10 @@ public:
 
 private:
     void openFile(const QString &filePath, bool mayCreate);
+    void openServer(const QString &url, bool checkSchema);
 
     QString m_name;
+    SqlDialect m_dialect = SqlDialect::Sqlite;
     QString m_filePath;
     std::unique_ptr<DatabaseFileHold> m_hold;
 };

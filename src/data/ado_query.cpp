@@ -3,6 +3,7 @@
 #include "data/ado_connection.h"
 #include "data/database_error.h"
 #include "data/jet_compat.h"
+#include "data/sql_dialect.h"
 #include "data/stored_date.h"
 
 #include <QFile>
@@ -49,6 +50,12 @@ QString toPositional(const QString &text, QStringList &names)
             out.append(c);
             continue;
         }
+        // A server's cast (x::integer) is no parameter.
+        if (c == u':' && i + 1 < text.size() && text.at(i + 1) == u':') {
+            out.append(QStringLiteral("::"));
+            ++i;
+            continue;
+        }
         if (c == u':' && i + 1 < text.size() && (text.at(i + 1).isLetter() || text.at(i + 1) == u'_')) {
             qsizetype end = i + 1;
             while (end < text.size() && isNameChar(text.at(end)))
@@ -76,6 +83,13 @@ QString AdoField::asString() const
     if (m_value.typeId() == QMetaType::Double) {
         return QString::number(m_value.toDouble(), 'g', 15);
     }
+    // A server hands dates over as dates: read as the file keeps them.
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().toString(storageFormat());
+    if (m_value.typeId() == QMetaType::QDate)
+        return m_value.toDate().toString(Qt::ISODate);
+    if (m_value.typeId() == QMetaType::Bool)
+        return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return m_value.toString();
 }
 
@@ -207,7 +221,7 @@ QSqlQuery AdoQuery::prepared() const
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     QStringList names;
-    const QString sql = toPositional(text(), names);
+    const QString sql = toPositional(SqlDialects::statement(m_connection.dialect(), text()), names);
     if (!query.prepare(sql))
         throw m_connection.failure(query.lastError());
     for (const QString &name : std::as_const(names)) {
@@ -220,11 +234,28 @@ QSqlQuery AdoQuery::prepared() const
     return query;
 }
 
+bool AdoQuery::run(QSqlQuery &query) const
+{
+    // A server cannot prepare every statement (CREATE, VACUUM…): one
+    // without parameters runs as it is.
+    if (m_connection.isServer()) {
+        QStringList names;
+        const QString sql = toPositional(SqlDialects::statement(m_connection.dialect(), text()), names);
+        if (names.isEmpty()) {
+            query = QSqlQuery(m_connection.database());
+            query.setForwardOnly(true);
+            return query.exec(sql);
+        }
+    }
+    query = prepared();
+    return query.exec();
+}
+
 void AdoQuery::open()
 {
     close();
-    QSqlQuery query = prepared();
-    if (!query.exec())
+    QSqlQuery query;
+    if (!run(query))
         throw m_connection.failure(query.lastError());
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
@@ -244,10 +275,16 @@ void AdoQuery::open()
 int AdoQuery::execSql()
 {
     close();
-    QSqlQuery query = prepared();
-    if (!query.exec())
+    QSqlQuery query;
+    if (!run(query))
         throw m_connection.failure(query.lastError());
-    m_lastInsertId = query.lastInsertId().toLongLong();
+    if (SqlDialects::returnsInsertedId(m_connection.dialect(), SqlDialects::statement(m_connection.dialect(), text()))) {
+        m_lastInsertId = query.next() ? query.value(0).toLongLong() : 0;
+        return query.numRowsAffected();
+    }
+    // Never asked of a server: QPSQL would run "SELECT lastval()", whose
+    // failure aborts the transaction around it.
+    m_lastInsertId = m_connection.isServer() ? 0 : query.lastInsertId().toLongLong();
     return query.numRowsAffected();
 }
 

@@ -35,8 +35,8 @@ private:
     QVariant m_value;
 };
 
-// A named parameter (":name" in the text). Values are stored the way the
-// database keeps them: booleans as 1/0, date-times as local text.
+// A named parameter (":name" in the text). Date-times are stored as local
+// text; booleans as booleans (SQLite keeps them as 1/0 itself).
 class AdoParameter
 {
 public:
@@ -45,7 +45,7 @@ public:
     void setValue(int number) { m_value = number; }
     void setValue(qint64 number) { m_value = number; }
     void setValue(double number) { m_value = number; }
-    void setValue(bool flag) { m_value = flag ? 1 : 0; }
+    void setValue(bool flag) { m_value = flag; }
     void setValue(const QDateTime &moment);
     void setValue(const QDate &day);
     void setBytes(const QByteArray &bytes) { m_value = bytes; }
@@ -97,6 +97,7 @@ public:
 
 private:
     QSqlQuery prepared() const;
+    bool run(QSqlQuery &query) const;
 
     AdoConnection &m_connection;
     QStringList m_lines;

@@ -4,6 +4,8 @@
 #include "data/ado_query.h"
 #include "data/database_error.h"
 #include "data/password_hash.h"
+#include "data/pg_schema.h"
+#include "data/sql_dialect.h"
 #include "data/sample_content.h"
 
 #include <QFile>
@@ -18,27 +20,63 @@ QString defaultAdminLogin()
     return QStringLiteral("admin");
 }
 
-void applySchema(AdoConnection &connection)
+QString schemaScript()
 {
     QFile schema(QStringLiteral(":/schema.sql"));
     if (!schema.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("В программе нет описания базы данных (schema.sql): программа собрана неправильно."));
-    const QString text = QString::fromUtf8(schema.readAll());
-    const QStringList statements = text.split(QRegularExpression(QStringLiteral("\\n;\\s*\\n")));
+    return QString::fromUtf8(schema.readAll());
+}
+
+void applySchema(AdoConnection &connection)
+{
+    if (connection.isServer()) {
+        PgSchema::apply(connection, schemaScript());
+        return;
+    }
     AdoQuery query(connection);
-    for (const QString &raw : statements) {
-        QStringList lines;
-        for (const QString &line : raw.split(u'\n')) {
-            if (!line.trimmed().startsWith(QStringLiteral("--")))
-                lines.append(line);
-        }
-        const QString statement = lines.join(u'\n').trimmed();
-        if (statement.isEmpty() || statement == QStringLiteral(";"))
-            continue;
+    for (const QString &statement : SqlDialects::scriptStatements(schemaScript())) {
         query.clear();
-        query.setText(statement.endsWith(u';') ? statement.chopped(1) : statement);
+        query.setText(statement);
         query.execSql();
     }
+}
+
+namespace {
+
+void addFirstAdministrator(AdoConnection &connection, const QString &adminPassword)
+{
+    AdoQuery query(connection);
+    query.add(QStringLiteral("INSERT INTO Пользователи (ФИО, Логин, Пароль, Статус_ID)"));
+    query.add(QStringLiteral("VALUES (:ФИО, :Логин, :Пароль, :Статус_ID)"));
+    query.paramByName(QStringLiteral("ФИО")).setValue(QStringLiteral("Администратор"));
+    query.paramByName(QStringLiteral("Логин")).setValue(defaultAdminLogin());
+    query.paramByName(QStringLiteral("Пароль")).setValue(PasswordHash::hash(adminPassword));
+    query.paramByName(QStringLiteral("Статус_ID")).setValue(1);
+    query.execSql();
+}
+
+} // namespace
+
+void requireEmptyServer(AdoConnection &connection)
+{
+    const QStringList present = PgSchema::tables(connection);
+    if (!present.isEmpty()) {
+        throw DatabaseError(QStringLiteral("База данных %1 не пуста (в ней есть таблицы: %2); она не будет изменена.")
+                                .arg(connection.filePath(), present.join(QStringLiteral(", "))));
+    }
+}
+
+void createSuppliedOnServer(const QString &url, const QString &adminPassword)
+{
+    AdoConnection connection(QStringLiteral("builder-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    connection.create(url);
+    requireEmptyServer(connection);
+    TransactionGuard transaction(connection);
+    applySchema(connection);
+    addFirstAdministrator(connection, adminPassword);
+    SampleContent::install(connection);
+    transaction.commit();
 }
 
 void createSupplied(const QString &path, const QString &adminPassword)
@@ -54,14 +92,7 @@ void createSupplied(const QString &path, const QString &adminPassword)
             TransactionGuard transaction(connection);
             applySchema(connection);
 
-            AdoQuery query(connection);
-            query.add(QStringLiteral("INSERT INTO Пользователи (ФИО, Логин, Пароль, Статус_ID)"));
-            query.add(QStringLiteral("VALUES (:ФИО, :Логин, :Пароль, :Статус_ID)"));
-            query.paramByName(QStringLiteral("ФИО")).setValue(QStringLiteral("Администратор"));
-            query.paramByName(QStringLiteral("Логин")).setValue(defaultAdminLogin());
-            query.paramByName(QStringLiteral("Пароль")).setValue(PasswordHash::hash(adminPassword));
-            query.paramByName(QStringLiteral("Статус_ID")).setValue(1);
-            query.execSql();
+            addFirstAdministrator(connection, adminPassword);
 
             SampleContent::install(connection);
             transaction.commit();

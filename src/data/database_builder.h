@@ -16,7 +16,7 @@ QString defaultAdminLogin();
 // step fails (a half-built file is removed again).
 void createSupplied(const QString &path, const QString &adminPassword);
 
-// Runs the schema on an open, empty connection.
+// Runs the schema on an open, empty connection (a file or a server).
 void applySchema(AdoConnection &connection);
 
 // Does the open database hold that table?
@@ -25,5 +25,16 @@ bool hasTable(AdoConnection &connection, const QString &table);
 // as the schema describes it; nothing when the table is there. Throws
 // DatabaseError when the schema has no such table.
 void createTableIfMissing(AdoConnection &connection, const QString &table);
+
+// The text of schema.sql built into the program.
+QString schemaScript();
+
+// The same supplied content in an empty database on a PostgreSQL server,
+// in one transaction; a database that holds any table is refused and left
+// as it was.
+void createSuppliedOnServer(const QString &url, const QString &adminPassword);
+
+// Refuses (DatabaseError) a server database that holds any table.
+void requireEmptyServer(AdoConnection &connection);
 
 } // namespace DatabaseBuilder

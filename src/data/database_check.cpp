@@ -1,6 +1,8 @@
 #include "data/database_check.h"
 
+#include "data/ado_connection.h"
 #include "data/database_error.h"
+#include "data/pg_schema.h"
 #include "data/database_failure.h"
 
 #include <QSet>
@@ -50,6 +52,53 @@ void checkFormat(const QString &filePath, const QByteArray &header)
         throw DatabaseError(notOurs(filePath, QStringLiteral("файл пуст.")));
     if (!header.startsWith(magic) || header.size() < kHeaderSize)
         throw DatabaseError(notOurs(filePath, QStringLiteral("это не файл базы данных SQLite.")));
+}
+
+namespace {
+
+void checkTablesAndVersion(const QStringList &presentTables, int version, const QString &shown,
+                           const QString &notOursText)
+{
+    QSet<QString> present(presentTables.begin(), presentTables.end());
+    QStringList missing;
+    for (const QString &table : requiredTables()) {
+        if (!present.contains(table))
+            missing.append(table);
+    }
+    if (missing.size() == requiredTables().size())
+        throw DatabaseError(notOursText);
+    if (version > kSchemaVersion) {
+        throw DatabaseError(
+            QStringLiteral("База данных \"%1\" записана более новой версией Сепраны (версия базы %2, "
+                           "эта программа понимает версии до %3). Установите новую версию программы.")
+                .arg(shown)
+                .arg(version)
+                .arg(kSchemaVersion));
+    }
+    if (!missing.isEmpty()) {
+        throw DatabaseError(QStringLiteral("В базе данных \"%1\" не хватает таблиц: %2.")
+                                .arg(shown, missing.join(QStringLiteral(", "))));
+    }
+}
+
+} // namespace
+
+void checkServerSchema(AdoConnection &connection)
+{
+    const QString shown = connection.filePath();
+    const QStringList present = PgSchema::tables(connection);
+    int version = 0;
+    QSqlQuery query(connection.database());
+    // A database without the function is older than versions, or not ours.
+    if (query.exec(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'seprana_schema_version'")) && query.next()) {
+        if (!query.exec(PgSchema::versionQuery()) || !query.next())
+            throw connection.failure(query.lastError());
+        version = query.value(0).toInt();
+    }
+    checkTablesAndVersion(present, version, shown,
+                          QStringLiteral("База данных \"%1\" на сервере не является базой данных Сепраны: "
+                                         "в ней нет ни одной её таблицы.")
+                              .arg(shown));
 }
 
 void checkSchema(const QSqlDatabase &db, const QString &filePath)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class AdoConnection;
 class QSqlDatabase;
 
 // Is a file our database? A file picked by mistake (empty, a document, some
@@ -26,5 +27,8 @@ void checkFormat(const QString &filePath, const QByteArray &header);
 // On the open connection: our tables, and a version no newer than ours.
 // Reads only.
 void checkSchema(const QSqlDatabase &db, const QString &filePath);
+
+// The same on a server database: our tables, a version no newer than ours.
+void checkServerSchema(AdoConnection &connection);
 
 } // namespace DatabaseCheck

@@ -3,6 +3,7 @@
 #include "data/ado_connection.h"
 #include "data/database_error.h"
 #include "data/database_failure.h"
+#include "data/server_rows.h"
 
 #include <QSqlDriver>
 
@@ -27,6 +28,10 @@ sqlite3 *engineOf(AdoConnection &connection)
 RawStatement::RawStatement(AdoConnection &connection, const QString &sql)
     : m_connection(connection)
 {
+    if (connection.isServer()) {
+        m_server = std::make_unique<ServerRows>(connection, sql);
+        return;
+    }
     sqlite3 *engine = engineOf(connection);
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &m_statement, nullptr);
@@ -53,6 +58,8 @@ void RawStatement::fail(int code) const
 
 bool RawStatement::bind(const QString &name, const QVariant &value)
 {
+    if (m_server)
+        return m_server->bind(name, value);
     const QByteArray key = (name.startsWith(u':') ? name : u':' + name).toUtf8();
     const int index = sqlite3_bind_parameter_index(m_statement, key.constData());
     if (index == 0)
@@ -99,6 +106,8 @@ bool RawStatement::bind(const QString &name, const QVariant &value)
 
 bool RawStatement::next()
 {
+    if (m_server)
+        return m_server->next();
     if (m_done)
         return false;
     if (!m_started) {
@@ -122,11 +131,15 @@ bool RawStatement::next()
 
 int RawStatement::columnCount() const
 {
+    if (m_server)
+        return m_server->columnCount();
     return sqlite3_column_count(m_statement);
 }
 
 RawStatement::Type RawStatement::type(int column) const
 {
+    if (m_server)
+        return Type(int(m_server->type(column)));
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
         return Type::Integer;
@@ -143,16 +156,22 @@ RawStatement::Type RawStatement::type(int column) const
 
 qint64 RawStatement::integer(int column) const
 {
+    if (m_server)
+        return m_server->integer(column);
     return sqlite3_column_int64(m_statement, column);
 }
 
 double RawStatement::real(int column) const
 {
+    if (m_server)
+        return m_server->real(column);
     return sqlite3_column_double(m_statement, column);
 }
 
 QByteArrayView RawStatement::text(int column) const
 {
+    if (m_server)
+        return m_server->text(column);
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     if (!data)
         return {};
@@ -161,6 +180,8 @@ QByteArrayView RawStatement::text(int column) const
 
 QVariant RawStatement::value(int column) const
 {
+    if (m_server)
+        return m_server->value(column);
     switch (type(column)) {
     case Type::Integer:
         return QVariant(integer(column));

@@ -4,16 +4,19 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 class AdoConnection;
+class ServerRows;
 struct sqlite3_stmt;
 
 // One statement stepped straight on the engine under the connection, for
 // readers of many rows: a value is read in place when asked for, never
 // copied into a QVariant of its own. Parameters are ":name" in the text,
 // Cyrillic names too. Every engine failure throws DatabaseError naming the
-// file. The statement must go before the connection is closed.
+// file. The statement must go before the connection is closed. On a
+// PostgreSQL server the rows stream through ServerRows instead.
 class RawStatement
 {
 public:
@@ -48,6 +51,7 @@ private:
 
     AdoConnection &m_connection;
     sqlite3_stmt *m_statement = nullptr;
+    std::unique_ptr<ServerRows> m_server;
     std::vector<bool> m_bound;
     bool m_started = false;
     bool m_done = false;

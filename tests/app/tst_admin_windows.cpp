@@ -20,7 +20,10 @@
 #include "banks/bank_store.h"
 #include "support/ed807_fixture.h"
 #include "support/fake_seams.h"
+#include "support/server_test_database.h"
 #include "support/test_database.h"
+#include "app/start_up.h"
+#include "data/database_url.h"
 #include "common/app_settings.h"
 
 #include <QApplication>
@@ -30,6 +33,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -90,6 +96,8 @@ private slots:
     void firmCardMarksWrongRequisites();
     void userWindowsCreateEditDelete();
     void locationWindow();
+    void locationWindowOnServer();
+    void unreachableServerAtStartOffersTheLocationWindow();
     void restartOpensAChosenFileOfAnotherName();
     void switchingShowsAndActsOnTheNewFile();
     void switchingToBrokenCodesWarns();
@@ -321,6 +329,89 @@ void TestAdminWindows::locationWindow()
     QCOMPARE(QDir::fromNativeSeparators(location->Path->text()), program.db);
     location->CancelBtn->click();
     QCOMPARE(program.stored(), other);
+}
+
+void TestAdminWindows::locationWindowOnServer()
+{
+    if (ServerTestDatabase::serverUrl().isEmpty())
+        QSKIP("no PostgreSQL server for the tests (SEPRANA_TEST_DB_URL)");
+    const QString url = ServerTestDatabase::create();
+    const auto dropLater = qScopeGuard([&] { ServerTestDatabase::drop(url); });
+    DatabaseBuilder::createSuppliedOnServer(url, u"sepadmin"_s);
+    const ServerAddress address = *ServerAddress::parse(url);
+
+    Program program;
+    {
+        TMainForm form(program.context());
+        QVERIFY(form.FormCreate());
+        TDataBasePathForm *location = form.administration()->dataBasePathForm();
+        location->FormActivate();
+        QVERIFY(location->FileChoice->isChecked());
+        QVERIFY(!location->ServerHost->isVisibleTo(location));
+
+        location->ServerChoice->setChecked(true);
+        QVERIFY(location->ServerHost->isVisibleTo(location));
+        QVERIFY(!location->Path->isVisibleTo(location));
+        // Nobody listens on port 1: "Проверить" says which server and why.
+        location->ServerHost->setText(address.host);
+        location->ServerPort->setValue(1);
+        location->ServerDatabase->setText(address.database);
+        location->ServerUser->setText(address.user);
+        location->CheckBtnClick();
+        QCOMPARE(program.fakes.messages.shown.last().kind, u"error"_s);
+        QVERIFY2(program.fakes.messages.shown.last().text.contains(u"не принимает соединения"_s),
+                 qPrintable(program.fakes.messages.shown.last().text));
+        QVERIFY(program.fakes.messages.shown.last().text.contains(u"%1:1/"_s.arg(address.host)));
+
+        location->ServerPort->setValue(address.port);
+        location->CheckBtnClick();
+        QCOMPARE(program.fakes.messages.shown.last().kind, u"information"_s);
+        QVERIFY2(program.fakes.messages.shown.last().text.contains(u"договоров в журнале: 0"_s),
+                 qPrintable(program.fakes.messages.shown.last().text));
+        QCOMPARE(form.connection().filePath(), program.db);
+
+        location->ApplyBtnClick();
+        QCOMPARE(AppSettings(program.dir.filePath(u"program"_s)).dataBaseUrl(), address.url());
+        QVERIFY(form.connection().isServer());
+        QVERIFY(rows(form.connection(), u"SELECT ID FROM Пользователи"_s) > 0);
+
+        location->FormActivate();
+        QVERIFY(location->ServerChoice->isChecked());
+        QCOMPARE(location->ServerDatabase->text(), address.database);
+        QCOMPARE(location->ServerPort->value(), address.port);
+    }
+    {
+        // The next start opens the server named in config.ini.
+        TMainForm form(program.context());
+        QVERIFY(form.FormCreate());
+        QVERIFY(form.connection().isServer());
+        // Back to the file: the server is no longer named.
+        TDataBasePathForm *location = form.administration()->dataBasePathForm();
+        location->FormActivate();
+        location->FileChoice->setChecked(true);
+        location->Path->setText(program.db);
+        location->ApplyBtnClick();
+        QVERIFY(!form.connection().isServer());
+        QCOMPARE(AppSettings(program.dir.filePath(u"program"_s)).dataBaseUrl(), QString());
+    }
+}
+
+void TestAdminWindows::unreachableServerAtStartOffersTheLocationWindow()
+{
+    Program program;
+    QVERIFY(AppSettings(program.dir.filePath(u"program"_s)).setDataBaseUrl(u"postgresql://buh@127.0.0.1:1/seprana"_s));
+    TMainForm form(program.context());
+    // "No": the program ends as with a missing database, saying why.
+    program.fakes.messages.answers.enqueue(false);
+    QVERIFY(!openDatabaseAtStart(form, program.fakes.seams()));
+    const QList<ShownMessage> &shown = program.fakes.messages.shown;
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).kind, u"question"_s);
+    QVERIFY2(shown.at(0).text.contains(u"127.0.0.1:1/seprana"_s), qPrintable(shown.at(0).text));
+    QVERIFY(shown.at(0).text.contains(u"Указать другое расположение базы данных?"_s));
+    QCOMPARE(shown.at(1).kind, u"error"_s);
+    QVERIFY(shown.at(1).text.contains(u"Программа будет закрыта."_s));
+    QVERIFY(!form.connection().isConnected());
 }
 
 void TestAdminWindows::restartOpensAChosenFileOfAnotherName()

@@ -1,3 +1,4 @@
+#include "common/app_settings.h"
 #include "common/database_locator.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@ class TestDatabaseLocator : public QObject
 private slots:
     void resolve_data();
     void resolve();
+    void serverUrlComesFirst();
 };
 
 void TestDatabaseLocator::resolve_data()
@@ -63,6 +65,25 @@ void TestDatabaseLocator::resolve()
     const QString found = DatabaseLocator::resolve(stored, dir.filePath(QStringLiteral("appdata")),
                                                    dir.filePath(QStringLiteral("program")));
     QCOMPARE(QDir::cleanPath(found), QDir::cleanPath(dir.filePath(expected)));
+}
+
+void TestDatabaseLocator::serverUrlComesFirst()
+{
+    QTemporaryDir program;
+    AppSettings settings(program.path());
+    // A path with a comma, which only a line-by-line rewrite keeps whole.
+    const QString path = program.filePath(QStringLiteral("Архив, 2026/QV.DBQ"));
+    QVERIFY(settings.setDataBasePath(path));
+    QCOMPARE(DatabaseLocator::resolveForProgram(program.path()), path);
+    // A server named in config.ini is opened instead of any file…
+    QVERIFY(settings.setDataBaseUrl(QStringLiteral("postgresql://buh@db.office:5432/seprana")));
+    QCOMPARE(settings.dataBaseUrl(), QStringLiteral("postgresql://buh@db.office:5432/seprana"));
+    QCOMPARE(DatabaseLocator::resolveForProgram(program.path()), QStringLiteral("postgresql://buh@db.office:5432/seprana"));
+    // …until it is taken out again; the file's path stays as it was.
+    QVERIFY(settings.setDataBaseUrl(QString()));
+    QCOMPARE(settings.dataBaseUrl(), QString());
+    QCOMPARE(settings.dataBasePath(), path);
+    QCOMPARE(DatabaseLocator::resolveForProgram(program.path()), path);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseLocator)

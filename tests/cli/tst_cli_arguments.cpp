@@ -87,18 +87,18 @@ void TestCliArguments::arguments_data()
         QString what;
     };
     const Missing missing[] = {
-        {u"init-db"_s, u"--db"_s, u"a database file"_s},
+        {u"init-db"_s, u"--db"_s, u"a database file or URL"_s},
         {u"spell"_s, u"--lng"_s, u"a file name"_s},
         {u"date-words"_s, u"--lng"_s, u"a file name"_s},
         {u"placeholders"_s, u"--contract"_s, u"a contract ID"_s},
-        {u"placeholders"_s, u"--db"_s, u"a database file"_s},
+        {u"placeholders"_s, u"--db"_s, u"a database file or URL"_s},
         {u"generate"_s, u"--contract"_s, u"a contract ID"_s},
         {u"generate"_s, u"--out"_s, u"a file name"_s},
-        {u"generate"_s, u"--db"_s, u"a database file"_s},
-        {u"check"_s, u"--db"_s, u"a database file"_s},
-        {u"compact"_s, u"--db"_s, u"a database file"_s},
-        {u"user passwd"_s, u"--db"_s, u"a database file"_s},
-        {u"banks import"_s, u"--db"_s, u"a database file"_s},
+        {u"generate"_s, u"--db"_s, u"a database file or URL"_s},
+        {u"check"_s, u"--db"_s, u"a database file or URL"_s},
+        {u"compact"_s, u"--db"_s, u"a database file or URL"_s},
+        {u"user passwd"_s, u"--db"_s, u"a database file or URL"_s},
+        {u"banks import"_s, u"--db"_s, u"a database file or URL"_s},
         {u"template add"_s, u"--title"_s, u"a title"_s},
         {u"contract new"_s, u"--var"_s, u"CODE=VALUE"_s},
     };

@@ -211,8 +211,14 @@ void TestContractWriter::aFailurePartWayWritesNothing()
     f.db.setValue(existing, f.place, QStringLiteral("Москва"));
     // The second value cannot be written: the contract row and the first
     // value before it must go too.
-    f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Значения WHEN NEW.Значение='нельзя' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    if (f.db.isServer()) {
+        f.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "IF NEW.Значение='нельзя' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"));
+        f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Значения FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    } else {
+        f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Значения WHEN NEW.Значение='нельзя' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
     ContractWriter writer(f.db.connection());
     ContractDraft draft = draftFor(kSupply);
     draft.saveValues = true;
@@ -234,9 +240,18 @@ void TestContractWriter::theNewIdIsTheInsertedRow()
 {
     ContractFixture f;
     // Someone else's save by the same author lands right after ours.
-    f.exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON Контракты WHEN NEW.НомерДок <> 999 BEGIN "
-                          "INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID) "
-                          "VALUES (NEW.Фирма_ID, NEW.Клиент_ID, NEW.Шаблон_ID, 999, NEW.ДатаДок, 0, NEW.Автор_ID); END"));
+    if (f.db.isServer()) {
+        f.exec(QStringLiteral("CREATE FUNCTION twin() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "IF NEW.НомерДок <> 999 THEN "
+                              "INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID) "
+                              "VALUES (NEW.Фирма_ID, NEW.Клиент_ID, NEW.Шаблон_ID, 999, NEW.ДатаДок, 0, NEW.Автор_ID); "
+                              "END IF; RETURN NULL; END $$"));
+        f.exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON Контракты FOR EACH ROW EXECUTE FUNCTION twin()"));
+    } else {
+        f.exec(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON Контракты WHEN NEW.НомерДок <> 999 BEGIN "
+                              "INSERT INTO Контракты (Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID) "
+                              "VALUES (NEW.Фирма_ID, NEW.Клиент_ID, NEW.Шаблон_ID, 999, NEW.ДатаДок, 0, NEW.Автор_ID); END"));
+    }
     ContractDraft draft = draftFor(kSupply, 5);
     draft.saveValues = true;
     draft.values = {{f.place, QStringLiteral("Тверь")}};
@@ -357,6 +372,8 @@ void TestContractWriter::keptValuesAreNotWritten()
     QFETCH(bool, keepAmount);
     QFETCH(QString, after);
     ContractFixture f;
+    if (f.db.isServer())
+        QSKIP("a server's date column holds no such text, and reads no quote()");
     const int id = f.db.addContract(f.firm, f.client, f.plain, 3, QDateTime::currentDateTime(), 0);
     f.exec(QStringLiteral("UPDATE Контракты SET НомерДок=0, ДатаДок='когда-нибудь', СуммаДок=-1500.5 WHERE ID=%1").arg(id));
 

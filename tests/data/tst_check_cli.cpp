@@ -160,12 +160,12 @@ void TestCheckCli::options_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"usage: seprana-cli check [--db PATH]\n"_s << QString();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"usage: seprana-cli check [--db PATH|URL] [URL]\n"_s << QString();
     QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << u"--db <PATH>"_s << QString();
     QTest::newRow("unknown option") << QStringList{u"--fast"_s} << 2 << QString()
                                     << u"check: unknown option --fast\nusage: seprana-cli check "_s;
     QTest::newRow("--db without a value") << QStringList{u"--db"_s} << 2 << QString()
-                                          << u"check: --db needs a database file\n"_s;
+                                          << u"check: --db needs a database file or URL\n"_s;
     QTest::newRow("stray argument") << QStringList{u"QV.DBQ"_s} << 2 << QString()
                                     << u"check: unexpected argument \"QV.DBQ\""_s;
 }

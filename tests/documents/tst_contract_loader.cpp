@@ -11,6 +11,7 @@
 #include "documents/word/office_process.h"
 #include "generation_fixture.h"
 #include "spelling/tinword.h"
+#include "support/server_test_database.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -105,6 +106,8 @@ void TestContractLoader::unreadableDateStopsTheDocument()
     QFETCH(QString, stored);
     QFETCH(bool, null);
     QFETCH(QString, says);
+    if (!null && !ServerTestDatabase::serverUrl().isEmpty())
+        QSKIP("a server's date column holds no such text");
     Contract c(stored, null);
 
     const Expected<ContractHeader> header = ContractLoader(c.db.connection()).readContract(c.id);

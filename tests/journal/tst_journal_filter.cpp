@@ -270,6 +270,8 @@ void TestJournalFilter::loaderRefusesIdsBeyondTheColumn()
 {
     // Cut to 32 bits, such an ID would name another contract.
     Fixture fixture;
+    if (fixture.db.isServer())
+        QSKIP("a server's ID column refuses such an ID itself");
     AdoQuery q(fixture.db.connection());
     q.add(u"INSERT INTO Контракты (ID, Фирма_ID, Клиент_ID, Шаблон_ID, НомерДок, ДатаДок, СуммаДок, Автор_ID)"_s);
     q.add(u"VALUES (4294967297, 1, 1, 1, 1, '2020-03-05', 1, 1)"_s);

@@ -219,6 +219,8 @@ void TestJournalFirstScreen::sortingTakesTheWholeJournal()
 void TestJournalFirstScreen::failureAfterTheFirstScreenLeavesNoRows()
 {
     LongJournal journal(300);
+    if (journal.db.isServer())
+        QSKIP("a server's ID column refuses such an ID itself");
     Window w(journal.db);
     w.controller->UpdateFirms();
     w.firm->setCurrentIndex(0);

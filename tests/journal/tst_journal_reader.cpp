@@ -1,4 +1,5 @@
 #include "data/ado_query.h"
+#include "data/database_error.h"
 #include "data/stored_date.h"
 #include "journal/filter_criteria.h"
 #include "journal/journal_reader.h"
@@ -187,6 +188,10 @@ void TestJournalReader::showsWhatTheJoinShows()
     QFETCH(QStringList, changes);
     QFETCH(int, selection);
     Fixture fixture;
+    // A server's typed columns hold no text in an ID or a fraction in a
+    // number: the file alone can be given such values.
+    if (fixture.db.isServer() && QByteArray(QTest::currentDataTag()).startsWith("missing rows and odd values"))
+        QSKIP("a server column holds only values of its own type");
     fixture.run(changes);
     const JournalStatement statement = statementFor(Selection(selection));
 
@@ -261,6 +266,25 @@ void TestJournalReader::readsDatesAsTheStoredDateReader()
     update.add(u"UPDATE Контракты SET ДатаДок=:When WHERE ID=:ID"_s);
     update.paramByName(u"When"_s).setValue(stored);
     update.paramByName(u"ID"_s).setValue(contract);
+    if (db.isServer()) {
+        // A server keeps a date-time, not the text: it refuses what is no
+        // date, and the journal shows the day it keeps.
+        try {
+            update.execSql();
+        } catch (const DatabaseError &) {
+            QSKIP("the server takes no such date-time");
+        }
+        AdoQuery kept(db.connection());
+        kept.setText(u"SELECT ДатаДок FROM Контракты WHERE ID=:ID"_s);
+        kept.paramByName(u"ID"_s).setValue(contract);
+        kept.open();
+        const QDate day = kept.fieldByName(u"ДатаДок"_s).asDateTime().date();
+        JournalReader reader(db.connection(), JournalSql::base());
+        reader.readAll();
+        QCOMPARE(reader.rows().size(), 1);
+        QCOMPARE(reader.rows().at(0).day, day.isValid() ? qint32(day.toJulianDay()) : 0);
+        return;
+    }
     update.execSql();
 
     JournalReader reader(db.connection(), JournalSql::base());

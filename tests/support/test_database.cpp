@@ -4,7 +4,9 @@
 #include "data/ado_query.h"
 #include "data/database_builder.h"
 #include "data/password_hash.h"
+#include "support/server_test_database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUuid>
 #include "data/database_error.h"
@@ -22,10 +24,53 @@ QString pristineDatabase()
     return path;
 }
 
+// The same once per test program on the server: a database every test
+// database is copied from (CREATE DATABASE … TEMPLATE), dropped when the
+// application object goes.
+QString &pristineServerUrl()
+{
+    static QString url;
+    return url;
+}
+
+void dropPristineServerDatabase()
+{
+    try {
+        ServerTestDatabase::drop(pristineServerUrl());
+    } catch (...) {
+    }
+    pristineServerUrl().clear();
+}
+
+QString pristineServerDatabase()
+{
+    QString &url = pristineServerUrl();
+    if (url.isEmpty()) {
+        const QString made = ServerTestDatabase::create();
+        try {
+            DatabaseBuilder::createSuppliedOnServer(made, AppSettings::builtInDefaultPassword());
+        } catch (...) {
+            ServerTestDatabase::drop(made);
+            throw;
+        }
+        url = made;
+        qAddPostRoutine(&dropPristineServerDatabase);
+    }
+    return ServerTestDatabase::nameOf(url);
+}
+
 } // namespace
 
 TestDatabase::TestDatabase()
 {
+    if (!ServerTestDatabase::serverUrl().isEmpty()) {
+        m_serverUrl = ServerTestDatabase::create(pristineServerDatabase());
+        m_path = m_serverUrl;
+        m_connection = std::make_unique<AdoConnection>(
+            QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        m_connection->open(m_path);
+        return;
+    }
     m_path = m_dir.filePath(QStringLiteral("QV.DBQ"));
     if (!QFile::copy(pristineDatabase(), m_path))
         throw DatabaseError(QStringLiteral("Cannot copy the test database to ") + m_path);
@@ -34,7 +79,16 @@ TestDatabase::TestDatabase()
     m_connection->open(m_path);
 }
 
-TestDatabase::~TestDatabase() = default;
+TestDatabase::~TestDatabase()
+{
+    m_connection.reset();
+    if (isServer()) {
+        try {
+            ServerTestDatabase::drop(m_serverUrl);
+        } catch (...) {
+        }
+    }
+}
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 // A fresh database built from the schema in a temporary folder, with the
 // statuses and the administrator (password "sepadmin"), opened on a
-// connection of its own.
+// connection of its own. When the tests run on a PostgreSQL server (see
+// server_test_database.h) it is a database of its own on that server,
+// path() is its URL, and it is dropped at the end.
 class TestDatabase
 {
 public:
@@ -17,6 +19,7 @@ public:
 
     AdoConnection &connection() { return *m_connection; }
     QString path() const { return m_path; }
+    bool isServer() const { return !m_serverUrl.isEmpty(); }
     QString folder() const { return m_dir.path(); }
 
     // Inserts rows for fixtures; return the new ID.
@@ -35,5 +38,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    QString m_serverUrl;
     std::unique_ptr<AdoConnection> m_connection;
 };
