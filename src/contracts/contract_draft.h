@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/item_line.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -42,6 +44,13 @@ struct ContractDraft
     bool keepNumber = false;
     bool keepDate = false;
     bool keepAmount = false;
+    // The specification: none leaves the stored lines as they are, an
+    // empty list removes them. Their sums are worked out when saving, by
+    // the template's price mode and the firm's "Без НДС" mark.
+    std::optional<QVector<ItemLine>> items;
+    // "Сумма договора = итого": the amount saved is the specification's
+    // total (ignored without lines).
+    bool amountFollowsItems = false;
 };
 
 // What a save produced.
@@ -50,4 +59,5 @@ struct SavedContract
     int id = 0;
     int number = 0;            // the number written; 0 when the stored one was kept
     bool numberTaken = false;  // another contract of the template has the same number
+    ItemTotals totals;         // of the lines saved (zero when they were left alone)
 };
