@@ -169,6 +169,16 @@ const QVector<StandardPlaceholder> &all()
 QStringList texts()
 {
     QStringList names;
+    for (const StandardPlaceholder &placeholder : all()) {
+        if (placeholder.value)
+            names.append(placeholder.text);
+    }
+    return names;
+}
+
+QStringList allTexts()
+{
+    QStringList names;
     for (const StandardPlaceholder &placeholder : all())
         names.append(placeholder.text);
     return names;

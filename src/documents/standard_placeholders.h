@@ -57,8 +57,12 @@ const QVector<StandardPlaceholder> &all();
 // them is repeated once per line (ItemRows).
 QStringList itemRowTexts();
 
-// The texts alone, in replacement order.
+// The texts of the placeholders the plan replaces, in replacement order
+// (without those of a line, itemRowTexts()).
 QStringList texts();
+// Every fixed placeholder's text, a line's included: what no template
+// variable may be called and what makes a document a template.
+QStringList allTexts();
 
 // The page captions in the window's order, and the placeholders of one page.
 QString pageCaption(PlaceholderPage page);

@@ -213,10 +213,18 @@ void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
     QVERIFY2(word.WordExport(dir.filePath(u"sample.pdf"_s)), qPrintable(word.lastError()));
     QVERIFY(word.WordCloseDocument());
     const QString text = pdfText(dir.filePath(u"sample.pdf"_s));
-    QStringList expected = StandardPlaceholders::texts();
+    // The amount is written whole or not by the placeholders that read
+    // right for both; "$СУММА$" and "$СУММА_ПРОПИСЬЮ$" stay for templates
+    // made before them.
+    const QStringList older{u"$СУММА$"_s, u"$СУММА_ПРОПИСЬЮ$"_s};
+    QStringList expected = StandardPlaceholders::allTexts();
     expected.append(SampleTemplate::variableCode());
-    for (const QString &placeholder : expected)
-        QVERIFY2(text.contains(placeholder), qPrintable(placeholder));
+    for (const QString &placeholder : expected) {
+        if (older.contains(placeholder))
+            QVERIFY2(!text.contains(placeholder), qPrintable(placeholder));
+        else
+            QVERIFY2(text.contains(placeholder), qPrintable(placeholder));
+    }
     QVERIFY(text.contains(u"Договор № $НОМЕР$ от $ДАТА$"_s)); // the page header
 }
 
@@ -237,8 +245,12 @@ void TestDocumentGeneration::sampleTemplateFilled()
     QVERIFY(lines.contains(u"г. Москва\t«05» марта 2020 г."_s));
     QVERIFY(text.contains(u"ООО \"Альфа-Сервис\", именуемое в дальнейшем «Исполнитель», в лице генерального "
                           "директора Петрова Петра Петровича, действующего на основании Устава"_s));
-    QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1500,5 руб. (одна тысяча пятьсот рублей, "
+    QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1 500,50 руб. (Одна тысяча пятьсот рублей "
                           "50 копеек)."_s));
+    // No specification: its row is gone, the totals are zero.
+    QVERIFY(text.contains(u"Перечень услуг (всего наименований: 0):"_s));
+    QVERIFY(text.contains(u"Итого по перечню: 0,00 руб. (Ноль рублей 00 копеек), в том числе НДС 0,00 руб. (Ноль "
+                          "рублей 00 копеек)."_s));
     QVERIFY(text.contains(u"2.2. Заказчик оплачивает услуги в течение пяти банковских дней со дня подписания акта "
                           "путём перечисления денежных средств на расчётный счёт Исполнителя № "
                           "40702810900000000001 в ПАО \"Банк\" г. Москва"_s));
