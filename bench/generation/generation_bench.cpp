@@ -11,8 +11,10 @@
 // template), fill (values and replacements) and export (writing the PDF,
 // closing the document); fill says how the documents were filled.
 // --in-order fills with one replace-all per placeholder, as before.
+// --items N gives every contract a specification of N lines, so the
+// sample's table row stands N times (0, the default: the row goes).
 //
-// usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]
+// usage: generation_bench [--docs N] [--items N] [--mode warm|cold|both] [--keep DIR] [--in-order]
 
 #include "common/app_settings.h"
 #include "data/ado_connection.h"
@@ -23,6 +25,7 @@
 #include "data/sample_template.h"
 #include "documents/word/my_word.h"
 #include "documents/word/office_process.h"
+#include "items/item_store.h"
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
@@ -61,8 +64,13 @@ int insertRow(AdoConnection &connection, const QString &sql, const QList<QPair<Q
 
 // A firm, a client and `docs` contracts on the sample template, with a value
 // for its variable.
-QList<int> makeContracts(AdoConnection &connection, int docs)
+QList<int> makeContracts(AdoConnection &connection, int docs, int items)
 {
+    QVector<ItemLine> lines;
+    for (int n = 1; n <= items; ++n)
+        lines.append({u"Услуга по договору, позиция %1"_s.arg(n), u"ч"_s, Quantity::fromThousandths(1000 + 250 * (n % 7)),
+                      Money::fromKopecks(150000 + 1001 * n), n % 5 == 0 ? VatRate::Vat10 : VatRate::Vat20});
+    const QVector<ComputedItem> specification = ItemCalculation::compute(lines, {});
     const int firm = insertRow(connection,
         u"INSERT INTO Фирмы (Firm, FirmFullName, ClientDirector, ClientBasis, DirMark, Address, INNKPP, City, "
         "OGRN, Phone, Fax, BankAccount, BankName, CorAccount, BIK) VALUES (:Firm, :FirmFullName, "
@@ -108,6 +116,7 @@ QList<int> makeContracts(AdoConnection &connection, int docs)
         insertRow(connection,
                   u"INSERT INTO Значения (Контракт_ID, Переменная_ID, Значение) VALUES (:К, :П, :З)"_s,
                   {{u"К"_s, id}, {u"П"_s, variableId}, {u"З"_s, SampleTemplate::variableValues().first()}});
+        ItemStore(connection).replace(id, specification);
         ids.append(id);
     }
     return ids;
@@ -197,6 +206,7 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     int docs = 20;
+    int items = 0;
     QString mode = u"both"_s;
     QString keep;
     bool inOrder = false;
@@ -205,6 +215,8 @@ int main(int argc, char *argv[])
         const QString &arg = args.at(i);
         if (arg == u"--docs"_s && i + 1 < args.size()) {
             docs = args.at(++i).toInt();
+        } else if (arg == u"--items"_s && i + 1 < args.size()) {
+            items = args.at(++i).toInt();
         } else if (arg == u"--mode"_s && i + 1 < args.size()) {
             mode = args.at(++i);
         } else if (arg == u"--keep"_s && i + 1 < args.size()) {
@@ -212,11 +224,11 @@ int main(int argc, char *argv[])
         } else if (arg == u"--in-order"_s) {
             inOrder = true;
         } else {
-            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n";
+            err << "usage: generation_bench [--docs N] [--items N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n";
             return 2;
         }
     }
-    if (docs < 1 || (mode != u"warm"_s && mode != u"cold"_s && mode != u"both"_s)) {
+    if (docs < 1 || items < 0 || (mode != u"warm"_s && mode != u"cold"_s && mode != u"both"_s)) {
         err << "generation_bench: --docs must be at least 1, --mode warm, cold or both\n";
         return 2;
     }
@@ -231,7 +243,7 @@ int main(int argc, char *argv[])
         DatabaseBuilder::createSupplied(dbPath, AppSettings::builtInDefaultPassword());
         AdoConnection connection(u"bench"_s);
         connection.open(dbPath);
-        const QList<int> ids = makeContracts(connection, docs);
+        const QList<int> ids = makeContracts(connection, docs, items);
 
         Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),
                 keep.isEmpty() ? scratch.path() : keep, inOrder, {}, 0, 0};
@@ -248,7 +260,7 @@ int main(int argc, char *argv[])
             }
             const double n = std::max(run.measured, 1);
             const auto figure = [](double value) { return QString::number(value, 'f', 3); };
-            out << "generate mode=" << name << " docs=" << docs
+            out << "generate mode=" << name << " docs=" << docs << " items=" << items
                 << " seconds_per_doc=" << figure(seconds)
                 << " load_seconds=" << figure(run.parts.load / n)
                 << " fill_seconds=" << figure(run.parts.fill / n)
