@@ -71,12 +71,13 @@ QString odtPart(const QString &odtPath, const QString &part)
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
-// The properties of the automatic style a span of exactly this text uses;
-// empty when the text stands in no span.
+// The properties of the automatic style of the span or paragraph that holds
+// exactly this text (the office puts formatting that covers a whole
+// paragraph on the paragraph); empty when the text stands in neither.
 QString spanStyle(const QString &content, const QString &text)
 {
-    const QRegularExpression spanOf(u"<text:span text:style-name=\"([^\"]+)\">"_s
-                                    + QRegularExpression::escape(text.toHtmlEscaped()) + u"</text:span>"_s);
+    const QRegularExpression spanOf(u"<text:(?:span|p) text:style-name=\"([^\"]+)\">"_s
+                                    + QRegularExpression::escape(text.toHtmlEscaped()) + u"</text:(?:span|p)>"_s);
     const QRegularExpressionMatch used = spanOf.match(content);
     if (!used.hasMatch())
         return {};
@@ -191,7 +192,8 @@ void TestItemRows::rowRepeatedPerLine()
         QVERIFY2(spanStyle(content, name).contains(u"fo:font-weight=\"bold\""_s), qPrintable(name));
     for (const QString &vat : {u"750,00"_s, u"12 750,00"_s, u"318,23"_s})
         QVERIFY2(spanStyle(content, vat).contains(u"fo:font-style=\"italic\""_s), qPrintable(vat));
-    QVERIFY(spanStyle(content, u"13 818,23"_s).isEmpty()); // the totals row's VAT is not the line's
+    // The totals row's VAT is not a line's: not italic.
+    QVERIFY(!spanStyle(content, u"13 818,23"_s).contains(u"italic"_s));
 
     // The template stays as it was for the next contract: one line now.
     const int single = g.contract(tpl, 0, 18);
