@@ -3,6 +3,7 @@
 #include "documents/word/uno_support.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
@@ -10,8 +11,11 @@
 #include <com/sun/star/text/XTextCopy.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/util/XRefreshable.hpp>
 
 #include <QMap>
+
+#include <optional>
 #include <QRegularExpression>
 
 using namespace css;
@@ -47,11 +51,38 @@ QStringList codesIn(const QString &text, const QStringList &codes)
     return found.values();
 }
 
+// lockControllers() for as long as it lives: the layout follows once, when
+// the rows are done, not after every one.
+class ControllerLock
+{
+public:
+    explicit ControllerLock(const uno::Reference<frame::XModel> &model)
+        : m_model(model)
+    {
+        m_model->lockControllers();
+    }
+    ~ControllerLock()
+    {
+        try {
+            m_model->unlockControllers();
+        } catch (...) {
+            // The office went away; nothing is left to unlock.
+        }
+    }
+    ControllerLock(const ControllerLock &) = delete;
+    ControllerLock &operator=(const ControllerLock &) = delete;
+
+private:
+    uno::Reference<frame::XModel> m_model;
+};
+
 } // namespace
 
 QVector<QStringList> OfficeDocument::repeatRows(const QStringList &codes, int count)
 {
     QVector<QStringList> repeated;
+    std::optional<ControllerLock> lock;
+    lock.emplace(m_model);
     const uno::Reference<text::XTextTablesSupplier> supplier(m_model, uno::UNO_QUERY_THROW);
     const uno::Reference<container::XIndexAccess> tables(supplier->getTextTables(), uno::UNO_QUERY_THROW);
     // Tables in the order the document holds them; each removal or
@@ -112,6 +143,14 @@ QVector<QStringList> OfficeDocument::repeatRows(const QStringList &codes, int co
             }
             repeated.prepend(held);
         }
+    }
+    // Rows added or taken away change the pages: the layout and the fields
+    // that show it (page numbers) follow now, as they did when the document
+    // was loaded, so that a document filled again reads the same.
+    if (!repeated.isEmpty()) {
+        const uno::Reference<util::XRefreshable> refreshable(m_model, uno::UNO_QUERY);
+        if (refreshable.is())
+            refreshable->refresh();
     }
     return repeated;
 }
