@@ -31,7 +31,8 @@ QString span(const QString &style, const QString &text)
 }
 
 // A specification: a heading row, the row of a line (its name bold, its
-// VAT italic) and a row of totals; the totals in words below the table.
+// VAT italic) and a row of totals with merged cells; the totals in words
+// below the table.
 DocumentParts specification()
 {
     DocumentParts parts;
@@ -45,9 +46,12 @@ DocumentParts specification()
                   + cell(span(u"Bold"_s, u"$ПОЗ_НАИМЕНОВАНИЕ$"_s))
                   + cells({u"$ПОЗ_ЕД$"_s, u"$ПОЗ_КОЛ$"_s, u"$ПОЗ_ЦЕНА$"_s, u"$ПОЗ_СТАВКА_НДС$"_s})
                   + cell(span(u"Italic"_s, u"$ПОЗ_НДС$"_s)) + cells({u"$ПОЗ_СУММА$"_s}) + u"</table:table-row>"_s;
-    parts.body += u"<table:table-row>"_s
-                  + cells({u""_s, u"Итого"_s, u""_s, u""_s, u""_s, u""_s, u"$ИТОГО_НДС$"_s, u"$ИТОГО$"_s})
-                  + u"</table:table-row></table:table>"_s;
+    // The totals row has other cells than the line's row: one across six
+    // columns.
+    parts.body += u"<table:table-row><table:table-cell table:number-columns-spanned=\"6\" "
+                  u"office:value-type=\"string\">"_s
+                  + paragraph(u"Итого"_s) + u"</table:table-cell>"_s + QString(u"<table:covered-table-cell/>"_s).repeated(5)
+                  + cells({u"$ИТОГО_НДС$"_s, u"$ИТОГО$"_s}) + u"</table:table-row></table:table>"_s;
     parts.body += paragraph(u"Всего строк: $ПОЗ_КОЛИЧЕСТВО_СТРОК$."_s);
     parts.body += paragraph(u"Итого: $ИТОГО$ ($ИТОГО_ПРОПИСЬЮ$)."_s);
     parts.body += paragraph(u"В том числе НДС: $ИТОГО_НДС$ ($ИТОГО_НДС_ПРОПИСЬЮ$)."_s);

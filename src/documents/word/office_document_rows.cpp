@@ -2,6 +2,7 @@
 
 #include "documents/word/uno_support.h"
 
+#include <com/sun/star/beans/XMultiPropertyStates.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
@@ -9,6 +10,7 @@
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCopy.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XRefreshable.hpp>
@@ -76,6 +78,14 @@ private:
     uno::Reference<frame::XModel> m_model;
 };
 
+QString cellNames(const uno::Reference<text::XTextTable> &table)
+{
+    QStringList names;
+    for (const rtl::OUString &name : table->getCellNames())
+        names.append(toQString(name));
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QVector<QStringList> OfficeDocument::repeatRows(const QStringList &codes, int count)
@@ -126,18 +136,32 @@ QVector<QStringList> OfficeDocument::repeatRows(const QStringList &codes, int co
                 else
                     tableRows->removeByIndex(index, 1);
             } else if (count > 1) {
-                // New rows take the row's own look (height, borders,
-                // shading); each cell's text with its formatting is copied.
-                tableRows->insertByIndex(index + 1, count - 1);
+                // Rows inserted before a row take its cells (their number and
+                // widths), height, borders and shading: the copies go above
+                // the row, which ends up the last of them. Each copy's cells
+                // get the row's cells' text with its formatting.
+                tableRows->insertByIndex(index, count - 1);
                 for (const QString &name : std::as_const(row.value())) {
-                    const CellName source = *plainCell(name);
-                    const uno::Reference<text::XTextCopy> original(table->getCellByName(toOUString(name)),
+                    const CellName cell = *plainCell(name);
+                    const QString moved = cell.column + QString::number(cell.row + count - 1);
+                    const uno::Reference<text::XTextCopy> original(table->getCellByName(toOUString(moved)),
                                                                    uno::UNO_QUERY_THROW);
-                    for (int copy = 1; copy < count; ++copy) {
-                        const QString target = source.column + QString::number(source.row + copy);
-                        const uno::Reference<text::XTextCopy> cell(table->getCellByName(toOUString(target)),
-                                                                   uno::UNO_QUERY_THROW);
-                        cell->copyText(original);
+                    for (int copy = 0; copy < count - 1; ++copy) {
+                        const QString target = cell.column + QString::number(cell.row + copy);
+                        const uno::Reference<table::XCell> found = table->getCellByName(toOUString(target));
+                        if (!found.is())
+                            throw OfficeError{QStringLiteral("в таблице нет ячейки %1 для копии ячейки %2 (ячейки "
+                                                             "таблицы: %3).")
+                                                  .arg(target, moved, cellNames(table))};
+                        // The new cell took the row's character attributes
+                        // as its own; the copy brings them where they were.
+                        const uno::Reference<text::XText> empty(found, uno::UNO_QUERY_THROW);
+                        const uno::Reference<text::XTextCursor> all = empty->createTextCursor();
+                        all->gotoStart(false);
+                        all->gotoEnd(true);
+                        uno::Reference<beans::XMultiPropertyStates>(all, uno::UNO_QUERY_THROW)->setAllPropertiesToDefault();
+                        const uno::Reference<text::XTextCopy> copied(found, uno::UNO_QUERY_THROW);
+                        copied->copyText(original);
                     }
                 }
             }
