@@ -157,11 +157,9 @@ QVector<QStringList> OfficeDocument::repeatRows(const QStringList &codes, int co
                         // as its own; the copy brings them where they were.
                         const uno::Reference<text::XText> empty(found, uno::UNO_QUERY_THROW);
                         const uno::Reference<text::XTextCursor> all = empty->createTextCursor();
-                        all->gotoStart(false);
                         all->gotoEnd(true);
                         uno::Reference<beans::XMultiPropertyStates>(all, uno::UNO_QUERY_THROW)->setAllPropertiesToDefault();
-                        const uno::Reference<text::XTextCopy> copied(found, uno::UNO_QUERY_THROW);
-                        copied->copyText(original);
+                        uno::Reference<text::XTextCopy>(found, uno::UNO_QUERY_THROW)->copyText(original);
                     }
                 }
             }
