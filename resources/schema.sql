@@ -2,6 +2,8 @@
 -- (JETTEXT is registered by the program on every connection), counters only
 -- grow, date-times are stored as 'yyyy-MM-dd HH:mm:ss' local time.
 -- Statements are separated by a line holding only ";".
+-- Money in Позиции is in kopecks and quantities in thousandths, as whole
+-- numbers: exact on every back end.
 
 CREATE TABLE Статусы (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -79,7 +81,8 @@ CREATE TABLE Шаблоны (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     Шаблон VARCHAR(255) COLLATE JETTEXT,
     Бланк BLOB,
-    Описание VARCHAR(255) COLLATE JETTEXT
+    Описание VARCHAR(255) COLLATE JETTEXT,
+    ЦеныСНДС BOOLEAN DEFAULT TRUE
 )
 ;
 CREATE TABLE Переменные (
@@ -132,6 +135,19 @@ CREATE TABLE Банки (
     Закрыт BOOLEAN DEFAULT FALSE
 )
 ;
+CREATE TABLE Позиции (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Контракт_ID INTEGER,
+    НомерСтроки INTEGER,
+    Наименование VARCHAR(255) COLLATE JETTEXT,
+    ЕдИзм VARCHAR(50) COLLATE JETTEXT,
+    Количество BIGINT,
+    Цена BIGINT,
+    СтавкаНДС INTEGER,
+    Сумма BIGINT,
+    НДС BIGINT
+)
+;
 CREATE INDEX Контракты_Фирма ON Контракты (Фирма_ID)
 ;
 CREATE INDEX Контракты_Клиент ON Контракты (Клиент_ID)
@@ -143,6 +159,8 @@ CREATE INDEX Контракты_Автор ON Контракты (Автор_ID)
 CREATE INDEX Значения_Контракт ON Значения (Контракт_ID, Переменная_ID)
 ;
 CREATE INDEX Документы_Контракт ON Документы (Контракт_ID)
+;
+CREATE INDEX Позиции_Контракт ON Позиции (Контракт_ID, НомерСтроки)
 ;
 CREATE INDEX Переменные_Шаблон ON Переменные (Шаблон_ID)
 ;
@@ -160,5 +178,5 @@ INSERT INTO Статусы (ID, Название) VALUES (1, 'Администр
 ;
 INSERT INTO Статусы (ID, Название) VALUES (2, 'Пользователь')
 ;
-PRAGMA user_version = 1
+PRAGMA user_version = 2
 ;

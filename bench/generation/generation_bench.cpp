@@ -11,8 +11,10 @@
 // template), fill (values and replacements) and export (writing the PDF,
 // closing the document); fill says how the documents were filled.
 // --in-order fills with one replace-all per placeholder, as before.
+// --items N gives every contract a specification of N lines, so the
+// sample's table row stands N times (0, the default: the row goes).
 //
-// usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]
+// usage: generation_bench [--docs N] [--items N] [--mode warm|cold|both] [--keep DIR] [--in-order]
 //
 // With --batch N it measures a batch instead, as the journal's "Экспорт..."
 // and `seprana-cli generate --out-dir` make it: N contracts on a pool of
@@ -35,6 +37,7 @@
 #include "production/batch_plan.h"
 #include "production/batch_producer.h"
 #include "production/office_pool.h"
+#include "items/item_store.h"
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 
@@ -73,8 +76,13 @@ int insertRow(AdoConnection &connection, const QString &sql, const QList<QPair<Q
 
 // A firm, a client and `docs` contracts on the sample template, with a value
 // for its variable.
-QList<int> makeContracts(AdoConnection &connection, int docs)
+QList<int> makeContracts(AdoConnection &connection, int docs, int items)
 {
+    QVector<ItemLine> lines;
+    for (int n = 1; n <= items; ++n)
+        lines.append({u"Услуга по договору, позиция %1"_s.arg(n), u"ч"_s, Quantity::fromThousandths(1000 + 250 * (n % 7)),
+                      Money::fromKopecks(150000 + 1001 * n), n % 5 == 0 ? VatRate::Vat10 : VatRate::Vat20});
+    const QVector<ComputedItem> specification = ItemCalculation::compute(lines, {});
     const int firm = insertRow(connection,
         u"INSERT INTO Фирмы (Firm, FirmFullName, ClientDirector, ClientBasis, DirMark, Address, INNKPP, City, "
         "OGRN, Phone, Fax, BankAccount, BankName, CorAccount, BIK) VALUES (:Firm, :FirmFullName, "
@@ -120,6 +128,7 @@ QList<int> makeContracts(AdoConnection &connection, int docs)
         insertRow(connection,
                   u"INSERT INTO Значения (Контракт_ID, Переменная_ID, Значение) VALUES (:К, :П, :З)"_s,
                   {{u"К"_s, id}, {u"П"_s, variableId}, {u"З"_s, SampleTemplate::variableValues().first()}});
+        ItemStore(connection).replace(id, specification);
         ids.append(id);
     }
     return ids;
@@ -244,6 +253,7 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     int docs = 20;
+    int items = 0;
     QString mode = u"both"_s;
     QString keep;
     bool inOrder = false;
@@ -255,6 +265,8 @@ int main(int argc, char *argv[])
         const QString &arg = args.at(i);
         if (arg == u"--docs"_s && i + 1 < args.size()) {
             docs = args.at(++i).toInt();
+        } else if (arg == u"--items"_s && i + 1 < args.size()) {
+            items = args.at(++i).toInt();
         } else if (arg == u"--mode"_s && i + 1 < args.size()) {
             mode = args.at(++i);
         } else if (arg == u"--keep"_s && i + 1 < args.size()) {
@@ -272,12 +284,12 @@ int main(int argc, char *argv[])
         } else if (arg == u"--format"_s && i + 1 < args.size() && BatchFormats::fromName(args.at(i + 1))) {
             format = *BatchFormats::fromName(args.at(++i));
         } else {
-            err << "usage: generation_bench [--docs N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n"
+            err << "usage: generation_bench [--docs N] [--items N] [--mode warm|cold|both] [--keep DIR] [--in-order]\n"
                    "       generation_bench --batch N [--format pdf|odt|docx] [--offices K] [--keep DIR]\n";
             return 2;
         }
     }
-    if (docs < 1 || (mode != u"warm"_s && mode != u"cold"_s && mode != u"both"_s)) {
+    if (docs < 1 || items < 0 || (mode != u"warm"_s && mode != u"cold"_s && mode != u"both"_s)) {
         err << "generation_bench: --docs must be at least 1, --mode warm, cold or both\n";
         return 2;
     }
@@ -293,13 +305,13 @@ int main(int argc, char *argv[])
         AdoConnection connection(u"bench"_s);
         connection.open(dbPath);
         if (batchDocs > 0) {
-            const QList<int> batchIds = makeContracts(connection, batchDocs);
+            const QList<int> batchIds = makeContracts(connection, batchDocs, items);
             const QString outFolder = keep.isEmpty() ? scratch.filePath(u"out"_s) : keep;
             QDir().mkpath(outFolder);
             return batch(connection, dbPath, batchIds, scratch.filePath(u"QV"_s), app.applicationDirPath(),
                          outFolder, format, offices > 0 ? offices : OfficePool::defaultSize());
         }
-        const QList<int> ids = makeContracts(connection, docs);
+        const QList<int> ids = makeContracts(connection, docs, items);
 
         Run run{connection, scratch.filePath(u"QV/"_s), app.applicationDirPath(),
                 keep.isEmpty() ? scratch.path() : keep, inOrder, {}, 0, 0};
@@ -316,7 +328,7 @@ int main(int argc, char *argv[])
             }
             const double n = std::max(run.measured, 1);
             const auto figure = [](double value) { return QString::number(value, 'f', 3); };
-            out << "generate mode=" << name << " docs=" << docs
+            out << "generate mode=" << name << " docs=" << docs << " items=" << items
                 << " seconds_per_doc=" << figure(seconds)
                 << " load_seconds=" << figure(run.parts.load / n)
                 << " fill_seconds=" << figure(run.parts.fill / n)

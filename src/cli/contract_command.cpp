@@ -9,11 +9,15 @@
 #include "contracts/contract_messages.h"
 #include "contracts/contract_writer.h"
 #include "data/ado_connection.h"
+#include "documents/standard_placeholders.h"
 #include "firms/firm_store.h"
+#include "items/item_store.h"
+#include "items/item_text.h"
 #include "users/user_store.h"
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -25,8 +29,10 @@ const char *const kUsage =
     "usage: seprana-cli contract SUBCOMMAND [OPTIONS] [--db PATH]\n"
     "  new --firm FIRM --client CLIENT --template TITLE --author LOGIN\n"
     "      [--number N] [--date YYYY-MM-DD] [--amount X] [--var CODE=VALUE]...\n"
+    "      [--item 'NAME;UNIT;QTY;PRICE;VAT']... [--items-file FILE.tsv]\n"
     "                                  saves a new contract as the wizard does;\n"
     "                                  prints contract ID=<id> number=<n>\n"
+    "  items --contract ID             prints the contract's specification and totals\n"
     "Without --db the database is found as the program finds it.\n"
     "Each subcommand takes --help.\n";
 
@@ -37,6 +43,8 @@ struct NewArguments
     QDateTime date;
     double amount = 0.0;
     QList<std::pair<QString, QString>> values; // code, value, in the order given
+    bool amountGiven = false;
+    QVector<ItemLine> items;                    // --item lines, then the file's
 };
 
 // The whole text is a number the journal can keep.
@@ -105,6 +113,24 @@ Expected<NewArguments> parseNewArguments(const QCommandLineParser &parser)
         if (!amount)
             return Failure{amount.error()};
         parsed.amount = *amount;
+        parsed.amountGiven = true;
+    }
+    for (const QString &item : parser.values(QStringLiteral("item"))) {
+        const Expected<ItemLine> line =
+            ItemText::parseLine(item, u';', QStringLiteral("--item «%1»").arg(item));
+        if (!line)
+            return Failure{line.error()};
+        parsed.items.append(*line);
+    }
+    if (parser.isSet(QStringLiteral("items-file"))) {
+        const QString path = parser.value(QStringLiteral("items-file"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Failure{QStringLiteral("Файл спецификации «%1» не открывается: %2").arg(path, file.errorString())};
+        const Expected<QVector<ItemLine>> lines = ItemText::parseTable(QString::fromUtf8(file.readAll()));
+        if (!lines)
+            return Failure{QStringLiteral("Файл спецификации «%1»: %2").arg(path, lines.error())};
+        parsed.items += *lines;
     }
     for (const QString &assignment : parser.values(QStringLiteral("var"))) {
         const qsizetype equals = assignment.indexOf(u'=');
@@ -167,6 +193,11 @@ int newContract(const QCommandLineParser &parser, AdoConnection &connection, Cli
     draft.number = arguments->number;
     draft.date = arguments->date;
     draft.amount = arguments->amount;
+    if (!arguments->items.isEmpty()) {
+        draft.items = arguments->items;
+        // As the wizard's "Сумма договора = итого", unless an amount is given.
+        draft.amountFollowsItems = !arguments->amountGiven;
+    }
     if (const Outcome checked = ContractWriter::check(draft); !checked)
         return refuse(checked.error(), 2);
 
@@ -205,6 +236,37 @@ int newContract(const QCommandLineParser &parser, AdoConnection &connection, Cli
     return 0;
 }
 
+// The lines with their sums as saved, tab-separated, then the totals.
+int contractItems(const QCommandLineParser &parser, AdoConnection &connection, CliStreams io, const QString &label)
+{
+    const QString given = parser.value(QStringLiteral("contract"));
+    bool whole = false;
+    const int id = given.toInt(&whole);
+    if (!whole || id <= 0) {
+        io.err << label << ": " << QStringLiteral("Код контракта «%1» не распознан: нужно целое число.").arg(given)
+               << '\n';
+        return 2;
+    }
+    if (!ContractBook(connection).read(id)) {
+        io.err << label << ": " << ContractMessages::contractMissing(id) << '\n';
+        return 1;
+    }
+    const QVector<ComputedItem> items = ItemStore(connection).read(id);
+    int number = 0;
+    for (const ComputedItem &item : items) {
+        io.out << QStringList{QString::number(++number), item.line.name, item.line.unit, item.line.quantity.toText(),
+                              item.line.price.toGroupedText(), VatRates::text(item.appliedRate),
+                              StandardPlaceholders::itemVatText(item), item.sum.toGroupedText()}
+                      .join(u'\t')
+               << '\n';
+    }
+    const ItemTotals totals = ItemCalculation::totals(items);
+    io.out << QStringLiteral("Итого: ") << totals.total.toGroupedText() << '\n';
+    io.out << QStringLiteral("В том числе НДС: ") << totals.vat.toGroupedText() << '\n';
+    io.out << QStringLiteral("Строк: ") << totals.count << '\n';
+    return 0;
+}
+
 QList<Subcommand> subcommands()
 {
     return {
@@ -231,8 +293,22 @@ QList<Subcommand> subcommands()
           {QStringLiteral("var"),
            QStringLiteral("The value of one of the template's variables, named by its code with the dollar signs; "
                           "may be repeated."),
-           QStringLiteral("CODE=VALUE"), QStringLiteral("CODE=VALUE"), false}},
+           QStringLiteral("CODE=VALUE"), QStringLiteral("CODE=VALUE"), false},
+          {QStringLiteral("item"),
+           QStringLiteral("A line of the specification: name;unit;quantity;price;VAT (20%, 10%, 0% or Без НДС; 20% "
+                          "when left out); may be repeated. With lines and no --amount the amount is their total."),
+           QStringLiteral("LINE"), QStringLiteral("a line"), false},
+          {QStringLiteral("items-file"),
+           QStringLiteral("Lines of the specification from a tab-separated UTF-8 file, one per line, in the fields "
+                          "of --item; a first line that is a heading is skipped."),
+           QStringLiteral("FILE"), QStringLiteral("a file"), false}},
          {}, {}, &newContract},
+        {QStringLiteral("items"),
+         QStringLiteral("Prints the lines of a contract's specification (number, name, unit, quantity, price, VAT "
+                        "rate, VAT, sum; tab-separated) and the totals."),
+         {{QStringLiteral("contract"), QStringLiteral("The contract's ID."), QStringLiteral("ID"),
+           QStringLiteral("a contract ID"), true}},
+         {}, {}, &contractItems},
     };
 }
 

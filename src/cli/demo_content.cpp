@@ -5,6 +5,7 @@
 #include "common/demo_marker.h"
 #include "common/seprana_error.h"
 #include "contracts/contract_book.h"
+#include "items/item_text.h"
 #include "contracts/contract_writer.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
@@ -155,8 +156,21 @@ void install(AdoConnection &connection)
         int client;    // in clientNames()
         int daysAgo;
         double amount;
+        // The specification (name;unit;quantity;price with VAT;rate), whose
+        // total is the amount.
+        QStringList lines;
     };
-    const Demo contracts[] = {{0, 24, 150000.0}, {1, 17, 48500.5}, {2, 9, 320000.0}, {0, 2, 12750.0}};
+    const Demo contracts[] = {
+        {0, 24, 150000.0,
+         {QStringLiteral("Разработка технического задания;усл;1;50 000,00;20%"),
+          QStringLiteral("Настройка программного обеспечения;ч;40;2 500,00;20%")}},
+        {1, 17, 48500.5,
+         {QStringLiteral("Аудит информационной безопасности;усл;1;45 000,50;20%"),
+          QStringLiteral("Выезд специалиста;выезд;2;1 750,00;20%")}},
+        {2, 9, 320000.0,
+         {QStringLiteral("Сопровождение системы;мес;12;25 000,00;20%"),
+          QStringLiteral("Обучение персонала;ч;8;2 500,00;20%")}},
+        {0, 2, 12750.0, {QStringLiteral("Консультация;ч;8,5;1 500,00;20%")}}};
     int made = 0;
     for (const Demo &demo : contracts) {
         ContractDraft draft;
@@ -165,6 +179,15 @@ void install(AdoConnection &connection)
         draft.templateTitle = SampleTemplate::name();
         draft.date = QDateTime(QDate::currentDate().addDays(-demo.daysAgo), QTime(10, 30));
         draft.amount = demo.amount;
+        QVector<ItemLine> lines;
+        for (const QString &line : demo.lines) {
+            const Expected<ItemLine> parsed = ItemText::parseLine(line, u';', line);
+            if (!parsed)
+                throw SepranaError(parsed.error());
+            lines.append(*parsed);
+        }
+        draft.items = lines;
+        draft.amountFollowsItems = true;
         // The wizard's grid: each variable takes one of its allowed values in
         // turn, a free-text one a sentence of its own.
         draft.saveValues = !variables.isEmpty();

@@ -5,6 +5,7 @@
 #include "data/database_error.h"
 #include "data/stored_date.h"
 #include "documents/contract_loader.h"
+#include "items/item_store.h"
 #include "templates/variable_store.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ std::optional<StoredContract> ContractBook::read(int contractId) const
     } else {
         draft.storedAmount = 0.0;
     }
+    draft.storedItems = ItemStore(m_connection).read(contractId);
 
     AdoQuery values(m_connection);
     values.setText(QStringLiteral("SELECT Переменная_ID, Значение FROM Значения WHERE Контракт_ID=:ID ORDER BY ID"));
@@ -66,6 +68,26 @@ std::optional<StoredContract> ContractBook::read(int contractId) const
                                  values.fieldByName(QStringLiteral("Значение")).asString());
     }
     return draft;
+}
+
+QStringList ContractBook::knownItemNames() const
+{
+    return ItemStore(m_connection).knownNames();
+}
+
+ItemRules ContractBook::itemRules(const QString &templateTitle, const QString &firm) const
+{
+    ItemStore store(m_connection);
+    ItemRules rules;
+    if (const std::optional<int> id = templateId(templateTitle))
+        rules.mode = store.priceMode(*id);
+    AdoQuery query(m_connection);
+    query.setText(QStringLiteral("SELECT ID FROM Фирмы WHERE Firm=:Firm and Active=True ORDER BY ID"));
+    query.paramByName(QStringLiteral("Firm")).setValue(firm);
+    query.open();
+    if (!query.eof())
+        rules.firmWithoutVat = store.firmWithoutVat(query.fieldByName(QStringLiteral("ID")).asInteger());
+    return rules;
 }
 
 std::optional<int> ContractBook::templateId(const QString &title) const

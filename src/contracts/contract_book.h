@@ -21,6 +21,8 @@ struct StoredContract : ContractDraft
     // The values saved for the contract, by variable ID: what a save
     // compares with, so another user's change in between is not lost.
     QMap<int, QString> savedValues;
+    // The specification's lines as saved, with their sums.
+    QVector<ComputedItem> storedItems;
 };
 
 // What the contract wizard reads: the client list, a stored contract by the
@@ -56,6 +58,13 @@ public:
     // The template's variables in the order they were made; with a
     // contract ID, each with that contract's saved value (empty when none).
     QVector<TemplateVariable> variables(int templateId, int contractId = 0) const;
+
+    // What a new line's name is completed from: the names of earlier lines.
+    QStringList knownItemNames() const;
+    // How the specification of a contract of these would be worked out: the
+    // template's price mode, the firm's "Без НДС" mark (by their names; an
+    // unknown one counts as the default).
+    ItemRules itemRules(const QString &templateTitle, const QString &firm) const;
 
 private:
     AdoConnection &m_connection;

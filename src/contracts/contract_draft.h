@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/item_line.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -46,6 +48,13 @@ struct ContractDraft
     bool keepNumber = false;
     bool keepDate = false;
     bool keepAmount = false;
+    // The specification: none leaves the stored lines as they are, an
+    // empty list removes them. Their sums are worked out when saving, by
+    // the template's price mode and the firm's "Без НДС" mark.
+    std::optional<QVector<ItemLine>> items;
+    // "Сумма договора = итого": the amount saved is the specification's
+    // total (ignored without lines).
+    bool amountFollowsItems = false;
 };
 
 // What a save produced.
@@ -57,4 +66,5 @@ struct SavedContract
     // number written is the one asked for.
     int proposedNumberTaken = 0;
     bool numberTaken = false;  // another contract of the template has the same number
+    ItemTotals totals;         // of the lines saved (zero when they were left alone)
 };

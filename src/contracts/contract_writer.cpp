@@ -4,6 +4,8 @@
 #include "contracts/contract_messages.h"
 
 #include "common/edit_conflict.h"
+#include "items/item_store.h"
+
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_error.h"
@@ -141,6 +143,12 @@ Outcome ContractWriter::check(const ContractDraft &draft)
         return Failure{ContractMessages::numberOutOfRange(*draft.number)};
     if (!(editing && draft.keepDate) && !draft.date.isValid())
         return Failure{ContractMessages::noDate()};
+    // The sums depend on the template and the firm; what is checked here
+    // holds for any of them.
+    if (draft.items) {
+        if (Outcome lines = ItemCalculation::check(*draft.items, ItemRules{PriceMode::BeforeVat, false}); !lines)
+            return lines;
+    }
     return {};
 }
 
@@ -170,6 +178,31 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
     if (!templateId)
         return Failure{ContractMessages::templateGone(draft.templateTitle)};
 
+    // The lines' sums as the template and the firm make them, worked out
+    // here, inside the transaction, as the document will show them.
+    QVector<ComputedItem> items;
+    ContractDraft written = draft;
+    if (draft.items) {
+        ItemStore store(m_connection);
+        const ItemRules rules{store.priceMode(*templateId), store.firmWithoutVat(*firmId)};
+        if (Outcome lines = ItemCalculation::check(*draft.items, rules); !lines)
+            return Failure{lines.error()};
+        items = ItemCalculation::compute(*draft.items, rules);
+        if (draft.amountFollowsItems && !items.isEmpty()) {
+            written.amount = ItemCalculation::totals(items).total.toDouble();
+            written.keepAmount = false;
+        }
+    }
+    return saveWith(written, authorId, *firmId, *clientId, *templateId, items, *transaction);
+}
+
+Expected<SavedContract> ContractWriter::saveWith(const ContractDraft &draft, int authorId, int firmIdValue,
+                                                 int clientIdValue, int templateIdValue,
+                                                 const QVector<ComputedItem> &items, TransactionGuard &transaction)
+{
+    const std::optional<int> firmId = firmIdValue;
+    const std::optional<int> clientId = clientIdValue;
+    const std::optional<int> templateId = templateIdValue;
     SavedContract saved;
     const bool keepNumber = draft.id != 0 && draft.keepNumber;
     if (!keepNumber) {
@@ -238,6 +271,10 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
         for (const VariableValue &value : draft.values)
             saveValue(m_connection, saved.id, value);
     }
-    transaction->commit();
+    if (draft.items) {
+        ItemStore(m_connection).replace(saved.id, items);
+        saved.totals = ItemCalculation::totals(items);
+    }
+    transaction.commit();
     return saved;
 }

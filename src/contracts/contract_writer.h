@@ -5,9 +5,11 @@
 #include "contracts/contract_draft.h"
 
 class AdoConnection;
+class TransactionGuard;
 
-// Saves a composed contract all or nothing: the row of Контракты and the
-// values of Значения in one write transaction. The names are looked up
+// Saves a composed contract all or nothing: the row of Контракты, the
+// values of Значения and the lines of its specification (Позиции) in one
+// write transaction. The names are looked up
 // inside it, so a firm, client or template removed, renamed or (firm,
 // client) switched off since the wizard listed it is refused with a
 // sentence naming it, and nothing is written. Database failures throw
@@ -38,5 +40,9 @@ public:
     static Outcome check(const ContractDraft &draft);
 
 private:
+    Expected<SavedContract> saveWith(const ContractDraft &draft, int authorId, int firmId, int clientId,
+                                     int templateId, const QVector<ComputedItem> &items,
+                                     TransactionGuard &transaction);
+
     AdoConnection &m_connection;
 };

@@ -1,6 +1,7 @@
 #include "data/ado_connection.h"
 
 #include "data/database_check.h"
+#include "data/schema_upgrade.h"
 #include "data/database_compactor.h"
 #include "data/database_error.h"
 #include "data/database_failure.h"
@@ -115,6 +116,7 @@ void AdoConnection::openFile(const QString &filePath, bool mayCreate)
         // Only reads: a file that is not ours stays as it was.
         if (!mayCreate) {
             DatabaseCheck::checkSchema(db, filePath);
+            SchemaUpgrade::apply(db, filePath);
             // Holding the file, no compaction of it runs: copies beside it
             // are what a killed one left.
             DatabaseCompactor::removeLeftovers(filePath);

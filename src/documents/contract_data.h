@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/item_line.h"
 #include "requisites/party_requisites.h"
 
 #include <QByteArray>
@@ -19,7 +20,10 @@ struct ContractHeader
     QString fileName;      // the name it was registered under (Описание)
     QString number;        // НомерДок as decimal digits, empty for NULL
     QDateTime date;        // invalid for NULL
-    double amount = 0.0;
+    double amount = 0.0;   // СуммаДок as stored
+
+    // The amount exactly, rounded to kopecks.
+    Money money() const { return Money::fromDouble(amount); }
 };
 
 // A template's own variable with this contract's saved value (empty when
@@ -41,4 +45,7 @@ struct ContractData
     PartyRequisites firm;
     PartyRequisites client;
     QVector<TemplateVariable> variables;
+    // The specification's lines as they were saved, and their totals.
+    QVector<ComputedItem> items;
+    ItemTotals totals;
 };

@@ -1,5 +1,7 @@
 #include "documents/contract_loader.h"
 
+#include "items/item_store.h"
+
 #include "documents/client_record.h"
 #include "documents/firm_record.h"
 
@@ -163,6 +165,11 @@ Expected<QVector<TemplateVariable>> ContractLoader::readVariables(int templateId
     return reported<QVector<TemplateVariable>>([&] { return variablesOf(m_connection, templateId, contractId); });
 }
 
+Expected<QVector<ComputedItem>> ContractLoader::readItems(int contractId) const
+{
+    return reported<QVector<ComputedItem>>([&] { return ItemStore(m_connection).read(contractId); });
+}
+
 Expected<ContractData> ContractLoader::load(int contractId) const
 {
     return reported<ContractData>([&]() -> Expected<ContractData> {
@@ -174,6 +181,8 @@ Expected<ContractData> ContractLoader::load(int contractId) const
         data.firm = firmRequisites(m_connection, header->firmId, &data.city);
         data.client = clientRequisites(m_connection, header->clientId);
         data.variables = variablesOf(m_connection, header->templateId, contractId);
+        data.items = ItemStore(m_connection).read(contractId);
+        data.totals = ItemCalculation::totals(data.items);
         return data;
     });
 }

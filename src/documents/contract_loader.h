@@ -26,6 +26,9 @@ public:
     // the contract's saved value.
     Expected<QVector<TemplateVariable>> readVariables(int templateId, int contractId) const;
 
+    // The specification's lines as saved, in their order.
+    Expected<QVector<ComputedItem>> readItems(int contractId) const;
+
     // All of the above in one go.
     Expected<ContractData> load(int contractId) const;
 

@@ -3,6 +3,7 @@
 #include "documents/contract_loader.h"
 #include "documents/documents_folder.h"
 #include "documents/generation_values.h"
+#include "documents/item_rows.h"
 #include "documents/word/my_word.h"
 #include "documents/working_copy.h"
 
@@ -82,6 +83,11 @@ Expected<ContractData> DocumentGenerator::readParties(const ContractHeader &head
     if (!variables)
         return variables.failure();
     data.variables = *variables;
+    const Expected<QVector<ComputedItem>> items = loader.readItems(header.id);
+    if (!items)
+        return items.failure();
+    data.items = *items;
+    data.totals = ItemCalculation::totals(data.items);
     return data;
 }
 
@@ -140,7 +146,19 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
         steps.append({replacement.search, *value});
     }
     // A document the office failed to fill is not passed off as a contract.
-    if (!fill(steps, header->blank) || !m_word.WordTouchStart()) {
+    if (!fill(steps, header->blank)) {
+        const Failure failure = officeFailure(QStringLiteral("Не удалось заполнить документ, документ не сформирован."));
+        m_word.WordCloseDocument();
+        return failure;
+    }
+    // The rows of the specification come after the fixed placeholders: what
+    // the office found in the template for them stays true whatever the
+    // number of lines, and a row's copies carry what was filled in it.
+    if (const Outcome rows = fillItemRows(data->items); !rows) {
+        m_word.WordCloseDocument();
+        return rows;
+    }
+    if (!m_word.WordTouchStart()) {
         const Failure failure = officeFailure(QStringLiteral("Не удалось заполнить документ, документ не сформирован."));
         m_word.WordCloseDocument();
         return failure;
@@ -242,6 +260,33 @@ Expected<bool> DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step>
         return false;
     m_lastFillInOnePass = true;
     return true;
+}
+
+Outcome DocumentGenerator::fillItemRows(const QVector<ComputedItem> &items)
+{
+    const QString pattern = ItemRows::pattern();
+    // Most templates have no specification: one search tells.
+    const std::optional<QStringList> present = m_word.WordFindPattern(pattern, false);
+    if (!present)
+        return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));
+    if (present->isEmpty())
+        return {};
+    const std::optional<QVector<QStringList>> rows = m_word.WordRepeatRows(ItemRows::codes(), int(items.size()));
+    if (!rows)
+        return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));
+    const QStringList texts = ItemRows::texts(*rows, items);
+    std::optional<QStringList> left;
+    if (texts.isEmpty())
+        left = m_word.WordFindPattern(pattern, false);
+    const int filled = texts.isEmpty() ? (left ? int(left->size()) : -1) : m_word.WordFillPattern(pattern, texts);
+    if (filled < 0)
+        return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));
+    if (filled != texts.size())
+        return Failure{QStringLiteral("Поля строки спецификации ($ПОЗ_НОМЕР$, $ПОЗ_НАИМЕНОВАНИЕ$ …) стоят в "
+                                      "шаблоне вне строки таблицы; документ не сформирован. Поместите их "
+                                      "в одну строку таблицы."),
+                       ErrorKind::Office};
+    return {};
 }
 
 Outcome DocumentGenerator::finish(const Finish &how)

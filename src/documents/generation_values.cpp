@@ -25,6 +25,16 @@ Expected<QString> amountInWords(TInWord &speller, const QString &languageFolder,
     }
 }
 
+Expected<QString> fullAmountInWords(TInWord &speller, const QString &languageFolder, Money amount)
+{
+    try {
+        speller.LoadFromFile(languageFilePath(languageFolder));
+        return FullAmountText(speller, amount.kopecks());
+    } catch (const SepranaError &error) {
+        return error.failure();
+    }
+}
+
 QVector<Replacement> plan(const ContractData &data, TInWord &speller,
                           const QString &languageFolder, const QString &decimalSeparator)
 {
@@ -33,7 +43,8 @@ QVector<Replacement> plan(const ContractData &data, TInWord &speller,
     return ReplacementPlan::build(
         data, decimalSeparator,
         [date] { return date.isValid() ? DateInWords(date) : QString(); },
-        [&speller, languageFolder, amount] { return amountInWords(speller, languageFolder, amount); });
+        [&speller, languageFolder, amount] { return amountInWords(speller, languageFolder, amount); },
+        [&speller, languageFolder](Money amount) { return fullAmountInWords(speller, languageFolder, amount); });
 }
 
 QString userDecimalSeparator()

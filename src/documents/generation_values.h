@@ -17,6 +17,10 @@ QString languageFilePath(const QString &languageFolder);
 // currency word.
 Expected<QString> amountInWords(TInWord &speller, const QString &languageFolder, double amount);
 
+// An exact amount in full words ("Сорок восемь тысяч пятьсот рублей 50
+// копеек"), Ruble.lng loaded afresh as for the amount in words.
+Expected<QString> fullAmountInWords(TInWord &speller, const QString &languageFolder, Money amount);
+
 QVector<Replacement> plan(const ContractData &data, TInWord &speller,
                           const QString &languageFolder, const QString &decimalSeparator);
 

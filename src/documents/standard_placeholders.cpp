@@ -34,6 +34,57 @@ const GeneralRow kGeneral[] = {
     {u"СУММА_ПРОПИСЬЮ", u"Сумма контракта прописью", [](const PlaceholderSources &s) { return s.amountInWords; }},
 };
 
+std::function<Expected<QString>()> inWords(const PlaceholderSources &s, Money amount)
+{
+    return [words = s.fullAmountInWords, amount]() -> Expected<QString> {
+        if (!words)
+            return Failure{QStringLiteral("Сумма прописью не может быть составлена."), ErrorKind::Spelling};
+        return words(amount);
+    };
+}
+
+// Amounts that read right whole or not, and the specification's totals,
+// after the parties: the 46 keep their places.
+const GeneralRow kAmounts[] = {
+    {u"СУММА_ЧИСЛОМ", u"Сумма контракта числом (48 500,50)",
+     [](const PlaceholderSources &s) { return now(s.data.header.money().toGroupedText()); }},
+    {u"СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ", u"Сумма контракта прописью с рублями и копейками",
+     [](const PlaceholderSources &s) { return inWords(s, s.data.header.money()); }},
+};
+
+const GeneralRow kTotals[] = {
+    {u"ИТОГО", u"Итого по спецификации",
+     [](const PlaceholderSources &s) { return now(s.data.totals.total.toGroupedText()); }},
+    {u"ИТОГО_ПРОПИСЬЮ", u"Итого прописью",
+     [](const PlaceholderSources &s) { return inWords(s, s.data.totals.total); }},
+    {u"ИТОГО_НДС", u"В том числе НДС",
+     [](const PlaceholderSources &s) { return now(s.data.totals.vat.toGroupedText()); }},
+    {u"ИТОГО_НДС_ПРОПИСЬЮ", u"НДС прописью",
+     [](const PlaceholderSources &s) { return inWords(s, s.data.totals.vat); }},
+    {u"ПОЗ_КОЛИЧЕСТВО_СТРОК", u"Количество строк спецификации",
+     [](const PlaceholderSources &s) { return now(QString::number(s.data.totals.count)); }},
+};
+
+// The cells of the table row that is repeated once per line.
+struct ItemRow
+{
+    const char16_t *name;
+    const char16_t *description;
+    QString (*value)(const ComputedItem &item, int lineNumber);
+};
+
+const ItemRow kItemRow[] = {
+    {u"ПОЗ_НОМЕР", u"Строка: номер", [](const ComputedItem &, int n) { return QString::number(n); }},
+    {u"ПОЗ_НАИМЕНОВАНИЕ", u"Строка: наименование", [](const ComputedItem &i, int) { return i.line.name; }},
+    {u"ПОЗ_ЕД", u"Строка: единица измерения", [](const ComputedItem &i, int) { return i.line.unit; }},
+    {u"ПОЗ_КОЛ", u"Строка: количество", [](const ComputedItem &i, int) { return i.line.quantity.toText(); }},
+    {u"ПОЗ_ЦЕНА", u"Строка: цена", [](const ComputedItem &i, int) { return i.line.price.toGroupedText(); }},
+    {u"ПОЗ_СТАВКА_НДС", u"Строка: ставка НДС",
+     [](const ComputedItem &i, int) { return VatRates::text(i.appliedRate); }},
+    {u"ПОЗ_НДС", u"Строка: сумма НДС", [](const ComputedItem &i, int) { return itemVatText(i); }},
+    {u"ПОЗ_СУММА", u"Строка: сумма", [](const ComputedItem &i, int) { return i.sum.toGroupedText(); }},
+};
+
 // A party's twenty, each named by the party and a suffix; the names and the
 // block of requisites stand on the party's own page, the codes and the bank
 // on the page of its codes.
@@ -92,6 +143,18 @@ QVector<StandardPlaceholder> buildTable()
     addParty(QStringLiteral("ПОСТАВЩИК"), &ContractData::firm, PlaceholderPage::Supplier,
              PlaceholderPage::SupplierCodes);
     addParty(QStringLiteral("КЛИЕНТ"), &ContractData::client, PlaceholderPage::Client, PlaceholderPage::ClientCodes);
+    for (const GeneralRow &row : kAmounts)
+        table.append({dollars(QString::fromUtf16(row.name)), QString::fromUtf16(row.description),
+                      PlaceholderPage::General, row.value});
+    for (const GeneralRow &row : kTotals)
+        table.append({dollars(QString::fromUtf16(row.name)), QString::fromUtf16(row.description),
+                      PlaceholderPage::Items, row.value});
+    for (const ItemRow &row : kItemRow) {
+        StandardPlaceholder cell{dollars(QString::fromUtf16(row.name)), QString::fromUtf16(row.description),
+                                 PlaceholderPage::Items, {}};
+        cell.itemValue = row.value;
+        table.append(cell);
+    }
     return table;
 }
 
@@ -106,15 +169,35 @@ const QVector<StandardPlaceholder> &all()
 QStringList texts()
 {
     QStringList names;
+    for (const StandardPlaceholder &placeholder : all()) {
+        if (placeholder.value)
+            names.append(placeholder.text);
+    }
+    return names;
+}
+
+QStringList allTexts()
+{
+    QStringList names;
     for (const StandardPlaceholder &placeholder : all())
         names.append(placeholder.text);
+    return names;
+}
+
+QStringList itemRowTexts()
+{
+    QStringList names;
+    for (const StandardPlaceholder &placeholder : all()) {
+        if (placeholder.itemValue)
+            names.append(placeholder.text);
+    }
     return names;
 }
 
 QVector<PlaceholderPage> pages()
 {
     return {PlaceholderPage::Supplier, PlaceholderPage::Client, PlaceholderPage::SupplierCodes,
-            PlaceholderPage::ClientCodes, PlaceholderPage::General};
+            PlaceholderPage::ClientCodes, PlaceholderPage::General, PlaceholderPage::Items};
 }
 
 QString pageCaption(PlaceholderPage page)
@@ -128,6 +211,8 @@ QString pageCaption(PlaceholderPage page)
         return QStringLiteral("Коды поставщика");
     case PlaceholderPage::ClientCodes:
         return QStringLiteral("Коды клиента");
+    case PlaceholderPage::Items:
+        return QStringLiteral("Спецификация");
     case PlaceholderPage::General:
         break;
     }
@@ -147,6 +232,11 @@ QVector<StandardPlaceholder> onPage(PlaceholderPage page)
 QString dateDigits(const QDateTime &date)
 {
     return date.isValid() ? date.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString itemVatText(const ComputedItem &item)
+{
+    return item.appliedRate == VatRate::NoVat ? VatRates::text(VatRate::NoVat) : item.vat.toGroupedText();
 }
 
 QString plainAmount(double amount, const QString &decimalSeparator)

@@ -66,6 +66,10 @@ void ContractStore::deleteContract(int contractId)
     values.add(u"DELETE FROM Значения WHERE Контракт_ID=:ID"_s);
     values.paramByName(u"ID"_s).setValue(contractId);
     values.execSql();
+    AdoQuery items(m_connection);
+    items.add(u"DELETE FROM Позиции WHERE Контракт_ID=:ID"_s);
+    items.paramByName(u"ID"_s).setValue(contractId);
+    items.execSql();
     transaction.commit();
 }
 

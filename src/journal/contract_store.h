@@ -32,7 +32,8 @@ public:
     ContractProperties properties(int contractId);
     // Nothing when the contract is gone.
     std::optional<ContractPlace> place(int contractId);
-    // Removes the contract and its variable values together, or neither.
+    // Removes the contract with its variable values and the lines of its
+    // specification together, or nothing.
     void deleteContract(int contractId);
     // Every contract, whatever the selectors and the filter show.
     int totalCount();

@@ -33,6 +33,21 @@ QString DocumentAmountText(TInWord &speller, double amount)
     return text;
 }
 
+QString FullAmountText(TInWord &speller, qint64 kopecks)
+{
+    const QString comma = speller.Comma();
+    speller.setComma(QString());
+    // Two decimals of a double are exact enough for the speller's kopecks:
+    // it rounds the fraction times 100 to the nearest whole number, and the
+    // error of the double is far below half a kopeck up to its limit.
+    speller.setValue(double(kopecks < 0 ? -kopecks : kopecks) / 100.0);
+    QString text = speller.Text();
+    speller.setComma(comma);
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
 QString DocumentAmountText(TInWord &speller, const QVariant &amount)
 {
     bool ok = false;

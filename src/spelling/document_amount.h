@@ -12,6 +12,14 @@ class TInWord;
 // "сто рублей, 50 копеек". The asterisks of an amount too large stay whole.
 QString DocumentAmountText(TInWord &speller, double amount);
 
+// An amount in kopecks as contracts write it in full, whole or not:
+// "Сорок восемь тысяч пятьсот рублей 50 копеек" for 4850050 — capitalised,
+// always the currency word, the kopecks as two digits with their word and
+// no comma before them. Spelled by the speller with the words it has (the
+// caller loads the language file); the speller's own comma is left as it
+// was. An amount too large stays the row of asterisks.
+QString FullAmountText(TInWord &speller, qint64 kopecks);
+
 // Ruble.lng among the program's own files (ProgramFiles): the language
 // file every document's amount is spelled with.
 QString ProgramLanguageFile();

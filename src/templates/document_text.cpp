@@ -37,7 +37,7 @@ std::optional<QString> read(MyWord &word, const QString &documentPath)
 
 bool mentionsPlaceholder(const QString &text, const QStringList &variableCodes)
 {
-    const QStringList fixed = StandardPlaceholders::texts();
+    const QStringList fixed = StandardPlaceholders::allTexts();
     for (const QStringList *list : {&fixed, &variableCodes}) {
         for (const QString &code : *list) {
             if (!code.isEmpty() && text.contains(code))

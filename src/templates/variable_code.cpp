@@ -44,7 +44,7 @@ QString fixedPlaceholder(const QString &code)
 {
     // Generation searches letter case as it stands, so only the very text
     // of a fixed placeholder is taken.
-    const QStringList fixed = StandardPlaceholders::texts();
+    const QStringList fixed = StandardPlaceholders::allTexts();
     return fixed.contains(code) ? code : QString();
 }
 

@@ -323,7 +323,7 @@ void TestEndToEnd::fromLoginToTheDocument()
     const QString text = open.first().text;
     const QStringList expected{
         u"ДОГОВОР № 1"_s, kClientName, kClientInn, kFirmFullName, u"7703882158"_s,
-        u"одна тысяча двести тридцать четыре рубля, 50 копеек"_s, term,
+        u"Одна тысяча двести тридцать четыре рубля 50 копеек"_s, term,
     };
     for (const QString &part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + u"\n---\n"_s + text));

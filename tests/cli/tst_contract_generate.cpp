@@ -85,7 +85,7 @@ void TestContractGenerate::contractFromStartToEnd()
         u"Акционерное общество «Невский берег»"_s,
         u"7812036596"_s,
         u"781201001"_s,
-        u"одна тысяча двести тридцать четыре рубля, 50 копеек"_s,
+        u"Одна тысяча двести тридцать четыре рубля 50 копеек"_s,
         term,
     };
     for (const QString &part : expected)

@@ -164,7 +164,8 @@ void TestDocumentForm::controlsAndCaptionsFollowTheMode()
     for (int i = 0; i < w.form.Pages->count(); ++i)
         pages.append(w.form.Pages->tabText(i));
     QCOMPARE(pages, (QStringList{QStringLiteral("Фирма >"), QStringLiteral("Клиент >"), QStringLiteral("Шаблон >"),
-                                 QStringLiteral("Данные >"), QStringLiteral("Параметры >")}));
+                                 QStringLiteral("Данные >"), QStringLiteral("Параметры >"),
+                                 QStringLiteral("Спецификация")}));
     QVERIFY(w.form.ReportBtn->isDefault());
     QVERIFY(w.form.ReportBtn->font().bold());
     QCOMPARE(w.form.CancelBtn->text(), QStringLiteral("Отмена"));

@@ -211,12 +211,23 @@ void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY2(word.WordOpen(doc), qPrintable(word.lastError()));
     QVERIFY2(word.WordExport(dir.filePath(u"sample.pdf"_s)), qPrintable(word.lastError()));
+    // The specification's narrow cells break a placeholder over two lines
+    // on the page: its text export holds them whole.
+    QVERIFY2(word.WordExport(dir.filePath(u"sample.txt"_s)), qPrintable(word.lastError()));
     QVERIFY(word.WordCloseDocument());
-    const QString text = pdfText(dir.filePath(u"sample.pdf"_s));
-    QStringList expected = StandardPlaceholders::texts();
+    const QString text = pdfText(dir.filePath(u"sample.pdf"_s)) + readText(dir.filePath(u"sample.txt"_s));
+    // The amount is written whole or not by the placeholders that read
+    // right for both; "$СУММА$" and "$СУММА_ПРОПИСЬЮ$" stay for templates
+    // made before them.
+    const QStringList older{u"$СУММА$"_s, u"$СУММА_ПРОПИСЬЮ$"_s};
+    QStringList expected = StandardPlaceholders::allTexts();
     expected.append(SampleTemplate::variableCode());
-    for (const QString &placeholder : expected)
-        QVERIFY2(text.contains(placeholder), qPrintable(placeholder));
+    for (const QString &placeholder : expected) {
+        if (older.contains(placeholder))
+            QVERIFY2(!text.contains(placeholder), qPrintable(placeholder));
+        else
+            QVERIFY2(text.contains(placeholder), qPrintable(placeholder));
+    }
     QVERIFY(text.contains(u"Договор № $НОМЕР$ от $ДАТА$"_s)); // the page header
 }
 
@@ -237,8 +248,11 @@ void TestDocumentGeneration::sampleTemplateFilled()
     QVERIFY(lines.contains(u"г. Москва\t«05» марта 2020 г."_s));
     QVERIFY(text.contains(u"ООО \"Альфа-Сервис\", именуемое в дальнейшем «Исполнитель», в лице генерального "
                           "директора Петрова Петра Петровича, действующего на основании Устава"_s));
-    QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1500,5 руб. (одна тысяча пятьсот рублей, "
+    QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1 500,50 руб. (Одна тысяча пятьсот рублей "
                           "50 копеек)."_s));
+    // No specification: its row is gone, the totals are zero.
+    QVERIFY(text.contains(u"Перечень услуг (наименований: 0) на сумму 0,00 руб. (Ноль рублей 00 копеек), в том "
+                          "числе НДС 0,00 руб. (Ноль рублей 00 копеек):"_s));
     QVERIFY(text.contains(u"2.2. Заказчик оплачивает услуги в течение пяти банковских дней со дня подписания акта "
                           "путём перечисления денежных средств на расчётный счёт Исполнителя № "
                           "40702810900000000001 в ПАО \"Банк\" г. Москва"_s));
@@ -276,7 +290,8 @@ void TestDocumentGeneration::everyPlaceholderReplacedExactly()
     TInWord speller;
     const QVector<Replacement> plan =
         GenerationValues::plan(*data, speller, GenerationFixture::languageFolder(), u","_s);
-    QCOMPARE(plan.size(), 48);
+    const qsizetype fixed = StandardPlaceholders::texts().size();
+    QCOMPARE(plan.size(), fixed + 2);
     QString body;
     for (int i = 0; i < plan.size(); ++i)
         body += paragraph(marked(QString::number(i), plan.at(i).search));
@@ -300,8 +315,10 @@ void TestDocumentGeneration::everyPlaceholderReplacedExactly()
     QCOMPARE(section(text, u"5"_s), u"одна тысяча пятьсот рублей, 50 копеек"_s);
     QCOMPARE(section(text, u"34"_s), QString());   // $КЛИЕНТ_КПП$ of a sole trader: none, not "0"
     QCOMPARE(section(text, u"39"_s), QString());   // $КЛИЕНТ_ФАКС$: none
-    QCOMPARE(section(text, u"46"_s), u"склад № 2\nпроходная"_s);
-    QCOMPARE(section(text, u"47"_s), QString());   // a variable without a saved value
+    QCOMPARE(section(text, u"46"_s), u"1 500,50"_s);   // $СУММА_ЧИСЛОМ$
+    QCOMPARE(section(text, u"47"_s), u"Одна тысяча пятьсот рублей 50 копеек"_s);
+    QCOMPARE(section(text, QString::number(fixed)), u"склад № 2\nпроходная"_s);
+    QCOMPARE(section(text, QString::number(fixed + 1)), QString()); // a variable without a saved value
 }
 
 void TestDocumentGeneration::occurrencesEverywhere()

@@ -91,7 +91,7 @@ void TestGenerateCli::savesTheFilledDocument()
     if (fileName.endsWith(u".txt"_s)) {
         const QString text = OfficeFixture::readText(out);
         QVERIFY(text.contains(u"ДОГОВОР № 17"_s));
-        QVERIFY(text.contains(u"составляет 1500,5 руб. (одна тысяча пятьсот рублей, 50 копеек)"_s));
+        QVERIFY(text.contains(u"составляет 1 500,50 руб. (Одна тысяча пятьсот рублей 50 копеек)"_s));
         QVERIFY(OfficeFixture::leftoverPlaceholders(text).isEmpty());
     } else if (fileName.endsWith(u".pdf"_s) && OfficeFixture::havePdfToText()) {
         QVERIFY(OfficeFixture::pdfText(out).contains(u"Договор № 17 от 05.03.2020"_s));

@@ -60,7 +60,8 @@ void TestPlaceholdersCli::listsEveryReplacementInOrder()
     QVERIFY(r.err.isEmpty());
     QVERIFY(r.out.endsWith(u'\n'));
     const QStringList lines = r.out.chopped(1).split(u'\n');
-    QCOMPARE(lines.size(), 48);
+    const qsizetype fixed = StandardPlaceholders::texts().size();
+    QCOMPARE(lines.size(), fixed + 2);
 
     QStringList searched;
     for (const QString &line : lines) {
@@ -68,8 +69,8 @@ void TestPlaceholdersCli::listsEveryReplacementInOrder()
         QVERIFY(!line.contains(u'\r'));
         searched.append(line.section(u'\t', 0, 0));
     }
-    QCOMPARE(searched.mid(0, 46), StandardPlaceholders::texts());
-    QCOMPARE(searched.mid(46), (QStringList{u"$МЕСТО$"_s, u"$СРОК$"_s}));
+    QCOMPARE(searched.mid(0, fixed), StandardPlaceholders::texts());
+    QCOMPARE(searched.mid(fixed), (QStringList{u"$МЕСТО$"_s, u"$СРОК$"_s}));
 
     QCOMPARE(lines.at(0), u"$НОМЕР$\t17"_s);
     QCOMPARE(lines.at(1), u"$ГОРОД$\tМосква"_s);
@@ -84,8 +85,10 @@ void TestPlaceholdersCli::listsEveryReplacementInOrder()
     QCOMPARE(lines.at(34), u"$КЛИЕНТ_КПП$\t"_s); // a sole trader has none
     QCOMPARE(lines.at(39), u"$КЛИЕНТ_ФАКС$\t"_s);
     QVERIFY(lines.at(45).startsWith(u"$КЛИЕНТ_РЕКВИЗИТЫ$\tИП Сидоров Сергей Сергеевич\\r\\nОГРН 304780000000012\\r\\n"_s));
-    QCOMPARE(lines.at(46), u"$МЕСТО$\tсклад\\r\\nПокупателя"_s);
-    QCOMPARE(lines.at(47), u"$СРОК$\t"_s);
+    QCOMPARE(lines.at(46), u"$СУММА_ЧИСЛОМ$\t1 500,50"_s);
+    QCOMPARE(lines.at(47), u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$\tОдна тысяча пятьсот рублей 50 копеек"_s);
+    QCOMPARE(lines.at(fixed), u"$МЕСТО$\tсклад\\r\\nПокупателя"_s);
+    QCOMPARE(lines.at(fixed + 1), u"$СРОК$\t"_s);
 }
 
 void TestPlaceholdersCli::decimalSeparatorIsTheUsers_data()

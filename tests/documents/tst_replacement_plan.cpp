@@ -8,6 +8,7 @@
 #include "documents/generation_values.h"
 #include "documents/replacement_plan.h"
 #include "documents/standard_placeholders.h"
+#include "items/item_store.h"
 #include "spelling/spelling_error.h"
 #include "spelling/tinword.h"
 #include "support/test_database.h"
@@ -194,8 +195,8 @@ void TestReplacementPlan::dateDigits()
 void TestReplacementPlan::fixedPlaceholdersOrder()
 {
     const QStringList names = StandardPlaceholders::texts();
-    QCOMPARE(names.size(), 46);
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 46);
+    QCOMPARE(names.size(), 53);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 53);
     const QRegularExpression shape(u"^\\$[A-ZА-Я_]+\\$$"_s);
     for (const QString &name : names)
         QVERIFY2(shape.match(name).hasMatch(), qPrintable(name));
@@ -213,6 +214,18 @@ void TestReplacementPlan::fixedPlaceholdersOrder()
     QStringList client = supplier;
     client.replaceInStrings(u"ПОСТАВЩИК"_s, u"КЛИЕНТ"_s);
     QCOMPARE(names.mid(26, 20), client);
+    // The amounts in full and the specification's totals come after the
+    // parties; a line's own placeholders are the repeated row's, not the
+    // plan's.
+    QCOMPARE(names.mid(46), (QStringList{u"$СУММА_ЧИСЛОМ$"_s, u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s, u"$ИТОГО$"_s,
+                                         u"$ИТОГО_ПРОПИСЬЮ$"_s, u"$ИТОГО_НДС$"_s, u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s,
+                                         u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s}));
+    const QStringList row = StandardPlaceholders::itemRowTexts();
+    QCOMPARE(row, (QStringList{u"$ПОЗ_НОМЕР$"_s, u"$ПОЗ_НАИМЕНОВАНИЕ$"_s, u"$ПОЗ_ЕД$"_s, u"$ПОЗ_КОЛ$"_s,
+                               u"$ПОЗ_ЦЕНА$"_s, u"$ПОЗ_СТАВКА_НДС$"_s, u"$ПОЗ_НДС$"_s, u"$ПОЗ_СУММА$"_s}));
+    for (const QString &name : row)
+        QVERIFY2(shape.match(name).hasMatch() && !names.contains(name), qPrintable(name));
+    QCOMPARE(StandardPlaceholders::all().size(), names.size() + row.size());
 }
 
 void TestReplacementPlan::fullPlanInOrder()
@@ -226,6 +239,14 @@ void TestReplacementPlan::fullPlanInOrder()
     const int contract = db.addContract(firm, client, tpl, 17, QDateTime(QDate(2020, 3, 5), QTime(9, 30)), 1500.5);
     db.setValue(contract, term, u"20 дней"_s);
     db.setValue(contract, place, u"склад\r\nПокупателя"_s);
+    // Two lines of the specification, prices with VAT: 12 000,00 with
+    // 2 000,00 of VAT, and 100,00 with 16,67.
+    ItemStore(db.connection())
+        .replace(contract, ItemCalculation::compute(
+                               {{u"Монтаж"_s, u"усл"_s, Quantity::whole(1), Money::fromKopecks(1200000), VatRate::Vat20},
+                                {u"Кабель"_s, u"м"_s, *Quantity::parse(u"2,5"_s), Money::fromKopecks(4000),
+                                 VatRate::Vat20}},
+                               {}));
 
     const Expected<ContractData> data = ContractLoader(db.connection()).load(contract);
     QVERIFY(data);
@@ -280,6 +301,13 @@ void TestReplacementPlan::fullPlanInOrder()
         {u"$КЛИЕНТ_КС$"_s, u"30101810900000000790"_s},
         {u"$КЛИЕНТ_БИК$"_s, u"044030790"_s},
         {u"$КЛИЕНТ_РЕКВИЗИТЫ$"_s, GenerationFixture::clientBlock()},
+        {u"$СУММА_ЧИСЛОМ$"_s, u"1 500,50"_s},
+        {u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s, u"Одна тысяча пятьсот рублей 50 копеек"_s},
+        {u"$ИТОГО$"_s, u"12 100,00"_s},
+        {u"$ИТОГО_ПРОПИСЬЮ$"_s, u"Двенадцать тысяч сто рублей 00 копеек"_s},
+        {u"$ИТОГО_НДС$"_s, u"2 016,67"_s},
+        {u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s, u"Две тысячи шестнадцать рублей 67 копеек"_s},
+        {u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s, u"2"_s},
         {u"$СРОК$"_s, u"20 дней"_s},
         {u"$МЕСТО$"_s, u"склад\r\nПокупателя"_s},
     };
@@ -326,7 +354,8 @@ void TestReplacementPlan::variablesTakeThisContractsValues()
     const Expected<ContractData> data = ContractLoader(db.connection()).load(plain);
     QVERIFY(data);
     TInWord speller;
-    QCOMPARE(GenerationValues::plan(*data, speller, GenerationFixture::languageFolder(), u","_s).size(), 46);
+    QCOMPARE(GenerationValues::plan(*data, speller, GenerationFixture::languageFolder(), u","_s).size(),
+             StandardPlaceholders::texts().size());
 }
 
 void TestReplacementPlan::inactivePartiesAreStillRead()

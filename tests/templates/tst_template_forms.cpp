@@ -926,10 +926,14 @@ void TestTemplateForms::standardVariablesCopyTheirText()
     fakes.clipboard.content = u"прежнее"_s;
     TStandardVariablesForm form(fakes.seams());
     QCOMPARE(form.windowTitle(), u"Стандартные переменные"_s);
-    QCOMPARE(form.pages->count(), 5);
+    QCOMPARE(form.pages->count(), 6);
     QCOMPARE(form.pages->tabText(0), u"Поставщик"_s);
     QCOMPARE(form.pages->tabText(4), u"Общие"_s);
-    QCOMPARE(form.placeholderLabels().size(), 46);
+    QCOMPARE(form.pages->tabText(5), u"Спецификация"_s);
+    QCOMPARE(form.placeholderLabels().size(), 61);
+    QVERIFY(form.placeholderLabel(u"$ПОЗ_НАИМЕНОВАНИЕ$"_s));
+    QVERIFY(form.placeholderLabel(u"$ИТОГО_ПРОПИСЬЮ$"_s));
+    QVERIFY(form.placeholderLabel(u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s));
     form.show();
     form.pages->setCurrentIndex(4);
     PlaceholderLabel *label = form.placeholderLabel(u"$ДАТА_ПРОПИСЬЮ$"_s);
@@ -1013,8 +1017,12 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
     data.city = u"Москва"_s;
     data.firm = markedParty(u"поставщик"_s);
     data.client = markedParty(u"клиент"_s);
+    data.items = ItemCalculation::compute(
+        {{u"Монтаж"_s, u"усл"_s, Quantity::whole(3), Money::fromKopecks(3333), VatRate::Vat20}}, {});
+    data.totals = ItemCalculation::totals(data.items);
     const QVector<Replacement> plan = ReplacementPlan::build(
-        data, u","_s, [] { return u"дата прописью"_s; }, []() -> Expected<QString> { return u"сумма прописью"_s; });
+        data, u","_s, [] { return u"дата прописью"_s; }, []() -> Expected<QString> { return u"сумма прописью"_s; },
+        [](Money amount) -> Expected<QString> { return QString(u"прописью "_s + amount.toGroupedText()); });
 
     QStringList listed;
     for (const PlaceholderLabel *label : form.placeholderLabels())
@@ -1030,6 +1038,11 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
         values.insert(value);
     }
     QCOMPARE(values.size(), plan.size());
+    // The placeholders of a line are filled by repeating the row that
+    // holds them, once per line of the specification.
+    const QStringList row = StandardPlaceholders::itemRowTexts();
+    QCOMPARE(row.size(), 8);
+    searched += row;
     listed.sort();
     searched.sort();
     QCOMPARE(listed, searched);

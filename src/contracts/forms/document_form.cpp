@@ -1,4 +1,5 @@
 #include "contracts/forms/document_form.h"
+#include "contracts/forms/items_page.h"
 
 #include "contracts/contract_messages.h"
 #include "contracts/contract_writer.h"
@@ -174,7 +175,11 @@ void TDocumentForm::prepareNew(const WizardLists &lists)
         Firm->setCurrentIndex(journalFirm >= 0 ? journalFirm : (Firm->count() > 0 ? 0 : -1));
     }
     clearVariables();
+    Items->setKnownNames(m_book.knownItemNames());
+    Items->load({}, true);
+    updateItemRules();
     showParameters(1, QDateTime::currentDateTime(), 0.0);
+    followTotal();
     forgetParameterChanges();
 }
 
@@ -200,7 +205,18 @@ bool TDocumentForm::prepareEdit(int contractId, const WizardLists &lists)
     selectByName(DocTypeListBox, stored->templateTitle);
     clearVariables();
     LoadData(true);
+    // The stored lines; the amount follows their total when it was saved so.
+    QVector<ItemLine> lines;
+    for (const ComputedItem &item : stored->storedItems)
+        lines.append(item.line);
+    Items->setKnownNames(m_book.knownItemNames());
+    {
+        const QSignalBlocker quiet(Items);
+        Items->load(lines, Money::fromDouble(stored->amount) == ItemCalculation::totals(stored->storedItems).total);
+    }
+    updateItemRules();
     showParameters(stored->number.value_or(ContractWriter::MinNumber), stored->date, stored->amount);
+    followTotal();
     // What a control cannot show as stored is said, and kept while the
     // user leaves it alone.
     m_parameters.showsStored(stored->number && NumPos->value() == *stored->number,
@@ -269,6 +285,26 @@ void TDocumentForm::templateChosen()
     const QString title = selectedName(DocTypeListBox);
     if (!title.isEmpty() && title != m_loadedTemplate)
         LoadData(m_mode == Mode::Edit);
+    updateItemRules();
+}
+
+void TDocumentForm::updateItemRules()
+{
+    if (!Items)
+        return;
+    const QString firm = Firm->currentIndex() >= 0 ? Firm->currentText() : QString();
+    Items->model()->setRules(m_book.itemRules(selectedName(DocTypeListBox), firm));
+}
+
+void TDocumentForm::followTotal()
+{
+    const bool follows = Items->amountFollows();
+    DocSumm->setEnabled(!follows);
+    if (follows) {
+        const double total = Items->model()->totals().total.toDouble();
+        if (DocSumm->value() != total)
+            DocSumm->setValue(total);
+    }
 }
 
 void TDocumentForm::updateStoredValuesNote()
@@ -314,6 +350,12 @@ ContractDraft TDocumentForm::draft() const
     draft.saveValues = NO_VAR->isHidden();
     if (draft.saveValues)
         draft.values = VariableGrid::values(InfoGrid);
+    // The page's lines replace the stored ones; the amount is their exact
+    // total while it follows it.
+    draft.items = Items->model()->lines();
+    draft.amountFollowsItems = Items->amountFollows();
+    if (draft.amountFollowsItems)
+        draft.keepAmount = false;
     return draft;
 }
 

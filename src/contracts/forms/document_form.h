@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class AdoConnection;
+class ItemsPage;
 class ListSearch;
 class MoneyEdit;
 class NumberUpDown;
@@ -89,6 +90,9 @@ public:
     QLineEdit *Number = nullptr;
     QDateEdit *DocDate = nullptr;
     MoneyEdit *DocSumm = nullptr;
+    // The "Спецификация" page: the lines, their totals and whether the
+    // amount is their total.
+    ItemsPage *Items = nullptr;
     // Under the parameters: the number is another contract's of the
     // template; stored values the controls cannot show.
     QLabel *NumberTaken = nullptr;
@@ -113,6 +117,11 @@ private:
     QWidget *makeTemplatePage();
     QWidget *makeDataPage();
     QWidget *makeParametersPage();
+    QWidget *makeItemsPage();
+    // The item rules of the chosen template and firm; the amount set to
+    // the total while it follows it.
+    void updateItemRules();
+    void followTotal();
     QHBoxLayout *makeButtons();
     void addPageKeys();
     void turnPage(int step);

@@ -1,5 +1,6 @@
 // The contract wizard's pages, its buttons and the keys that turn the pages.
 #include "contracts/forms/document_form.h"
+#include "contracts/forms/items_page.h"
 
 #include "contracts/forms/money_edit.h"
 #include "contracts/forms/number_up_down.h"
@@ -91,7 +92,16 @@ QTabWidget *TDocumentForm::makePages()
     pages->addTab(makeTemplatePage(), QStringLiteral("Шаблон >"));
     pages->addTab(makeDataPage(), QStringLiteral("Данные >"));
     pages->addTab(makeParametersPage(), QStringLiteral("Параметры >"));
+    pages->addTab(makeItemsPage(), QStringLiteral("Спецификация"));
     return pages;
+}
+
+QWidget *TDocumentForm::makeItemsPage()
+{
+    Items = new ItemsPage(m_seams);
+    Items->setObjectName(QStringLiteral("Items"));
+    connect(Items, &ItemsPage::totalChanged, this, &TDocumentForm::followTotal);
+    return Items;
 }
 
 QWidget *TDocumentForm::makeFirmPage()
@@ -104,6 +114,7 @@ QWidget *TDocumentForm::makeFirmPage()
     label->setBuddy(Firm);
     // A firm chosen, the way on is through the page tabs.
     connect(Firm, &QComboBox::activated, this, [this] { Pages->tabBar()->setFocus(); });
+    connect(Firm, &QComboBox::currentIndexChanged, this, [this] { updateItemRules(); });
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label);
     layout->addWidget(Firm);

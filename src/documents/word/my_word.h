@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <optional>
@@ -120,6 +121,12 @@ public:
     // match that may change take the formatting of its first character,
     // text unchanged. How many were replaced, -1 on failure.
     int WordReplacePattern(const QString &pattern, const QString &replacement);
+    // Every table row holding one of the codes is made to stand `count`
+    // times, each copy keeping the row's look and its text's formatting
+    // (0 removes the row). For each such row, in the order of the tables
+    // and their rows, the codes it holds left to right; nothing on failure
+    // (a row in a table with merged or split cells cannot be repeated).
+    std::optional<QVector<QStringList>> WordRepeatRows(const QStringList &codes, int count);
     // What failed last, as a sentence for the user; empty after success.
     QString lastError() const;
     // The office this object works with (to hear of its starts).

@@ -80,3 +80,13 @@ int MyWord::WordReplacePattern(const QString &pattern, const QString &replacemen
                              });
     return done ? count : -1;
 }
+
+std::optional<QVector<QStringList>> MyWord::WordRepeatRows(const QStringList &codes, int count)
+{
+    QVector<QStringList> rows;
+    const bool done = d->run(QStringLiteral("Не удается повторить строку таблицы"), true,
+                             [this, &codes, count, &rows] { rows = d->document->repeatRows(codes, count); });
+    if (!done)
+        return std::nullopt;
+    return rows;
+}

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <chrono>
 #include <memory>
@@ -83,6 +84,14 @@ public:
     // written); "&" in the replacement stands for what was found. Returns
     // how many were replaced (protected parts are left).
     int replacePattern(const QString &pattern, const QString &replacement);
+
+    // Every table row whose cells hold one of the codes stands `count`
+    // times afterwards, each copy with the row's look and its cells' text
+    // and formatting (0: the row is removed; a table left without rows
+    // goes). For each such row, in the order of the tables and their rows,
+    // the codes it holds, left to right. Throws for such a row in a table
+    // with merged or split cells.
+    QVector<QStringList> repeatRows(const QStringList &codes, int count);
 
     // Format by extension: .pdf .odt .doc .docx .txt (UTF-8 without BOM).
     void exportTo(const QString &filePath);

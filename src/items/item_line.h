@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/expected.h"
+#include "items/money.h"
+#include "items/quantity.h"
+#include "items/vat_rate.h"
+
+#include <QString>
+#include <QVector>
+
+// Whether the prices of a template's specification include VAT (the sum of
+// a line is then quantity times price, and the VAT is the part of it the
+// rate makes) or are before VAT (the VAT is added to quantity times price).
+enum class PriceMode { IncludingVat, BeforeVat };
+
+// One line of a specification as the user gives it.
+struct ItemLine
+{
+    QString name;
+    QString unit;
+    Quantity quantity;
+    Money price;
+    VatRate rate = VatRate::Vat20;
+
+    friend bool operator==(const ItemLine &a, const ItemLine &b)
+    {
+        return a.name == b.name && a.unit == b.unit && a.quantity == b.quantity && a.price == b.price
+               && a.rate == b.rate;
+    }
+};
+
+// A line with what the program worked out for it: the sum (with VAT, what
+// the buyer pays for the line) and the VAT in it, each rounded to kopecks,
+// half away from zero, and the rate that applied (always NoVat for a firm
+// that works without VAT).
+struct ComputedItem
+{
+    ItemLine line;
+    VatRate appliedRate = VatRate::Vat20;
+    Money sum;
+    Money vat;
+};
+
+// The totals are the sums of the lines as they were rounded, so the table
+// adds up as printed.
+struct ItemTotals
+{
+    Money total;
+    Money vat;
+    int count = 0;
+};
+
+// How a specification is worked out.
+struct ItemRules
+{
+    PriceMode mode = PriceMode::IncludingVat;
+    // The firm's "Без НДС" mark: every line goes without VAT.
+    bool firmWithoutVat = false;
+};
+
+namespace ItemCalculation {
+
+// quantity × price rounded to kopecks, half away from zero.
+Money amount(Quantity quantity, Money price);
+
+ComputedItem compute(const ItemLine &line, const ItemRules &rules);
+QVector<ComputedItem> compute(const QVector<ItemLine> &lines, const ItemRules &rules);
+ItemTotals totals(const QVector<ComputedItem> &items);
+
+// Whether the lines can be saved: each has a name and a quantity above
+// zero, and no sum (nor the total) goes past the largest amount. The
+// sentence names the line (numbered from 1).
+Outcome check(const QVector<ItemLine> &lines, const ItemRules &rules);
+
+} // namespace ItemCalculation

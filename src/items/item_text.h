@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/expected.h"
+#include "items/item_line.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Lines of a specification given as text: one line's fields ("Цемент;мешок;
+// 10;450,00;20%" on the command line) or several lines separated by tabs,
+// as a spreadsheet copies them and a .tsv file holds them.
+namespace ItemText {
+
+// The fields in order: name, unit, quantity, price and, optionally, the
+// VAT rate (20 % when left out or empty). where names the line in a
+// refusal ("Строка 3", "--item «…»").
+Expected<ItemLine> parseFields(const QStringList &fields, const QString &where);
+
+// One line whose fields are separated by separator.
+Expected<ItemLine> parseLine(const QString &line, QChar separator, const QString &where);
+
+// Tab-separated lines (CR LF, CR or LF between them; empty lines skipped).
+// A first line whose quantity is no number is a heading and skipped. The
+// first bad line is refused, named by its number.
+Expected<QVector<ItemLine>> parseTable(const QString &text);
+
+// A line as a table holds it: name, unit, quantity, price, rate, separated
+// by tabs (what parseTable reads back).
+QString toTableLine(const ItemLine &line);
+
+} // namespace ItemText

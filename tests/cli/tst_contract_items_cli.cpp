@@ -1,0 +1,203 @@
+// seprana-cli contract new with the lines of a specification, and contract
+// items printing them back: the sums worked out as the document shows
+// them, the amount following the total, and refusals writing nothing.
+#include "support/cli_fixture.h"
+
+#include "data/ado_query.h"
+#include "items/item_store.h"
+#include "support/test_database.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestContractItemsCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void linesSavedAndPrinted();
+    void linesFromAFileAfterTheOnesGiven();
+    void givenAmountStays();
+    void firmWithoutVat();
+    void refusalsWriteNothing_data();
+    void refusalsWriteNothing();
+    void itemsOfAMissingContract();
+
+private:
+    CliFixture::Result cli(const QStringList &args);
+    CliFixture::Result make(const QStringList &args);
+    double amountOf(int id);
+    QByteArray fileHash();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_firm = 0;
+};
+
+void TestContractItemsCli::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_firm = m_db->addFirm(u"Альфа"_s);
+    m_db->addClient(u"Бета"_s);
+    m_db->addTemplate(u"Поставка"_s);
+}
+
+void TestContractItemsCli::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+CliFixture::Result TestContractItemsCli::cli(const QStringList &args)
+{
+    return CliFixture::run(CliFixture::builtCli(), QStringList{u"contract"_s} + args + QStringList{u"--db"_s, m_db->path()},
+                           m_dir->filePath(u"home"_s));
+}
+
+CliFixture::Result TestContractItemsCli::make(const QStringList &args)
+{
+    return cli(QStringList{u"new"_s, u"--firm"_s, u"Альфа"_s, u"--client"_s, u"Бета"_s, u"--template"_s,
+                           u"Поставка"_s, u"--author"_s, u"admin"_s}
+               + args);
+}
+
+double TestContractItemsCli::amountOf(int id)
+{
+    AdoQuery query(m_db->connection());
+    query.setText(u"SELECT СуммаДок FROM Контракты WHERE ID=:ID"_s);
+    query.paramByName(u"ID"_s).setValue(id);
+    query.open();
+    return query.fieldByName(u"СуммаДок"_s).asFloat();
+}
+
+QByteArray TestContractItemsCli::fileHash()
+{
+    QFile file(m_db->path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+namespace {
+
+int printedId(const QString &out)
+{
+    const QRegularExpression line(u"^contract ID=(\\d+) number=\\d+\\n$"_s);
+    return line.match(out).captured(1).toInt();
+}
+
+} // namespace
+
+void TestContractItemsCli::linesSavedAndPrinted()
+{
+    const CliFixture::Result made = make({u"--item"_s, u"Цемент М500;мешок;10;450;20%"_s, u"--item"_s,
+                                          u"Арматура А500С;т;1,25;61 200,00;20"_s, u"--item"_s,
+                                          u"Доставка;рейс;1;3500.50;10 %"_s, u"--item"_s,
+                                          u"Разгрузка;ч;2;1000;Без НДС"_s});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const int id = printedId(made.out);
+    QVERIFY(id > 0);
+    // Without --amount the contract's amount is the specification's total.
+    QCOMPARE(amountOf(id), 86500.5);
+    QCOMPARE(ItemStore(m_db->connection()).read(id).size(), 4);
+
+    const CliFixture::Result listed = cli({u"items"_s, u"--contract"_s, QString::number(id)});
+    QVERIFY2(listed.exitCode == 0, qPrintable(listed.err));
+    QVERIFY(listed.err.isEmpty());
+    QCOMPARE(listed.out.split(u'\n'),
+             (QStringList{u"1\tЦемент М500\tмешок\t10\t450,00\t20 %\t750,00\t4 500,00"_s,
+                          u"2\tАрматура А500С\tт\t1,25\t61 200,00\t20 %\t12 750,00\t76 500,00"_s,
+                          u"3\tДоставка\tрейс\t1\t3 500,50\t10 %\t318,23\t3 500,50"_s,
+                          u"4\tРазгрузка\tч\t2\t1 000,00\tБез НДС\tБез НДС\t2 000,00"_s,
+                          u"Итого: 86 500,50"_s, u"В том числе НДС: 13 818,23"_s, u"Строк: 4"_s, u""_s}));
+}
+
+void TestContractItemsCli::linesFromAFileAfterTheOnesGiven()
+{
+    const QString tsv = m_dir->filePath(u"lines.tsv"_s);
+    {
+        QFile file(tsv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"Наименование\tЕд.\tКол-во\tЦена\tНДС\r\nКабель\tм\t2,5\t40,00\t20 %\r\n\r\nМонтаж\tусл\t1\t12000\t\r\n"_s
+                       .toUtf8());
+    }
+    const CliFixture::Result made =
+        make({u"--item"_s, u"Щит;шт;1;5000;0%"_s, u"--items-file"_s, tsv});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const int id = printedId(made.out);
+    const QVector<ComputedItem> items = ItemStore(m_db->connection()).read(id);
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0).line.name, u"Щит"_s);
+    QCOMPARE(items.at(1).line.name, u"Кабель"_s);
+    QCOMPARE(items.at(1).vat.toGroupedText(), u"16,67"_s);
+    QCOMPARE(items.at(2).line.name, u"Монтаж"_s);
+    QVERIFY(items.at(2).appliedRate == VatRate::Vat20); // a rate left empty is 20 %
+    QCOMPARE(amountOf(id), 17100.0);
+}
+
+void TestContractItemsCli::givenAmountStays()
+{
+    const CliFixture::Result made = make({u"--amount"_s, u"100"_s, u"--item"_s, u"Товар;шт;1;450;20"_s});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    QCOMPARE(amountOf(printedId(made.out)), 100.0);
+}
+
+void TestContractItemsCli::firmWithoutVat()
+{
+    AdoQuery mark(m_db->connection());
+    mark.setText(u"UPDATE Фирмы SET WithoutNDS=1 WHERE ID=:ID"_s);
+    mark.paramByName(u"ID"_s).setValue(m_firm);
+    mark.execSql();
+    const CliFixture::Result made = make({u"--item"_s, u"Товар;шт;3;33,33;20%"_s});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const CliFixture::Result listed = cli({u"items"_s, u"--contract"_s, QString::number(printedId(made.out))});
+    QVERIFY(listed.out.startsWith(u"1\tТовар\tшт\t3\t33,33\tБез НДС\tБез НДС\t99,99\n"_s));
+    QVERIFY(listed.out.contains(u"\nВ том числе НДС: 0,00\n"_s));
+}
+
+void TestContractItemsCli::refusalsWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("three fields") << QStringList{u"--item"_s, u"Товар;шт;1"_s} << u"нужно 4 или 5 полей"_s;
+    QTest::newRow("no name") << QStringList{u"--item"_s, u";шт;1;10"_s} << u"не указано наименование"_s;
+    QTest::newRow("four decimals") << QStringList{u"--item"_s, u"Товар;шт;0,0001;10"_s} << u"количество «0,0001»"_s;
+    QTest::newRow("zero quantity") << QStringList{u"--item"_s, u"Товар;шт;0;10"_s} << u"количество «0»"_s;
+    QTest::newRow("price text") << QStringList{u"--item"_s, u"Товар;шт;1;дёшево"_s} << u"цена «дёшево»"_s;
+    QTest::newRow("rate 18") << QStringList{u"--item"_s, u"Товар;шт;1;10;18%"_s} << u"ставка НДС «18%»"_s;
+    QTest::newRow("too big") << QStringList{u"--item"_s, u"Товар;шт;1000000;999 999 999,99"_s}
+                             << u"Сумма в строке 1"_s;
+    QTest::newRow("missing file") << QStringList{u"--items-file"_s, u"/nonexistent/lines.tsv"_s}
+                                  << u"не открывается"_s;
+}
+
+void TestContractItemsCli::refusalsWriteNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    m_db->connection().close();
+    const QByteArray before = fileHash();
+    const CliFixture::Result made = make(args);
+    QVERIFY(made.exitCode != 0);
+    QVERIFY(made.out.isEmpty());
+    QVERIFY2(made.err.contains(said), qPrintable(made.err));
+    QCOMPARE(fileHash(), before);
+}
+
+void TestContractItemsCli::itemsOfAMissingContract()
+{
+    const CliFixture::Result listed = cli({u"items"_s, u"--contract"_s, u"999"_s});
+    QCOMPARE(listed.exitCode, 1);
+    QVERIFY(listed.out.isEmpty());
+    QVERIFY2(listed.err.contains(u"999"_s), qPrintable(listed.err));
+    const CliFixture::Result bad = cli({u"items"_s, u"--contract"_s, u"x"_s});
+    QCOMPARE(bad.exitCode, 2);
+}
+
+QTEST_GUILESS_MAIN(TestContractItemsCli)
+#include "tst_contract_items_cli.moc"
