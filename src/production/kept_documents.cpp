@@ -3,6 +3,7 @@
 #include "common/seprana_error.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "data/database_builder.h"
 
 #include <QCryptographicHash>
 
@@ -24,18 +25,11 @@ KeptDocument readRow(const AdoQuery &query)
 }
 
 // A database made before documents were kept has no table for them yet: it
-// is made on first use, as resources/schema.sql makes it for a new one.
+// is made on first use, as resources/schema.sql makes it for a new one (and
+// on a server, where every database is made from it, it is always there).
 void ensureTable(AdoConnection &connection)
 {
-    AdoQuery table(connection);
-    table.setText(QStringLiteral("CREATE TABLE IF NOT EXISTS Документы (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                 "Контракт_ID INTEGER, Формат VARCHAR(10), Время DATETIME, "
-                                 "Пользователь VARCHAR(255) COLLATE JETTEXT, Размер INTEGER, SHA256 VARCHAR(64), "
-                                 "Данные BLOB)"));
-    table.execSql();
-    AdoQuery index(connection);
-    index.setText(QStringLiteral("CREATE INDEX IF NOT EXISTS Документы_Контракт ON Документы (Контракт_ID)"));
-    index.execSql();
+    DatabaseBuilder::createTableIfMissing(connection, QStringLiteral("Документы"));
 }
 
 Failure databaseFailure(const SepranaError &e)
