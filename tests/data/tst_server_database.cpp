@@ -10,6 +10,7 @@
 #include "data/database_migration.h"
 #include "data/pg_schema.h"
 #include "data/raw_statement.h"
+#include "data/sql_dialect.h"
 #include "support/cli_fixture.h"
 #include "support/server_test_database.h"
 
@@ -342,7 +343,11 @@ void TestServerDatabase::migrationKeepsEveryRow()
     QStringList tables;
     for (const DatabaseMigration::TableCount &each : counts)
         tables.append(each.table);
-    QCOMPARE(tables.size(), 9);
+    // Every table of the schema is copied.
+    qsizetype schemaTables = 0;
+    for (const QString &statement : SqlDialects::scriptStatements(DatabaseBuilder::schemaScript()))
+        schemaTables += statement.startsWith(u"CREATE TABLE"_s) ? 1 : 0;
+    QCOMPARE(tables.size(), schemaTables);
     for (const DatabaseMigration::TableCount &each : counts) {
         QCOMPARE(count(file, each.table), each.rows);
         const QStringList columns = fileColumns(file, each.table);

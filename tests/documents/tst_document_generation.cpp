@@ -95,6 +95,10 @@ QString comparable(QString xml)
 {
     static const QRegularExpression rsid(u" officeooo:(paragraph-)?rsid=\"[^\"]*\""_s);
     xml.remove(rsid);
+    // Where the office marks a page turning depends on how far its layout
+    // got when the file was written, not on the text: a busy machine writes
+    // fewer of them.
+    xml.remove(u"<text:soft-page-break/>"_s);
     static const QRegularExpression automatic(
         u"<style:style style:name=\"([^\"]+)\"([^>]*?)(/>|>(.*?)</style:style>)"_s,
         QRegularExpression::DotMatchesEverythingOption);

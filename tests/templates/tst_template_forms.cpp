@@ -2,6 +2,9 @@
 // variable card and the standard variables, on a real database file.
 #include "templates/forms/info_manager_form.h"
 #include "templates/forms/info_pos_edit_form.h"
+#include "items/item_store.h"
+
+#include <QCheckBox>
 #include "templates/forms/placeholder_label.h"
 #include "templates/forms/standard_variables_form.h"
 #include "templates/forms/var_field_form.h"
@@ -123,6 +126,7 @@ private slots:
     void variableCardRefusals_data();
     void variableCardRefusals();
     void storedTextsSurviveAnUnchangedSave();
+    void priceModeIsKeptWithTheTemplate();
 
     void openWritesIntoThePreparedFolder();
     void openRefusesAFolderNotOurOwn_data();
@@ -659,6 +663,29 @@ void TestTemplateForms::variableCardRefusals()
     QCOMPARE(fakes.messages.shown.first().text, message);
     QVERIFY(form.result() != QDialog::Accepted);
     QVERIFY(VariableStore(db.connection()).forTemplate(tpl).isEmpty());
+}
+
+// Whether the specification's prices include VAT is the template's own
+// setting: shown on its card and written with it.
+void TestTemplateForms::priceModeIsKeptWithTheTemplate()
+{
+    Register r;
+    const int id = r.db.addTemplate(u"Поставка"_s);
+    ItemStore items(r.db.connection());
+    QCOMPARE(items.priceMode(id), PriceMode::IncludingVat);
+    TInfoPosEditForm *card = r.card();
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    QVERIFY(card->PricesWithVat->isChecked());
+    card->PricesWithVat->setChecked(false);
+    card->OKBtnClick();
+    QVERIFY(r.fakes.messages.shown.isEmpty());
+    QCOMPARE(items.priceMode(id), PriceMode::BeforeVat);
+
+    // Read back, and a new card starts from prices with VAT.
+    card->prepareEdit(*TemplateStore(r.db.connection()).byId(id));
+    QVERIFY(!card->PricesWithVat->isChecked());
+    card->prepareNew();
+    QVERIFY(card->PricesWithVat->isChecked());
 }
 
 void TestTemplateForms::storedTextsSurviveAnUnchangedSave()

@@ -9,6 +9,7 @@
 #include "registers/register_list.h"
 #include "registers/typed_length.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams
     : QDialog(parent)
     , m_templates(connection)
     , m_variables(connection)
+    , m_items(connection)
     , m_seams(seams)
     , m_varFieldForm(new TVarFieldForm(connection, seams, this))
 {
@@ -111,6 +113,11 @@ TInfoPosEditForm::TInfoPosEditForm(AdoConnection &connection, const Seams &seams
     m_copyNote->hide();
     fields->addWidget(m_copyNote, 2, 0, 1, 3);
 
+    PricesWithVat = new QCheckBox(QStringLiteral("Цены в спецификации указаны с НДС"), this);
+    PricesWithVat->setObjectName(QStringLiteral("PricesWithVat"));
+    PricesWithVat->setToolTip(QStringLiteral("Снимите отметку, если цены позиций вводятся без НДС и налог начисляется сверху."));
+    fields->addWidget(PricesWithVat, 3, 1, 1, 2);
+
     auto *variablesCaption = new QLabel(QStringLiteral("Дополнительные переменные:"), this);
     auto *variableButtons = new QVBoxLayout;
     variableButtons->addWidget(AddBtn);
@@ -156,6 +163,7 @@ void TInfoPosEditForm::prepareNew()
     m_copyNote->hide();
     Title->clear();
     Filename->clear();
+    PricesWithVat->setChecked(true);
     AddVariablesList->clear();
     RunFileBtn->hide();
 }
@@ -172,6 +180,7 @@ void TInfoPosEditForm::prepareEdit(const TemplateRecord &record)
     m_copyNote->setVisible(m_openedCopies.contains(m_id));
     Title->setText(record.title);
     Filename->setText(record.fileName);
+    PricesWithVat->setChecked(m_items.priceMode(record.id) == PriceMode::IncludingVat);
     loadVariables();
     RunFileBtn->show();
 }
@@ -317,6 +326,7 @@ void TInfoPosEditForm::OKBtnClick()
             refuse(saved.error());
             return;
         }
+        m_items.setPriceMode(m_id, PricesWithVat->isChecked() ? PriceMode::IncludingVat : PriceMode::BeforeVat);
     } catch (const SepranaError &e) {
         m_seams.messages->error(this, QStringLiteral("Ошибка"), e.message());
         return;

@@ -4,6 +4,7 @@
 #include "ui/seams.h"
 #include "templates/template_store.h"
 #include "templates/variable_store.h"
+#include "items/item_store.h"
 
 #include <QDialog>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -52,6 +54,9 @@ public:
     QPushButton *RunFileBtn = nullptr;
     QLineEdit *Filename = nullptr;
     QToolButton *OpenFileBtn = nullptr;
+    // How the specification's prices are typed for contracts of this
+    // template: with VAT included (checked) or before VAT.
+    QCheckBox *PricesWithVat = nullptr;
     QListWidget *AddVariablesList = nullptr;
     QPushButton *AddBtn = nullptr;
     QPushButton *EditBtn = nullptr;
@@ -106,6 +111,7 @@ private:
 
     TemplateStore m_templates;
     VariableStore m_variables;
+    ItemStore m_items;
     Seams m_seams;
     TVarFieldForm *m_varFieldForm;
     TStandardVariablesForm *m_standardVariables = nullptr;
