@@ -175,7 +175,10 @@ QStringList rowsOf(AdoConnection &connection, const QString &table, const QStrin
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    if (!query.exec(u"SELECT %1 FROM %2 ORDER BY ID"_s.arg(columns.join(u", "_s), table)))
+    // In the order of the key: the counter, or the first column of a table
+    // keyed by its own value (the banks by БИК).
+    const QString key = columns.contains(u"ID"_s, Qt::CaseInsensitive) ? u"ID"_s : columns.first();
+    if (!query.exec(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(columns.join(u", "_s), table, key)))
         qFatal("%s", qPrintable(query.lastError().text()));
     QStringList rows;
     while (query.next()) {

@@ -459,7 +459,15 @@ QList<OpenDocument> documentsIn(OfficeProcess &office)
     const std::unique_ptr<OfficeConnection> connection = office.connect();
     if (!connection)
         return {};
-    return documentsOf(*connection);
+    try {
+        return documentsOf(*connection);
+    } catch (const uno::RuntimeException &e) {
+        // The office went away while we looked: the test sees no documents
+        // and fails on that, with the office's output, instead of the whole
+        // test program ending here.
+        qWarning("documentsIn: %s", qPrintable(UnoSupport::toQString(e.Message)));
+        return {};
+    }
 }
 
 QList<OpenDocument> documentsOnPipe(const QString &pipeName, QString *error)
