@@ -49,7 +49,7 @@ std::optional<BankEntry> BankStore::find(const QString &bik) const
     if (bik.isEmpty() || !m_connection.isConnected() || !DatabaseBuilder::hasTable(m_connection, kTable))
         return std::nullopt;
     AdoQuery query(m_connection);
-    query.setText(QStringLiteral("SELECT * FROM Банки WHERE БИК=:БИК"));
+    query.setText(QStringLiteral("SELECT * FROM Банки WHERE БИК=:БИК ORDER BY БИК"));
     query.paramByName(QStringLiteral("БИК")).setValue(bik);
     query.open();
     if (query.eof())
@@ -65,7 +65,7 @@ std::optional<BankStore::Counts> BankStore::replaceAll(const QList<BankEntry> &e
     QHash<QString, BankEntry> previous;
     {
         AdoQuery query(m_connection);
-        query.setText(QStringLiteral("SELECT * FROM Банки"));
+        query.setText(QStringLiteral("SELECT * FROM Банки ORDER BY БИК"));
         query.open();
         for (; !query.eof(); query.next()) {
             BankEntry entry = entryFromRow(query);

@@ -1,10 +1,35 @@
 #include "data/sql_dialect.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace SqlDialects {
 
 namespace {
+
+// Tables of the schema keyed by a value of their own (the banks by БИК)
+// rather than by a counter: their rows have no ID to order by or hand back.
+bool keyedWithoutCounter(const QString &table)
+{
+    static const QSet<QString> keyed = [] {
+        QSet<QString> found;
+        QFile schema(QStringLiteral(":/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            return found;
+        static const QRegularExpression createTable(QStringLiteral("CREATE TABLE (\\S+) \\((.*?)\\n\\)"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
+        const QString script = QString::fromUtf8(schema.readAll());
+        for (auto it = createTable.globalMatch(script); it.hasNext();) {
+            const QRegularExpressionMatch table = it.next();
+            if (!table.captured(2).contains(QLatin1String("AUTOINCREMENT")))
+                found.insert(table.captured(1).toLower());
+        }
+        return found;
+    }();
+    return keyed.contains(table.toLower());
+}
+
 
 bool isWordChar(QChar c)
 {
@@ -75,7 +100,8 @@ QString inWrittenOrder(const QString &sql)
             | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression ordered(QStringLiteral("\\b(ORDER|GROUP|LIMIT|OFFSET|FETCH|UNION|INTERSECT|EXCEPT|HAVING|INTO|FOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY))\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (!plainSelect.match(sql).hasMatch() || ordered.match(sql).hasMatch())
+    const QRegularExpressionMatch select = plainSelect.match(sql);
+    if (!select.hasMatch() || ordered.match(sql).hasMatch() || keyedWithoutCounter(select.captured(2)))
         return sql;
     QString out = sql.trimmed();
     if (out.endsWith(u';'))
@@ -88,6 +114,16 @@ bool isInsert(const QString &sql)
     return sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
 }
 
+// An insert into a table whose rows get an ID from its counter.
+bool insertsCountedRow(const QString &sql)
+{
+    static const QRegularExpression into(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = into.match(sql);
+    return match.hasMatch() && !keyedWithoutCounter(match.captured(1));
+}
+
 } // namespace
 
 QString statement(SqlDialect dialect, const QString &sql)
@@ -95,7 +131,7 @@ QString statement(SqlDialect dialect, const QString &sql)
     if (dialect == SqlDialect::Sqlite)
         return sql;
     QString out = inWrittenOrder(caseBlindLike(sql));
-    if (isInsert(out) && !out.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)) {
+    if (isInsert(out) && insertsCountedRow(out) && !out.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive)) {
         QString trimmed = out.trimmed();
         if (trimmed.endsWith(u';'))
             trimmed.chop(1);

@@ -150,7 +150,7 @@ void TestContractItemsCli::givenAmountStays()
 void TestContractItemsCli::firmWithoutVat()
 {
     AdoQuery mark(m_db->connection());
-    mark.setText(u"UPDATE Фирмы SET WithoutNDS=1 WHERE ID=:ID"_s);
+    mark.setText(u"UPDATE Фирмы SET WithoutNDS=True WHERE ID=:ID"_s);
     mark.paramByName(u"ID"_s).setValue(m_firm);
     mark.execSql();
     const CliFixture::Result made = make({u"--item"_s, u"Товар;шт;3;33,33;20%"_s});

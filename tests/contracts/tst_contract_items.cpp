@@ -82,7 +82,7 @@ void TestContractItems::linesSavedWithTheirSums()
     if (beforeVat)
         store.setPriceMode(f.plain, PriceMode::BeforeVat);
     if (firmWithoutVat)
-        f.exec(u"UPDATE Фирмы SET WithoutNDS=1 WHERE Firm='Альфа'"_s);
+        f.exec(u"UPDATE Фирмы SET WithoutNDS=True WHERE Firm='Альфа'"_s);
     const Expected<SavedContract> saved = ContractWriter(f.db.connection()).save(draft(), 1);
     QVERIFY2(saved, qPrintable(saved.error()));
     QCOMPARE(saved->totals.total.toGroupedText(), total);

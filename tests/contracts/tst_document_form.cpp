@@ -445,6 +445,8 @@ void TestDocumentForm::vanishedPartyKeepsTheWizardAsEntered()
 void TestDocumentForm::failurePartWayKeepsTheWizardAsEntered()
 {
     Wizard w;
+    if (w.f.db.isServer())
+        QSKIP("the refusing trigger below is written for the file");
     w.openNew();
     w.compose(QStringLiteral("Бета"), kSupply);
     w.setCell(0, QStringLiteral("Москва"));
@@ -844,6 +846,8 @@ void TestDocumentForm::unchangedSaveKeepsStoredValues()
     QFETCH(bool, report);
     QFETCH(QStringList, said);
     Wizard w;
+    if (w.f.db.isServer())
+        QSKIP("a server's typed columns hold no such values, and read no quote()");
     QSignalSpy asked(&w.form, &TDocumentForm::reportRequested);
     const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 7, QDateTime(QDate(2026, 11, 26), QTime(9, 30)),
                                       1234.5);
@@ -870,6 +874,8 @@ void TestDocumentForm::unchangedSaveKeepsStoredValues()
 void TestDocumentForm::changedValuesAreWritten()
 {
     Wizard w;
+    if (w.f.db.isServer())
+        QSKIP("a server's date column holds no such text");
     const int id = w.f.db.addContract(w.f.firm, w.f.client, w.f.plain, 7, QDateTime::currentDateTime(), 0);
     w.f.exec(QStringLiteral("UPDATE Контракты SET НомерДок=0, ДатаДок='когда-нибудь', СуммаДок=-1500.5 WHERE ID=%1")
                  .arg(id));

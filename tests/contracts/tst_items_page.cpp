@@ -221,7 +221,7 @@ void TestItemsPage::firmWithoutVatShowsEveryLineWithoutVat()
 {
     Wizard w;
     AdoQuery mark(w.f.db.connection());
-    mark.setText(u"UPDATE Фирмы SET WithoutNDS=1 WHERE Firm='Гамма'"_s);
+    mark.setText(u"UPDATE Фирмы SET WithoutNDS=True WHERE Firm='Гамма'"_s);
     mark.execSql();
     w.openNew();
     w.fakes.clipboard.content = kSpreadsheet;

@@ -113,6 +113,8 @@ void TestItemStore::priceModeAndFirmMark()
 void TestItemStore::olderDatabaseGetsTheTable()
 {
     TestDatabase db;
+    if (db.isServer())
+        QSKIP("a server database is made whole from the schema: it has no older form");
     const int templateId = db.addTemplate(u"Старый"_s);
     const QString path = db.path();
     db.connection().close();

@@ -89,6 +89,8 @@ void TestKeptDocuments::goneDocumentIsNotFound()
 void TestKeptDocuments::databaseWithoutTheTable()
 {
     TestDatabase db;
+    if (db.isServer())
+        QSKIP("a server database is made whole from the schema: it always has the table");
     {
         AdoQuery drop(db.connection());
         drop.setText(u"DROP TABLE Документы"_s);

@@ -243,7 +243,7 @@ void TestStaleEdits::templateChangeIsNamed_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("named");
     QTest::newRow("title") << u"UPDATE Шаблоны SET Шаблон='Аренда'"_s << u"Название шаблона"_s;
-    QTest::newRow("document only") << u"UPDATE Шаблоны SET Бланк=X'00'"_s << u"Бланк документа"_s;
+    QTest::newRow("document only") << u"UPDATE Шаблоны SET Бланк=NULL"_s << u"Бланк документа"_s;
     QTest::newRow("deleted") << u"DELETE FROM Шаблоны"_s << QString();
 }
 
