@@ -3,6 +3,7 @@
 #include "data/ado_connection.h"
 #include "data/database_error.h"
 #include "data/jet_compat.h"
+#include "data/named_parameters.h"
 #include "data/sql_dialect.h"
 #include "data/stored_date.h"
 
@@ -19,55 +20,15 @@ QString storageFormat()
     return QString::fromLatin1(JetCompat::kDateTimeFormat);
 }
 
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
 // Qt's own placeholder parser knows only Latin names, and our parameters
-// are mostly Cyrillic: turn every ":name" outside quotes into "?" and give
-// back the names in order, so the values are bound by position.
+// are mostly Cyrillic: every ":name" becomes "?", and the names come back
+// in order, so the values are bound by position.
 QString toPositional(const QString &text, QStringList &names)
 {
-    QString out;
-    out.reserve(text.size());
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            out.append(c);
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            out.append(c);
-            continue;
-        }
-        if (c == u'[') {
-            quote = u']';
-            out.append(c);
-            continue;
-        }
-        // A server's cast (x::integer) is no parameter.
-        if (c == u':' && i + 1 < text.size() && text.at(i + 1) == u':') {
-            out.append(QStringLiteral("::"));
-            ++i;
-            continue;
-        }
-        if (c == u':' && i + 1 < text.size() && (text.at(i + 1).isLetter() || text.at(i + 1) == u'_')) {
-            qsizetype end = i + 1;
-            while (end < text.size() && isNameChar(text.at(end)))
-                ++end;
-            names.append(text.mid(i + 1, end - i - 1));
-            out.append(u'?');
-            i = end - 1;
-            continue;
-        }
-        out.append(c);
-    }
-    return out;
+    return NamedParameters::replace(text, [&names](const QString &name) {
+        names.append(name);
+        return QStringLiteral("?");
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/ado_connection.h"
 #include "data/database_error.h"
+#include "data/named_parameters.h"
 #include "data/server_failure.h"
 #include "data/sql_dialect.h"
 
@@ -24,52 +25,17 @@ constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
 
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-// ":name" outside quotes becomes "$n"; the same name keeps its number.
+// ":name" becomes "$n"; the same name keeps its number.
 QString toNumbered(const QString &text, QStringList &names)
 {
-    QString out;
-    out.reserve(text.size());
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            out.append(c);
-            if (c == quote)
-                quote = QChar();
-            continue;
+    return NamedParameters::replace(text, [&names](const QString &name) {
+        qsizetype index = names.indexOf(name);
+        if (index < 0) {
+            names.append(name);
+            index = names.size() - 1;
         }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            out.append(c);
-            continue;
-        }
-        if (c == u':' && i + 1 < text.size() && text.at(i + 1) == u':') {
-            out.append(QStringLiteral("::"));
-            ++i;
-            continue;
-        }
-        if (c == u':' && i + 1 < text.size() && (text.at(i + 1).isLetter() || text.at(i + 1) == u'_')) {
-            qsizetype end = i + 1;
-            while (end < text.size() && isNameChar(text.at(end)))
-                ++end;
-            const QString name = text.mid(i + 1, end - i - 1);
-            qsizetype index = names.indexOf(name);
-            if (index < 0) {
-                names.append(name);
-                index = names.size() - 1;
-            }
-            out.append(u'$' + QString::number(index + 1));
-            i = end - 1;
-            continue;
-        }
-        out.append(c);
-    }
-    return out;
+        return u'$' + QString::number(index + 1);
+    });
 }
 
 QByteArray conninfoValue(const QString &value)
