@@ -11,7 +11,7 @@
 // template), fill (values and replacements) and export (writing the PDF,
 // closing the document); fill says how the documents were filled.
 // --in-order fills with one replace-all per placeholder, as before.
-// --items N gives every contract a specification of N lines, so the
+// --items N gives every contract an item list of N lines, so the
 // sample's table row stands N times (0, the default: the row goes).
 //
 // usage: generation_bench [--docs N] [--items N] [--mode warm|cold|both] [--keep DIR] [--in-order]
@@ -82,7 +82,7 @@ QList<int> makeContracts(AdoConnection &connection, int docs, int items)
     for (int n = 1; n <= items; ++n)
         lines.append({u"Услуга по договору, позиция %1"_s.arg(n), u"ч"_s, Quantity::fromThousandths(1000 + 250 * (n % 7)),
                       Money::fromKopecks(150000 + 1001 * n), n % 5 == 0 ? VatRate::Vat10 : VatRate::Vat20});
-    const QVector<ComputedItem> specification = ItemCalculation::compute(lines, {});
+    const QVector<ComputedItem> computedItems = ItemCalculation::compute(lines, {});
     const int firm = insertRow(connection,
         u"INSERT INTO Фирмы (Firm, FirmFullName, ClientDirector, ClientBasis, DirMark, Address, INNKPP, City, "
         "OGRN, Phone, Fax, BankAccount, BankName, CorAccount, BIK) VALUES (:Firm, :FirmFullName, "
@@ -128,7 +128,7 @@ QList<int> makeContracts(AdoConnection &connection, int docs, int items)
         insertRow(connection,
                   u"INSERT INTO Значения (Контракт_ID, Переменная_ID, Значение) VALUES (:К, :П, :З)"_s,
                   {{u"К"_s, id}, {u"П"_s, variableId}, {u"З"_s, SampleTemplate::variableValues().first()}});
-        ItemStore(connection).replace(id, specification);
+        ItemStore(connection).replace(id, computedItems);
         ids.append(id);
     }
     return ids;

@@ -32,7 +32,7 @@ const char *const kUsage =
     "      [--item 'NAME;UNIT;QTY;PRICE;VAT']... [--items-file FILE.tsv]\n"
     "                                  saves a new contract as the wizard does;\n"
     "                                  prints contract ID=<id> number=<n>\n"
-    "  items --contract ID             prints the contract's specification and totals\n"
+    "  items --contract ID             prints the contract's item list and totals\n"
     "Without --db the database is found as the program finds it.\n"
     "Each subcommand takes --help.\n";
 
@@ -295,16 +295,16 @@ QList<Subcommand> subcommands()
                           "may be repeated."),
            QStringLiteral("CODE=VALUE"), QStringLiteral("CODE=VALUE"), false},
           {QStringLiteral("item"),
-           QStringLiteral("A line of the specification: name;unit;quantity;price;VAT (20%, 10%, 0% or Без НДС; 20% "
+           QStringLiteral("A line of the item list: name;unit;quantity;price;VAT (20%, 10%, 0% or Без НДС; 20% "
                           "when left out); may be repeated. With lines and no --amount the amount is their total."),
            QStringLiteral("LINE"), QStringLiteral("a line"), false},
           {QStringLiteral("items-file"),
-           QStringLiteral("Lines of the specification from a tab-separated UTF-8 file, one per line, in the fields "
+           QStringLiteral("Lines of the item list from a tab-separated UTF-8 file, one per line, in the fields "
                           "of --item; a first line that is a heading is skipped."),
            QStringLiteral("FILE"), QStringLiteral("a file"), false}},
          {}, {}, &newContract},
         {QStringLiteral("items"),
-         QStringLiteral("Prints the lines of a contract's specification (number, name, unit, quantity, price, VAT "
+         QStringLiteral("Prints the lines of a contract's item list (number, name, unit, quantity, price, VAT "
                         "rate, VAT, sum; tab-separated) and the totals."),
          {{QStringLiteral("contract"), QStringLiteral("The contract's ID."), QStringLiteral("ID"),
            QStringLiteral("a contract ID"), true}},

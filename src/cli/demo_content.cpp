@@ -156,7 +156,7 @@ void install(AdoConnection &connection)
         int client;    // in clientNames()
         int daysAgo;
         double amount;
-        // The specification (name;unit;quantity;price with VAT;rate), whose
+        // The item list (name;unit;quantity;price with VAT;rate), whose
         // total is the amount.
         QStringList lines;
     };

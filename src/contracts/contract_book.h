@@ -21,7 +21,7 @@ struct StoredContract : ContractDraft
     // The values saved for the contract, by variable ID: what a save
     // compares with, so another user's change in between is not lost.
     QMap<int, QString> savedValues;
-    // The specification's lines as saved, with their sums.
+    // The item list's lines as saved, with their sums.
     QVector<ComputedItem> storedItems;
 };
 
@@ -61,7 +61,7 @@ public:
 
     // What a new line's name is completed from: the names of earlier lines.
     QStringList knownItemNames() const;
-    // How the specification of a contract of these would be worked out: the
+    // How the item list of a contract of these would be worked out: the
     // template's price mode, the firm's "Без НДС" mark (by their names; an
     // unknown one counts as the default).
     ItemRules itemRules(const QString &templateTitle, const QString &firm) const;

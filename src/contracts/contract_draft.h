@@ -48,11 +48,11 @@ struct ContractDraft
     bool keepNumber = false;
     bool keepDate = false;
     bool keepAmount = false;
-    // The specification: none leaves the stored lines as they are, an
+    // The item list: none leaves the stored lines as they are, an
     // empty list removes them. Their sums are worked out when saving, by
     // the template's price mode and the firm's "Без НДС" mark.
     std::optional<QVector<ItemLine>> items;
-    // "Сумма договора = итого": the amount saved is the specification's
+    // "Сумма договора = итого": the amount saved is the item list's
     // total (ignored without lines).
     bool amountFollowsItems = false;
 };

@@ -8,7 +8,7 @@ class AdoConnection;
 class TransactionGuard;
 
 // Saves a composed contract all or nothing: the row of Контракты, the
-// values of Значения and the lines of its specification (Позиции) in one
+// values of Значения and the lines of its item list (Позиции) in one
 // write transaction. The names are looked up
 // inside it, so a firm, client or template removed, renamed or (firm,
 // client) switched off since the wizard listed it is refused with a

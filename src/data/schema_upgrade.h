@@ -5,7 +5,7 @@
 class QSqlDatabase;
 
 // Brings a file of ours written by an earlier program up to this program's
-// schema: what was added since (the specification's lines in Позиции, the
+// schema: what was added since (the item list's lines in Позиции, the
 // templates' price mode) is added, nothing is changed or removed. Runs after
 // DatabaseCheck::checkSchema() accepted the file. A file that cannot be
 // written (read-only) is left as it is; what needs the new tables then

@@ -45,7 +45,7 @@ struct ContractData
     PartyRequisites firm;
     PartyRequisites client;
     QVector<TemplateVariable> variables;
-    // The specification's lines as they were saved, and their totals.
+    // The item list's lines as they were saved, and their totals.
     QVector<ComputedItem> items;
     ItemTotals totals;
 };

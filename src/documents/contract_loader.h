@@ -26,7 +26,7 @@ public:
     // the contract's saved value.
     Expected<QVector<TemplateVariable>> readVariables(int templateId, int contractId) const;
 
-    // The specification's lines as saved, in their order.
+    // The item list's lines as saved, in their order.
     Expected<QVector<ComputedItem>> readItems(int contractId) const;
 
     // All of the above in one go.

@@ -151,7 +151,7 @@ Outcome DocumentGenerator::produce(int id, const Finish &how)
         m_word.WordCloseDocument();
         return failure;
     }
-    // The rows of the specification come after the fixed placeholders: what
+    // The rows of the item list come after the fixed placeholders: what
     // the office found in the template for them stays true whatever the
     // number of lines, and a row's copies carry what was filled in it.
     if (const Outcome rows = fillItemRows(data->items); !rows) {
@@ -265,7 +265,7 @@ Expected<bool> DocumentGenerator::fillInOnePass(const QVector<OnePassFill::Step>
 Outcome DocumentGenerator::fillItemRows(const QVector<ComputedItem> &items)
 {
     const QString pattern = ItemRows::pattern();
-    // Most templates have no specification: one search tells.
+    // Most templates have no item list: one search tells.
     const std::optional<QStringList> present = m_word.WordFindPattern(pattern, false);
     if (!present)
         return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));

@@ -112,7 +112,7 @@ private:
     // False, with the document untouched, where one search would not do;
     // an Office failure when the office failed.
     Expected<bool> fillInOnePass(const QVector<OnePassFill::Step> &steps, const QByteArray &blank);
-    // The specification's table row once per line (none without lines),
+    // The item list's table row once per line (none without lines),
     // filled; an Office failure saying why when it cannot be done.
     Outcome fillItemRows(const QVector<ComputedItem> &items);
     Outcome finish(const Finish &finish);

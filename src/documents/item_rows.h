@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-// The specification in a document: a table row holding the placeholders of
+// The item list in a document: a table row holding the placeholders of
 // a line ("$ПОЗ_НОМЕР$", "$ПОЗ_НАИМЕНОВАНИЕ$" …) stands once per line, each
 // copy filled with its line's values; a contract without lines loses the
 // row. The office repeats the rows; this works out what goes into them.

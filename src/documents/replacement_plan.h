@@ -26,7 +26,7 @@ namespace ReplacementPlan {
 // The whole plan. dateInWords and amountInWords are asked only when their
 // placeholder's turn comes, and so is fullAmountInWords for the amounts
 // written in full (without it, those are a Spelling failure). The
-// placeholders of a specification's line are not in the plan: the table
+// placeholders of an item list's line are not in the plan: the table
 // row holding them is repeated per line (ItemRows).
 QVector<Replacement> build(const ContractData &data, const QString &decimalSeparator,
                            std::function<QString()> dateInWords,

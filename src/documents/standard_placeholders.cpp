@@ -43,7 +43,7 @@ std::function<Expected<QString>()> inWords(const PlaceholderSources &s, Money am
     };
 }
 
-// Amounts that read right whole or not, and the specification's totals,
+// Amounts that read right whole or not, and the item list's totals,
 // after the parties: the 46 keep their places.
 const GeneralRow kAmounts[] = {
     {u"СУММА_ЧИСЛОМ", u"Сумма контракта числом (48 500,50)",

@@ -36,10 +36,10 @@ struct StandardPlaceholder
     PlaceholderPage page;
     // The value for one generation: worked out at once, or (the texts in
     // words) a call kept for the placeholder's turn.
-    // Empty for a placeholder of a line of the specification, which the
+    // Empty for a placeholder of a line of the item list, which the
     // plan leaves to the repeated table row.
     std::function<std::function<Expected<QString>()>(const PlaceholderSources &sources)> value;
-    // A placeholder of a line of the specification: its text for one line
+    // A placeholder of a line of the item list: its text for one line
     // (numbered from 1). Empty for every other placeholder.
     std::function<QString(const ComputedItem &item, int lineNumber)> itemValue;
 };
@@ -47,13 +47,13 @@ struct StandardPlaceholder
 // The fixed placeholders every document knows, in the order generation
 // replaces them: the six general ones, the twenty of the supplier (the
 // issuing firm), the twenty of the client, then the amounts written in
-// full and the totals of the specification. The standard variables
+// full and the totals of the item list. The standard variables
 // window lists them and generation fills them from this one table.
 namespace StandardPlaceholders {
 
 const QVector<StandardPlaceholder> &all();
 
-// The placeholders of one line of the specification: a table row holding
+// The placeholders of one line of the item list: a table row holding
 // them is repeated once per line (ItemRows).
 QStringList itemRowTexts();
 

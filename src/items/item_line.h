@@ -8,12 +8,12 @@
 #include <QString>
 #include <QVector>
 
-// Whether the prices of a template's specification include VAT (the sum of
+// Whether the prices of a template's item list include VAT (the sum of
 // a line is then quantity times price, and the VAT is the part of it the
 // rate makes) or are before VAT (the VAT is added to quantity times price).
 enum class PriceMode { IncludingVat, BeforeVat };
 
-// One line of a specification as the user gives it.
+// One line of an item list as the user gives it.
 struct ItemLine
 {
     QString name;
@@ -50,7 +50,7 @@ struct ItemTotals
     int count = 0;
 };
 
-// How a specification is worked out.
+// How an item list is worked out.
 struct ItemRules
 {
     PriceMode mode = PriceMode::IncludingVat;

@@ -7,7 +7,7 @@
 
 class AdoConnection;
 
-// The lines of a contract's specification in Позиции: each with its line
+// The lines of a contract's item list in Позиции: each with its line
 // number, and the sum and VAT as they were shown when it was saved.
 // Database failures throw DatabaseError.
 class ItemStore

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
-// Lines of a specification given as text: one line's fields ("Цемент;мешок;
+// Lines of an item list given as text: one line's fields ("Цемент;мешок;
 // 10;450,00;20%" on the command line) or several lines separated by tabs,
 // as a spreadsheet copies them and a .tsv file holds them.
 namespace ItemText {

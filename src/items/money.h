@@ -6,7 +6,7 @@
 #include <optional>
 
 // An amount of money kept exactly, in kopecks. Never a binary double: the
-// sums of a specification must add up as printed.
+// sums of an item list must add up as printed.
 class Money
 {
 public:

@@ -28,7 +28,7 @@ public:
     friend constexpr bool operator==(Quantity a, Quantity b) { return a.m_thousandths == b.m_thousandths; }
     friend constexpr bool operator!=(Quantity a, Quantity b) { return a.m_thousandths != b.m_thousandths; }
 
-    // A billion units: more than any specification holds, and small enough
+    // A billion units: more than any item list holds, and small enough
     // that quantity times price never overflows.
     static constexpr qint64 MaxThousandths = 1000000000000LL;
 

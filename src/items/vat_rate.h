@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The VAT rates a line of a specification takes, as Russian documents give
+// The VAT rates a line of an item list takes, as Russian documents give
 // them. NoVat ("Без НДС") is not the same as 0 %: the document says there
 // is no tax at all.
 enum class VatRate { Vat20, Vat10, Vat0, NoVat };

@@ -33,7 +33,7 @@ public:
     // Nothing when the contract is gone.
     std::optional<ContractPlace> place(int contractId);
     // Removes the contract with its variable values and the lines of its
-    // specification together, or nothing.
+    // item list together, or nothing.
     void deleteContract(int contractId);
     // Every contract, whatever the selectors and the filter show.
     int totalCount();

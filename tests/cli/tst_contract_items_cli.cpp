@@ -1,4 +1,4 @@
-// seprana-cli contract new with the lines of a specification, and contract
+// seprana-cli contract new with the lines of an item list, and contract
 // items printing them back: the sums worked out as the document shows
 // them, the amount following the total, and refusals writing nothing.
 #include "support/cli_fixture.h"
@@ -102,7 +102,7 @@ void TestContractItemsCli::linesSavedAndPrinted()
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     const int id = printedId(made.out);
     QVERIFY(id > 0);
-    // Without --amount the contract's amount is the specification's total.
+    // Without --amount the contract's amount is the item list's total.
     QCOMPARE(amountOf(id), 86500.5);
     QCOMPARE(ItemStore(m_db->connection()).read(id).size(), 4);
 

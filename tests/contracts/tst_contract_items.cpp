@@ -1,4 +1,4 @@
-// The specification saved with its contract by the writer: the sums as the
+// The item list saved with its contract by the writer: the sums as the
 // template's price mode and the firm's "Без НДС" mark make them, the amount
 // following the total, editing, and nothing written when a save is refused.
 #include "contract_fixture.h"

@@ -215,7 +215,7 @@ void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
     QVERIFY2(word.WordStart(), qPrintable(word.lastError()));
     QVERIFY2(word.WordOpen(doc), qPrintable(word.lastError()));
     QVERIFY2(word.WordExport(dir.filePath(u"sample.pdf"_s)), qPrintable(word.lastError()));
-    // The specification's narrow cells break a placeholder over two lines
+    // The item list's narrow cells break a placeholder over two lines
     // on the page: its text export holds them whole.
     QVERIFY2(word.WordExport(dir.filePath(u"sample.txt"_s)), qPrintable(word.lastError()));
     QVERIFY(word.WordCloseDocument());
@@ -254,7 +254,7 @@ void TestDocumentGeneration::sampleTemplateFilled()
                           "директора Петрова Петра Петровича, действующего на основании Устава"_s));
     QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1 500,50 руб. (Одна тысяча пятьсот рублей "
                           "50 копеек)."_s));
-    // No specification: its row is gone, the totals are zero.
+    // No item list: its row is gone, the totals are zero.
     QVERIFY(text.contains(u"Перечень услуг (наименований: 0) на сумму 0,00 руб. (Ноль рублей 00 копеек), в том "
                           "числе НДС 0,00 руб. (Ноль рублей 00 копеек):"_s));
     QVERIFY(text.contains(u"2.2. Заказчик оплачивает услуги в течение пяти банковских дней со дня подписания акта "

@@ -1,4 +1,4 @@
-// The specification's table row, repeated once per line with the real
+// The item list's table row, repeated once per line with the real
 // office, in templates saved as .odt, .docx and .doc.
 #include "office_fixture.h"
 
@@ -30,10 +30,10 @@ QString span(const QString &style, const QString &text)
     return markupParagraph(u"<text:span text:style-name=\""_s + style + u"\">"_s + escaped(text) + u"</text:span>"_s);
 }
 
-// A specification: a heading row, the row of a line (its name bold, its
+// An item list: a heading row, the row of a line (its name bold, its
 // VAT italic) and a row of totals with merged cells; the totals in words
 // below the table.
-DocumentParts specification()
+DocumentParts itemTable()
 {
     DocumentParts parts;
     parts.body = paragraph(u"Спецификация к договору № $НОМЕР$"_s);
@@ -109,7 +109,7 @@ private slots:
     void placeholdersOutsideATableAreRefused();
 
 private:
-    // The specification template saved by the office in a format.
+    // The item list template saved by the office in a format.
     QByteArray templateIn(const QString &extension);
 
     SharedOffice m_shared;
@@ -133,7 +133,7 @@ void TestItemRows::cleanupTestCase()
 
 QByteArray TestItemRows::templateIn(const QString &extension)
 {
-    const QString source = writeFodt(m_templates.filePath(u"spec.fodt"_s), specification());
+    const QString source = writeFodt(m_templates.filePath(u"items.fodt"_s), itemTable());
     const QString saved = m_templates.filePath(u"spec."_s + extension);
     MyWord word(m_shared.office());
     if (!word.WordStart() || !word.WordOpen(source) || !word.WordExport(saved))

@@ -214,7 +214,7 @@ void TestReplacementPlan::fixedPlaceholdersOrder()
     QStringList client = supplier;
     client.replaceInStrings(u"ПОСТАВЩИК"_s, u"КЛИЕНТ"_s);
     QCOMPARE(names.mid(26, 20), client);
-    // The amounts in full and the specification's totals come after the
+    // The amounts in full and the item list's totals come after the
     // parties; a line's own placeholders are the repeated row's, not the
     // plan's.
     QCOMPARE(names.mid(46), (QStringList{u"$СУММА_ЧИСЛОМ$"_s, u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s, u"$ИТОГО$"_s,
@@ -239,7 +239,7 @@ void TestReplacementPlan::fullPlanInOrder()
     const int contract = db.addContract(firm, client, tpl, 17, QDateTime(QDate(2020, 3, 5), QTime(9, 30)), 1500.5);
     db.setValue(contract, term, u"20 дней"_s);
     db.setValue(contract, place, u"склад\r\nПокупателя"_s);
-    // Two lines of the specification, prices with VAT: 12 000,00 with
+    // Two lines of the item list, prices with VAT: 12 000,00 with
     // 2 000,00 of VAT, and 100,00 with 16,67.
     ItemStore(db.connection())
         .replace(contract, ItemCalculation::compute(

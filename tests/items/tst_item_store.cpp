@@ -108,7 +108,7 @@ void TestItemStore::priceModeAndFirmMark()
     QVERIFY(store.firmWithoutVat(firm));
 }
 
-// A file of an earlier program, without the specification's table and the
+// A file of an earlier program, without the item list's table and the
 // templates' price mode, gets both when it is opened; what it held stays.
 void TestItemStore::olderDatabaseGetsTheTable()
 {

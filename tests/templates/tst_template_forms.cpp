@@ -665,7 +665,7 @@ void TestTemplateForms::variableCardRefusals()
     QVERIFY(VariableStore(db.connection()).forTemplate(tpl).isEmpty());
 }
 
-// Whether the specification's prices include VAT is the template's own
+// Whether the item list's prices include VAT is the template's own
 // setting: shown on its card and written with it.
 void TestTemplateForms::priceModeIsKeptWithTheTemplate()
 {
@@ -1066,7 +1066,7 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
     }
     QCOMPARE(values.size(), plan.size());
     // The placeholders of a line are filled by repeating the row that
-    // holds them, once per line of the specification.
+    // holds them, once per line of the item list.
     const QStringList row = StandardPlaceholders::itemRowTexts();
     QCOMPARE(row.size(), 8);
     searched += row;

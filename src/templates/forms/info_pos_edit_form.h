@@ -54,7 +54,7 @@ public:
     QPushButton *RunFileBtn = nullptr;
     QLineEdit *Filename = nullptr;
     QToolButton *OpenFileBtn = nullptr;
-    // How the specification's prices are typed for contracts of this
+    // How the item list's prices are typed for contracts of this
     // template: with VAT included (checked) or before VAT.
     QCheckBox *PricesWithVat = nullptr;
     QListWidget *AddVariablesList = nullptr;
