@@ -25,7 +25,7 @@ QString storageFormat()
 // in order, so the values are bound by position.
 QString toPositional(const QString &text, QStringList &names)
 {
-    return NamedParameters::replace(text, [&names](const QString &name) {
+    return NamedParameters::replace(text, [&names](const QString &name) -> QString {
         names.append(name);
         return QStringLiteral("?");
     });

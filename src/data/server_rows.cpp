@@ -28,7 +28,7 @@ constexpr Oid kNumeric = 1700;
 // ":name" becomes "$n"; the same name keeps its number.
 QString toNumbered(const QString &text, QStringList &names)
 {
-    return NamedParameters::replace(text, [&names](const QString &name) {
+    return NamedParameters::replace(text, [&names](const QString &name) -> QString {
         qsizetype index = names.indexOf(name);
         if (index < 0) {
             names.append(name);
