@@ -50,6 +50,22 @@ QString moveIntoPlace(const QString &temporary, const QString &folder, const QSt
     return {};
 }
 
+// The finished file copied under a hidden name beside its place, then moved
+// there: the user's folder never holds a half-copied document.
+QString copyIntoPlace(const QString &finished, const QString &folder, const QString &fileName)
+{
+    const QString staged = QDir(folder).filePath(
+        QStringLiteral(".%1.part-%2").arg(QFileInfo(fileName).completeBaseName(), randomTag()));
+    if (!QFile::copy(finished, staged)) {
+        QFile::remove(staged);
+        return {};
+    }
+    const QString path = moveIntoPlace(staged, folder, fileName);
+    if (path.isEmpty())
+        QFile::remove(staged);
+    return path;
+}
+
 } // namespace
 
 // One contract waiting for a worker.
@@ -205,12 +221,11 @@ private:
         }
         const bool print = m_task.kind == BatchTask::Kind::Print;
         const QString extension = BatchFormats::extension(m_task.format);
-        // A hidden name that keeps the extension the office picks the format by.
-        const QString temporary =
-            print ? QDir(m_folder).filePath(QStringLiteral("print-%1.%2").arg(randomTag(), extension))
-                  : QDir(m_task.outputFolder)
-                        .filePath(QStringLiteral(".%1.part-%2.%3")
-                                      .arg(QFileInfo(job.item.fileName).completeBaseName(), randomTag(), extension));
+        // The office writes only into the worker's own folder: one killed
+        // while writing leaves its pieces there, never among the user's
+        // files. The name keeps the extension the office picks the format by.
+        const QString temporary = QDir(m_folder).filePath(
+            QStringLiteral("%1-%2.%3").arg(print ? QStringLiteral("print") : QStringLiteral("export"), randomTag(), extension));
         const Outcome produced = m_generator->ExportContract(job.item.contractId, temporary, print);
         forgetWorkingCopy();
         if (!produced) {
@@ -228,9 +243,9 @@ private:
         if (print) {
             QFile::remove(temporary);
         } else {
-            result.path = moveIntoPlace(temporary, m_task.outputFolder, job.item.fileName);
+            result.path = copyIntoPlace(temporary, m_task.outputFolder, job.item.fileName);
+            QFile::remove(temporary);
             if (result.path.isEmpty()) {
-                QFile::remove(temporary);
                 result.reason = QStringLiteral("Не удается записать файл \"%1\" в папку \"%2\".")
                                     .arg(job.item.fileName, QDir::toNativeSeparators(m_task.outputFolder));
                 return result;
