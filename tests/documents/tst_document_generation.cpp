@@ -99,6 +99,9 @@ QString comparable(QString xml)
     // got when the file was written, not on the text: a busy machine writes
     // fewer of them.
     xml.remove(u"<text:soft-page-break/>"_s);
+    // A paragraph left empty by that is the same as one written empty.
+    static const QRegularExpression emptied(u"<(text:(?:p|h))((?:\\s[^>]*)?)></\\1>"_s);
+    xml.replace(emptied, u"<\\1\\2/>"_s);
     static const QRegularExpression automatic(
         u"<style:style style:name=\"([^\"]+)\"([^>]*?)(/>|>(.*?)</style:style>)"_s,
         QRegularExpression::DotMatchesEverythingOption);
