@@ -86,6 +86,17 @@ QString odtPart(const QString &odtPath, const QString &part)
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
+// Where the office marks a page turning depends on how far its layout got
+// when the file was written, not on the text: a busy machine writes fewer of
+// them. A paragraph left empty without them is the same as one written empty.
+QString withoutPageTurns(QString xml)
+{
+    xml.remove(u"<text:soft-page-break/>"_s);
+    static const QRegularExpression emptied(u"<(text:(?:p|h))((?:\\s[^>]*)?)></\\1>"_s);
+    xml.replace(emptied, u"<\\1\\2/>"_s);
+    return xml;
+}
+
 // A part without what differs between two editing sessions of the same
 // text: the session marks (rsid) on edited text, and the names of the
 // automatic styles they make. Every automatic style reference becomes the
@@ -95,13 +106,7 @@ QString comparable(QString xml)
 {
     static const QRegularExpression rsid(u" officeooo:(paragraph-)?rsid=\"[^\"]*\""_s);
     xml.remove(rsid);
-    // Where the office marks a page turning depends on how far its layout
-    // got when the file was written, not on the text: a busy machine writes
-    // fewer of them.
-    xml.remove(u"<text:soft-page-break/>"_s);
-    // A paragraph left empty by that is the same as one written empty.
-    static const QRegularExpression emptied(u"<(text:(?:p|h))((?:\\s[^>]*)?)></\\1>"_s);
-    xml.replace(emptied, u"<\\1\\2/>"_s);
+    xml = withoutPageTurns(xml);
     static const QRegularExpression automatic(
         u"<style:style style:name=\"([^\"]+)\"([^>]*?)(/>|>(.*?)</style:style>)"_s,
         QRegularExpression::DotMatchesEverythingOption);
@@ -585,9 +590,9 @@ void TestDocumentGeneration::keptTemplateFillsAsAFreshlyLoadedOne()
     QVERIFY2(odtPart(made.at(1), u"content.xml"_s).contains(u"4242"_s), "the other contract was not filled");
     // Byte for byte: the second fill of the first contract is the first one.
     for (const QString &part : {u"content.xml"_s, u"styles.xml"_s}) {
-        const QString fresh = odtPart(made.at(0), part);
+        const QString fresh = withoutPageTurns(odtPart(made.at(0), part));
         QVERIFY2(fresh.contains(u"<office:"_s), qPrintable(part));
-        const QString again = odtPart(made.at(2), part);
+        const QString again = withoutPageTurns(odtPart(made.at(2), part));
         QVERIFY2(again == fresh, qPrintable(part + u": "_s + firstDifference(again, fresh)));
     }
 }
