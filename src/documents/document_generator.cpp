@@ -4,6 +4,7 @@
 #include "documents/documents_folder.h"
 #include "documents/generation_values.h"
 #include "documents/item_rows.h"
+#include "documents/odf/repeated_rows.h"
 #include "documents/word/my_word.h"
 #include "documents/working_copy.h"
 
@@ -266,26 +267,30 @@ Outcome DocumentGenerator::fillItemRows(const QVector<ComputedItem> &items)
 {
     const QString pattern = ItemRows::pattern();
     // Most templates have no item list: one search tells.
+    const QString failed = QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован.");
     const std::optional<QStringList> present = m_word.WordFindPattern(pattern, false);
     if (!present)
-        return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));
+        return officeFailure(failed);
     if (present->isEmpty())
         return {};
-    const std::optional<QVector<QStringList>> rows = m_word.WordRepeatRows(ItemRows::codes(), int(items.size()));
-    if (!rows)
-        return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));
-    const QStringList texts = ItemRows::texts(*rows, items);
-    std::optional<QStringList> left;
-    if (texts.isEmpty())
-        left = m_word.WordFindPattern(pattern, false);
-    const int filled = texts.isEmpty() ? (left ? int(left->size()) : -1) : m_word.WordFillPattern(pattern, texts);
-    if (filled < 0)
-        return officeFailure(QStringLiteral("Не удалось заполнить спецификацию, документ не сформирован."));
-    if (filled != texts.size())
+    const std::optional<QByteArray> flat = m_word.WordFlatText();
+    if (!flat)
+        return officeFailure(failed);
+    const RepeatedRows::Result rows = RepeatedRows::fill(
+        *flat, ItemRows::codes(), int(items.size()),
+        [&items](const QString &code, int line) { return ItemRows::value(items, code, line); });
+    // The office found a placeholder where no row holds it (a text frame,
+    // a field): outside a row as well.
+    if (rows.outsideRows || (rows.ok() && rows.document.isEmpty()))
         return Failure{QStringLiteral("Поля строки спецификации ($ПОЗ_НОМЕР$, $ПОЗ_НАИМЕНОВАНИЕ$ …) стоят в "
                                       "шаблоне вне строки таблицы; документ не сформирован. Поместите их "
                                       "в одну строку таблицы."),
                        ErrorKind::Office};
+    if (!rows.ok())
+        return Failure{failed + QStringLiteral("\n\n") + rows.error.left(1).toUpper() + rows.error.mid(1),
+                       ErrorKind::Office};
+    if (!m_word.WordReplaceWithFlatText(rows.document))
+        return officeFailure(failed);
     return {};
 }
 

@@ -20,21 +20,20 @@ QString pattern()
     return OnePassFill::pattern(steps);
 }
 
-QStringList texts(const QVector<QStringList> &rows, const QVector<ComputedItem> &items)
+QString value(const QVector<ComputedItem> &items, const QString &code, int line)
 {
-    QHash<QString, std::function<QString(const ComputedItem &, int)>> values;
-    for (const StandardPlaceholder &placeholder : StandardPlaceholders::all()) {
-        if (placeholder.itemValue)
-            values.insert(placeholder.text, placeholder.itemValue);
-    }
-    QStringList filled;
-    for (const QStringList &row : rows) {
-        for (qsizetype line = 0; line < items.size(); ++line) {
-            for (const QString &code : row)
-                filled.append(values.value(code)(items.at(line), int(line) + 1));
+    static const QHash<QString, std::function<QString(const ComputedItem &, int)>> values = [] {
+        QHash<QString, std::function<QString(const ComputedItem &, int)>> byCode;
+        for (const StandardPlaceholder &placeholder : StandardPlaceholders::all()) {
+            if (placeholder.itemValue)
+                byCode.insert(placeholder.text, placeholder.itemValue);
         }
-    }
-    return filled;
+        return byCode;
+    }();
+    const auto found = values.constFind(code);
+    if (found == values.cend() || line < 0 || line >= items.size())
+        return {};
+    return (*found)(items.at(line), line + 1);
 }
 
 } // namespace ItemRows

@@ -9,7 +9,8 @@
 // The item list in a document: a table row holding the placeholders of
 // a line ("$ПОЗ_НОМЕР$", "$ПОЗ_НАИМЕНОВАНИЕ$" …) stands once per line, each
 // copy filled with its line's values; a contract without lines loses the
-// row. The office repeats the rows; this works out what goes into them.
+// row. The rows are repeated in the document's text (documents/odf); this
+// says what goes into them.
 namespace ItemRows {
 
 // The placeholders of a line, as the standard table has them.
@@ -18,9 +19,8 @@ QStringList codes();
 // A regular expression for any of them (as OnePassFill makes it).
 QString pattern();
 
-// The texts of every placeholder of the repeated rows in the document's
-// order: for each template row (the codes it held, left to right), its
-// copies one per line in turn.
-QStringList texts(const QVector<QStringList> &rows, const QVector<ComputedItem> &items);
+// The text of a line's placeholder in the copy of the row for line
+// `line` (from 0) of items.
+QString value(const QVector<ComputedItem> &items, const QString &code, int line);
 
 } // namespace ItemRows

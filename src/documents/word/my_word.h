@@ -121,12 +121,12 @@ public:
     // match that may change take the formatting of its first character,
     // text unchanged. How many were replaced, -1 on failure.
     int WordReplacePattern(const QString &pattern, const QString &replacement);
-    // Every table row holding one of the codes is made to stand `count`
-    // times, each copy keeping the row's look and its text's formatting
-    // (0 removes the row). For each such row, in the order of the tables
-    // and their rows, the codes it holds left to right; nothing on failure
-    // (a row in a table with merged or split cells cannot be repeated).
-    std::optional<QVector<QStringList>> WordRepeatRows(const QStringList &codes, int count);
+    // The active document as one XML file (flat ODF); nothing on failure.
+    std::optional<QByteArray> WordFlatText();
+    // The active document replaced by a hidden one read from flat ODF text
+    // (as WordFlatText() gives it, changed), under the same title; the
+    // document it replaces goes as a closed one does (a template is kept).
+    bool WordReplaceWithFlatText(const QByteArray &flatText);
     // What failed last, as a sentence for the user; empty after success.
     QString lastError() const;
     // The office this object works with (to hear of its starts).

@@ -81,12 +81,23 @@ int MyWord::WordReplacePattern(const QString &pattern, const QString &replacemen
     return done ? count : -1;
 }
 
-std::optional<QVector<QStringList>> MyWord::WordRepeatRows(const QStringList &codes, int count)
+std::optional<QByteArray> MyWord::WordFlatText()
 {
-    QVector<QStringList> rows;
-    const bool done = d->run(QStringLiteral("Не удается повторить строку таблицы"), true,
-                             [this, &codes, count, &rows] { rows = d->document->repeatRows(codes, count); });
-    if (!done)
+    QByteArray flat;
+    if (!d->run(QStringLiteral("Не удается получить текст документа"), true,
+                [this, &flat] { flat = d->document->flatText(*d->connection); }))
         return std::nullopt;
-    return rows;
+    return flat;
+}
+
+bool MyWord::WordReplaceWithFlatText(const QByteArray &flatText)
+{
+    return d->run(QStringLiteral("Не удается перечитать измененный документ"), true, [this, &flatText] {
+        if (d->document->isShown())
+            throw UnoSupport::OfficeError{QStringLiteral("документ уже показан пользователю.")};
+        std::unique_ptr<OfficeDocument> changed = OfficeDocument::openHiddenFromMemory(
+            *d->connection, flatText, d->document->title(), QStringLiteral("OpenDocument Text Flat XML"));
+        d->closeHiddenDocument();
+        d->document = std::move(changed);
+    });
 }

@@ -72,7 +72,8 @@ std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &con
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConnection &connection,
-                                                                     const QByteArray &bytes, const QString &title)
+                                                                     const QByteArray &bytes, const QString &title,
+                                                                     const QString &filter)
 {
     if (bytes.isEmpty())
         throw OfficeError{QStringLiteral("бланк документа пуст.")};
@@ -82,13 +83,17 @@ std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConne
                                           sal_Int32(bytes.size()));
     const uno::Reference<io::XSeekableInputStream> stream =
         io::SequenceInputStream::createStreamFromSequence(connection.context(), content);
-    return hiddenText(connection.desktop()->loadComponentFromURL(
-        ascii("private:stream"), ascii("_blank"), 0,
+    uno::Sequence<beans::PropertyValue> arguments =
         properties({property("Hidden", uno::Any(true)),
                     property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
                     property("OnMainThread", uno::Any(true)),
                     property("InputStream", uno::Any(uno::Reference<io::XInputStream>(stream, uno::UNO_QUERY_THROW))),
-                    property("DocumentTitle", uno::Any(toOUString(title)))})));
+                    property("DocumentTitle", uno::Any(toOUString(title)))});
+    if (!filter.isEmpty()) {
+        arguments.realloc(arguments.getLength() + 1);
+        arguments.getArray()[arguments.getLength() - 1] = property("FilterName", uno::Any(toOUString(filter)));
+    }
+    return hiddenText(connection.desktop()->loadComponentFromURL(ascii("private:stream"), ascii("_blank"), 0, arguments));
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocument::hiddenText(const uno::Reference<lang::XComponent> &component)

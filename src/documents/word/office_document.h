@@ -31,8 +31,9 @@ public:
     // The same from the bytes of a file, never written anywhere: the office
     // reads them from memory. title: what the document is called (window,
     // print job), as if loaded from a file of that name.
+    // filter: the office's import filter; empty: the office tells by the bytes.
     static std::unique_ptr<OfficeDocument> openHiddenFromMemory(OfficeConnection &connection, const QByteArray &bytes,
-                                                                const QString &title);
+                                                                const QString &title, const QString &filter = {});
     // Does not close the document: close() does, on purpose.
     ~OfficeDocument();
     OfficeDocument(const OfficeDocument &) = delete;
@@ -85,13 +86,11 @@ public:
     // how many were replaced (protected parts are left).
     int replacePattern(const QString &pattern, const QString &replacement);
 
-    // Every table row whose cells hold one of the codes stands `count`
-    // times afterwards, each copy with the row's look and its cells' text
-    // and formatting (0: the row is removed; a table left without rows
-    // goes). For each such row, in the order of the tables and their rows,
-    // the codes it holds, left to right. Throws for such a row in a table
-    // with merged or split cells.
-    QVector<QStringList> repeatRows(const QStringList &codes, int count);
+    // The whole document as one XML file ("OpenDocument Text Flat XML"),
+    // handed over in memory; openHiddenFromMemory() reads it back.
+    QByteArray flatText(OfficeConnection &connection) const;
+    // What the document is called (window, print job).
+    QString title() const;
 
     // Format by extension: .pdf .odt .doc .docx .txt (UTF-8 without BOM).
     void exportTo(const QString &filePath);

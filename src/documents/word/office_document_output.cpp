@@ -14,12 +14,14 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/io/SequenceOutputStream.hpp>
 #include <com/sun/star/view/DuplexMode.hpp>
 #include <com/sun/star/view/XPrintable.hpp>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <memory>
 
@@ -146,6 +148,33 @@ void OfficeDocument::print(std::chrono::milliseconds confirmationWait, const QSt
     case PrintJobWatcher::Outcome::Unknown:
         throw OfficeError{QStringLiteral("нет подтверждения, что задание передано принтеру «%1».").arg(printer)};
     }
+}
+
+QByteArray OfficeDocument::flatText(OfficeConnection &connection) const
+{
+    // The office writes into a stream of its own, handed over in one piece.
+    const uno::Reference<io::XSequenceOutputStream> stream = io::SequenceOutputStream::create(connection.context());
+    const uno::Reference<frame::XStorable> storable(m_model, uno::UNO_QUERY_THROW);
+    storable->storeToURL(ascii("private:stream"),
+                         properties({property("FilterName", uno::Any(ascii("OpenDocument Text Flat XML"))),
+                                     property("OutputStream", uno::Any(uno::Reference<io::XOutputStream>(
+                                                                  stream, uno::UNO_QUERY_THROW)))}));
+    const uno::Sequence<sal_Int8> bytes = stream->getWrittenBytes();
+    if (!bytes.hasElements())
+        throw OfficeError{QStringLiteral("LibreOffice не записал текст документа.")};
+    return QByteArray(reinterpret_cast<const char *>(bytes.getConstArray()), bytes.getLength());
+}
+
+QString OfficeDocument::title() const
+{
+    // As it was loaded: the title it was given, else its file's name.
+    rtl::OUString title;
+    for (const beans::PropertyValue &argument : m_model->getArgs()) {
+        if (argument.Name == "DocumentTitle" && (argument.Value >>= title) && !title.isEmpty())
+            return toQString(title);
+    }
+    const QString url = toQString(m_model->getURL());
+    return url.isEmpty() ? QString() : QFileInfo(QUrl(url).toLocalFile()).fileName();
 }
 
 QString OfficeDocument::writeViewCopy(const QString &folder) const
