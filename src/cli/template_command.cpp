@@ -4,6 +4,7 @@
 #include "cli/subcommands.h"
 
 #include "data/ado_connection.h"
+#include "items/item_store.h"
 #include "templates/template_store.h"
 #include "templates/variable_store.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <optional>
 
 
 namespace {
@@ -23,6 +26,8 @@ const char *const kUsage =
     "                                        add a variable to a template\n"
     "  list                                  ID<TAB>title<TAB>file name, in ID order\n"
     "  export --template ID --out FILE       write the stored document\n"
+    "  prices --template ID [--vat included|excluded]\n"
+    "                                        how the item list's prices are given\n"
     "Without --db the database is found as the program finds it.\n"
     "Each subcommand takes --help.\n";
 
@@ -134,6 +139,41 @@ int exportTemplate(const QCommandLineParser &parser, AdoConnection &connection, 
     return 0;
 }
 
+const char *priceModeWord(PriceMode mode)
+{
+    return mode == PriceMode::IncludingVat ? "included" : "excluded";
+}
+
+// Prints how the template's item prices are given, after setting it when
+// --vat says.
+int templatePrices(const QCommandLineParser &parser, AdoConnection &connection, CliStreams io)
+{
+    const int id = templateId(parser, io);
+    if (id == 0)
+        return 2;
+    std::optional<PriceMode> wanted;
+    if (parser.isSet(QStringLiteral("vat"))) {
+        const QString word = parser.value(QStringLiteral("vat"));
+        if (word == QLatin1String("included"))
+            wanted = PriceMode::IncludingVat;
+        else if (word == QLatin1String("excluded"))
+            wanted = PriceMode::BeforeVat;
+        else {
+            io.err << "template prices: --vat is \"included\" or \"excluded\", not \"" << word << "\"\n";
+            return 2;
+        }
+    }
+    if (!TemplateStore(connection).byId(id)) {
+        io.err << "template prices: " << QStringLiteral("Шаблон с кодом %1 не найден.").arg(id) << '\n';
+        return 1;
+    }
+    ItemStore items(connection);
+    if (wanted)
+        items.setPriceMode(id, *wanted);
+    io.out << "prices=" << priceModeWord(items.priceMode(id)) << '\n';
+    return 0;
+}
+
 QList<Subcommand> subcommands()
 {
     const SubcommandOption templateOption{QStringLiteral("template"), QStringLiteral("The template's ID."),
@@ -165,6 +205,13 @@ QList<Subcommand> subcommands()
           {QStringLiteral("out"), QStringLiteral("The file to write."), QStringLiteral("FILE"),
            QStringLiteral("a file name"), true}},
          {}, {}, unlabelled(&exportTemplate)},
+        {QStringLiteral("prices"),
+         QStringLiteral("Prints how the template's item list gives its prices (prices=included: VAT included; "
+                        "prices=excluded: before VAT), after setting it with --vat."),
+         {templateOption,
+          {QStringLiteral("vat"), QStringLiteral("included or excluded."), QStringLiteral("WHICH"),
+           QStringLiteral("included or excluded"), false}},
+         {}, {}, unlabelled(&templatePrices)},
     };
 }
 

@@ -107,6 +107,7 @@ private slots:
     void noLinesNoRow_data();
     void noLinesNoRow();
     void placeholdersOutsideATableAreRefused();
+    void namesReadAsTyped();
 
 private:
     // The item list template saved by the office in a format.
@@ -249,6 +250,27 @@ void TestItemRows::placeholdersOutsideATableAreRefused()
     QCOMPARE(done.kind(), ErrorKind::Office);
     QVERIFY2(done.error().contains(u"вне строки таблицы"_s), qPrintable(done.error()));
     QVERIFY(!QFile::exists(out));
+}
+
+void TestItemRows::namesReadAsTyped()
+{
+    // Characters that mean something in a document's markup, and spaces
+    // a document would merge, come out as typed.
+    const QString name = u"Болт  М8 <DIN 933> & \"гайка\"   М8"_s;
+    const QByteArray blank = templateIn(u"odt"_s);
+    QVERIFY(!blank.isEmpty());
+    Generation g(m_shared.office());
+    const int tpl = g.db.addTemplate(u"Спецификация"_s, blank, u"Спецификация.odt"_s);
+    const int id = g.contract(tpl, 0);
+    ItemStore(g.db.connection())
+        .replace(id, ItemCalculation::compute(
+                         QVector<ItemLine>{{name, u"шт"_s, Quantity::whole(2), *Money::parse(u"10"_s), VatRate::NoVat}},
+                         {}));
+    const QString txt = g.outPath(u"names.txt"_s);
+    QVERIFY_DONE(g.generator.ExportContract(id, txt));
+    const QString text = readText(txt);
+    QVERIFY2(text.contains(name), qPrintable(text));
+    QVERIFY(text.contains(u"Всего строк: 1."_s));
 }
 
 OFFICE_TEST_GUILESS_MAIN(TestItemRows)

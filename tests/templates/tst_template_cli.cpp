@@ -3,6 +3,7 @@
 #include "support/cli_fixture.h"
 
 #include "data/ado_query.h"
+#include "items/item_store.h"
 #include "templates/template_store.h"
 #include "templates/variable_store.h"
 #include "support/test_database.h"
@@ -78,6 +79,7 @@ private slots:
     void variableRefusals_data();
     void variableRefusals();
     void exportRefusals();
+    void pricesWithOrBeforeVat();
     void helpAndUsage();
     void titlesAndNamesAreTrimmed();
     void checkListsBrokenCodes();
@@ -247,10 +249,43 @@ void TestTemplateCli::exportRefusals()
     QVERIFY(!QFile::exists(s.dir.filePath(u"none.DBQ"_s)));
 }
 
+void TestTemplateCli::pricesWithOrBeforeVat()
+{
+    Setup s;
+    const QString id = QString::number(s.templates().first().id);
+    const auto prices = [&](const QStringList &more = {}) {
+        return s.cli(QStringList{u"template"_s, u"prices"_s, u"--template"_s, id} + more);
+    };
+    // A template's prices include VAT until told otherwise.
+    QCOMPARE(prices().out, u"prices=included\n"_s);
+    const CliFixture::Result set = prices({u"--vat"_s, u"excluded"_s});
+    QCOMPARE(set.exitCode, 0);
+    QCOMPARE(set.out, u"prices=excluded\n"_s);
+    QCOMPARE(prices().out, u"prices=excluded\n"_s);
+    {
+        AdoConnection connection(u"check-prices"_s);
+        connection.open(s.db);
+        QCOMPARE(ItemStore(connection).priceMode(id.toInt()), PriceMode::BeforeVat);
+    }
+    QCOMPARE(prices({u"--vat"_s, u"included"_s}).out, u"prices=included\n"_s);
+
+    // Refused, nothing changed.
+    prices({u"--vat"_s, u"excluded"_s});
+    const CliFixture::Result badWord = prices({u"--vat"_s, u"yes"_s});
+    QCOMPARE(badWord.exitCode, 2);
+    QVERIFY2(badWord.err.contains(u"included"_s), qPrintable(badWord.err));
+    QVERIFY(badWord.out.isEmpty());
+    const CliFixture::Result missing = s.cli({u"template"_s, u"prices"_s, u"--template"_s, u"999"_s, u"--vat"_s,
+                                              u"included"_s});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.err.contains(u"999"_s), qPrintable(missing.err));
+    QCOMPARE(prices().out, u"prices=excluded\n"_s);
+}
+
 void TestTemplateCli::helpAndUsage()
 {
     Setup s;
-    for (const QString &sub : {u"add"_s, u"var"_s, u"list"_s, u"export"_s}) {
+    for (const QString &sub : {u"add"_s, u"var"_s, u"list"_s, u"export"_s, u"prices"_s}) {
         const CliFixture::Result help = s.cli({u"template"_s, sub, u"--help"_s}, false);
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.startsWith(u"usage: seprana-cli template "_s + sub), qPrintable(help.out));
