@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace OfficeFixture;
@@ -108,6 +109,7 @@ private slots:
     void noLinesNoRow();
     void placeholdersOutsideATableAreRefused();
     void namesReadAsTyped();
+    void shownAndPrintedWithTheirLines();
 
 private:
     // The item list template saved by the office in a format.
@@ -271,6 +273,50 @@ void TestItemRows::namesReadAsTyped()
     const QString text = readText(txt);
     QVERIFY2(text.contains(name), qPrintable(text));
     QVERIFY(text.contains(u"Всего строк: 1."_s));
+}
+
+void TestItemRows::shownAndPrintedWithTheirLines()
+{
+    // Shown and printed, a contract's document goes other ways through the
+    // office than an export; its lines go with it.
+    const QByteArray blank = templateIn(u"docx"_s);
+    QVERIFY(!blank.isEmpty());
+    {
+        // An office of its own: what the view leaves in it reaches no other test.
+        OfficeProcess office;
+        Generation g(office);
+        const int tpl = g.db.addTemplate(u"Спецификация"_s, blank, u"Спецификация.docx"_s);
+        const int id = g.contract(tpl, 0, 61);
+        ItemStore(g.db.connection()).replace(id, ItemCalculation::compute(threeLines(), {}));
+        QVERIFY_DONE(g.generator.OpenContract(id, false));
+        const QList<OpenDocument> open = documentsIn(office);
+        QCOMPARE(open.size(), 1);
+        QVERIFY(!open.first().hidden);
+        const QString text = normalised(open.first().text);
+        QVERIFY2(text.contains(u"Спецификация к договору № 61"_s) && text.contains(u"Арматура А500С"_s)
+                     && text.contains(u"Всего строк: 3."_s),
+                 qPrintable(text));
+        QVERIFY(leftoverPlaceholders(text).isEmpty());
+    }
+
+    QString why;
+    OFFICE_REQUIRE(havePrintQueue(&why), why);
+    Generation g(m_shared.office());
+    const int tpl = g.db.addTemplate(u"Спецификация"_s, blank, u"Спецификация.docx"_s);
+    const int id = g.contract(tpl, 0, 62);
+    ItemStore(g.db.connection()).replace(id, ItemCalculation::compute(threeLines(), {}));
+    const QStringList before = QDir(printedFolder()).entryList({u"*.pdf"_s}, QDir::Files);
+    QVERIFY_DONE(g.generator.OpenContract(id, true));
+    // The printed font keeps letters, not always digits.
+    QString seen;
+    const QString found = waitForPrinted(u"Спецификация к договору"_s, before, 90000, &seen);
+    const auto removePrinted = qScopeGuard([&found] { QFile::remove(found); });
+    QVERIFY2(!found.isEmpty(), qPrintable(u"the printed PDF did not appear in %1; new there:\n"_s.arg(printedFolder()) + seen));
+    const QString printed = pdfText(found);
+    QVERIFY2(printed.contains(u"Доставка"_s) && printed.contains(u"Всего строк: 3."_s), qPrintable(printed));
+    // The print queue names the job after the contract's file, as for any
+    // other contract, not after a document read from memory.
+    QVERIFY2(!QFileInfo(found).fileName().startsWith(u"private"_s), qPrintable(found));
 }
 
 OFFICE_TEST_GUILESS_MAIN(TestItemRows)

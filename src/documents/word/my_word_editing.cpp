@@ -1,5 +1,10 @@
 #include "documents/word/my_word_private.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 bool MyWord::WordGoToStart()
 {
     return d->run(QStringLiteral("Не удается перейти в начало документа"), true, [this] { d->document->goToStart(); });
@@ -95,8 +100,23 @@ bool MyWord::WordReplaceWithFlatText(const QByteArray &flatText)
     return d->run(QStringLiteral("Не удается перечитать измененный документ"), true, [this, &flatText] {
         if (d->document->isShown())
             throw UnoSupport::OfficeError{QStringLiteral("документ уже показан пользователю.")};
-        std::unique_ptr<OfficeDocument> changed = OfficeDocument::openHiddenFromMemory(
-            *d->connection, flatText, d->document->title(), QStringLiteral("OpenDocument Text Flat XML"));
+        // Read from a file of the document's own name, which goes once read:
+        // the office names a print job after the file a document came from
+        // (one read from memory prints as "private:stream").
+        const QTemporaryDir folder;
+        if (!folder.isValid())
+            throw UnoSupport::OfficeError{
+                QStringLiteral("не удается создать временную папку: %1").arg(folder.errorString())};
+        const QString title = d->document->title();
+        const QString path =
+            QDir(folder.path()).filePath(title.isEmpty() ? QStringLiteral("document.fodt") : QFileInfo(title).fileName());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(flatText) != flatText.size() || !file.flush())
+            throw UnoSupport::OfficeError{
+                QStringLiteral("не удается записать «%1»: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+        file.close();
+        std::unique_ptr<OfficeDocument> changed =
+            OfficeDocument::openHidden(*d->connection, path, QStringLiteral("OpenDocument Text Flat XML"));
         d->closeHiddenDocument();
         d->document = std::move(changed);
     });

@@ -58,22 +58,27 @@ OfficeDocument::~OfficeDocument() = default;
 // events of its windows rather than beside them: with the GTK window system
 // a load from the connection's thread can come while a window shown just
 // before sets up its menus, and crash the office.
-std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &connection, const QString &fileName)
+std::unique_ptr<OfficeDocument> OfficeDocument::openHidden(OfficeConnection &connection, const QString &fileName,
+                                                           const QString &filter)
 {
     const QFileInfo info(fileName);
     if (!info.isFile())
         throw OfficeError{QStringLiteral("файл не найден.")};
     OfficeProcesses::removeStaleLock(info.absoluteFilePath());
-    return hiddenText(connection.desktop()->loadComponentFromURL(
-        fileUrl(info.absoluteFilePath()), ascii("_blank"), 0,
+    uno::Sequence<beans::PropertyValue> arguments =
         properties({property("Hidden", uno::Any(true)),
                     property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
-                    property("OnMainThread", uno::Any(true))})));
+                    property("OnMainThread", uno::Any(true))});
+    if (!filter.isEmpty()) {
+        arguments.realloc(arguments.getLength() + 1);
+        arguments.getArray()[arguments.getLength() - 1] = property("FilterName", uno::Any(toOUString(filter)));
+    }
+    return hiddenText(
+        connection.desktop()->loadComponentFromURL(fileUrl(info.absoluteFilePath()), ascii("_blank"), 0, arguments));
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConnection &connection,
-                                                                     const QByteArray &bytes, const QString &title,
-                                                                     const QString &filter)
+                                                                     const QByteArray &bytes, const QString &title)
 {
     if (bytes.isEmpty())
         throw OfficeError{QStringLiteral("бланк документа пуст.")};
@@ -83,17 +88,13 @@ std::unique_ptr<OfficeDocument> OfficeDocument::openHiddenFromMemory(OfficeConne
                                           sal_Int32(bytes.size()));
     const uno::Reference<io::XSeekableInputStream> stream =
         io::SequenceInputStream::createStreamFromSequence(connection.context(), content);
-    uno::Sequence<beans::PropertyValue> arguments =
+    return hiddenText(connection.desktop()->loadComponentFromURL(
+        ascii("private:stream"), ascii("_blank"), 0,
         properties({property("Hidden", uno::Any(true)),
                     property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
                     property("OnMainThread", uno::Any(true)),
                     property("InputStream", uno::Any(uno::Reference<io::XInputStream>(stream, uno::UNO_QUERY_THROW))),
-                    property("DocumentTitle", uno::Any(toOUString(title)))});
-    if (!filter.isEmpty()) {
-        arguments.realloc(arguments.getLength() + 1);
-        arguments.getArray()[arguments.getLength() - 1] = property("FilterName", uno::Any(toOUString(filter)));
-    }
-    return hiddenText(connection.desktop()->loadComponentFromURL(ascii("private:stream"), ascii("_blank"), 0, arguments));
+                    property("DocumentTitle", uno::Any(toOUString(title)))})));
 }
 
 std::unique_ptr<OfficeDocument> OfficeDocument::hiddenText(const uno::Reference<lang::XComponent> &component)

@@ -27,13 +27,15 @@ class OfficeDocument
 public:
     // Loads a file hidden, macros never run. The selection is an empty
     // range at the start.
-    static std::unique_ptr<OfficeDocument> openHidden(OfficeConnection &connection, const QString &fileName);
+    // filter: the office's import filter; empty: the office tells by the
+    // content.
+    static std::unique_ptr<OfficeDocument> openHidden(OfficeConnection &connection, const QString &fileName,
+                                                      const QString &filter = {});
     // The same from the bytes of a file, never written anywhere: the office
     // reads them from memory. title: what the document is called (window,
     // print job), as if loaded from a file of that name.
-    // filter: the office's import filter; empty: the office tells by the bytes.
     static std::unique_ptr<OfficeDocument> openHiddenFromMemory(OfficeConnection &connection, const QByteArray &bytes,
-                                                                const QString &title, const QString &filter = {});
+                                                                const QString &title);
     // Does not close the document: close() does, on purpose.
     ~OfficeDocument();
     OfficeDocument(const OfficeDocument &) = delete;
@@ -87,7 +89,7 @@ public:
     int replacePattern(const QString &pattern, const QString &replacement);
 
     // The whole document as one XML file ("OpenDocument Text Flat XML"),
-    // handed over in memory; openHiddenFromMemory() reads it back.
+    // handed over in memory; openHidden() with that filter reads it back.
     QByteArray flatText(OfficeConnection &connection) const;
     // What the document is called (window, print job).
     QString title() const;
