@@ -46,16 +46,6 @@ bool isParagraph(const XmlNode &node)
     return node.isElement("text:p"_L1) || node.isElement("text:h"_L1);
 }
 
-void paragraphsUnder(XmlNode &node, QVector<XmlNode *> &found)
-{
-    if (node.kind() != XmlNode::Kind::Element)
-        return;
-    if (isParagraph(node))
-        found.append(&node);
-    for (int index = 0; index < node.childCount(); ++index)
-        paragraphsUnder(*node.child(index), found);
-}
-
 int count(const XmlNode &cell, QLatin1StringView attribute)
 {
     bool ok = false;
@@ -106,9 +96,8 @@ void forgetNames(XmlNode &node)
 
 void fillCopy(XmlNode &copy, const QStringList &placeholders, int line, const RepeatedRows::Value &value)
 {
-    QVector<XmlNode *> paragraphs;
-    paragraphsUnder(copy, paragraphs);
-    for (XmlNode *paragraph : std::as_const(paragraphs)) {
+    const QVector<XmlNode *> paragraphs = copy.findAll(isParagraph);
+    for (XmlNode *paragraph : paragraphs) {
         // Paragraphs of a table inside the row belong to its own rows.
         if (paragraph->ancestor(kRow) != &copy)
             continue;
@@ -150,9 +139,8 @@ Result fill(const QByteArray &flatDocument, const QStringList &placeholders, int
     // placeholder belongs to the innermost row around it.
     QVector<XmlNode *> rows;
     QSet<XmlNode *> seen;
-    QVector<XmlNode *> paragraphs;
-    paragraphsUnder(tree->root(), paragraphs);
-    for (XmlNode *paragraph : std::as_const(paragraphs)) {
+    const QVector<XmlNode *> paragraphs = tree->root().findAll(isParagraph);
+    for (XmlNode *paragraph : paragraphs) {
         if (hitsIn(ParagraphText(*paragraph).text(), placeholders).isEmpty())
             continue;
         XmlNode *row = paragraph->ancestor(kRow);

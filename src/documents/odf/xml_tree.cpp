@@ -3,7 +3,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <functional>
 
 std::unique_ptr<XmlNode> XmlNode::element(const QString &name)
 {
@@ -86,6 +85,19 @@ XmlNode *XmlNode::ancestor(QLatin1StringView name) const
             return up;
     }
     return nullptr;
+}
+
+QVector<XmlNode *> XmlNode::findAll(const std::function<bool(const XmlNode &)> &matches)
+{
+    QVector<XmlNode *> found;
+    const std::function<void(XmlNode &)> visit = [&](XmlNode &node) {
+        if (matches(node))
+            found.append(&node);
+        for (const std::unique_ptr<XmlNode> &child : node.m_children)
+            visit(*child);
+    };
+    visit(*this);
+    return found;
 }
 
 std::unique_ptr<XmlTree> XmlTree::read(const QByteArray &bytes, QString *error)
@@ -191,14 +203,5 @@ QByteArray XmlTree::write() const
 
 QVector<XmlNode *> XmlTree::elements(QLatin1StringView name) const
 {
-    QVector<XmlNode *> found;
-    const std::function<void(XmlNode &)> visit = [&](XmlNode &node) {
-        if (node.isElement(name))
-            found.append(&node);
-        for (int index = 0; index < node.childCount(); ++index)
-            visit(*node.child(index));
-    };
-    for (int index = 0; index < m_root->childCount(); ++index)
-        visit(*m_root->child(index));
-    return found;
+    return m_root->findAll([name](const XmlNode &node) { return node.isElement(name); });
 }

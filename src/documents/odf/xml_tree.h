@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     std::unique_ptr<XmlNode> clone() const;
     // The nearest element above with that name; null when there is none.
     XmlNode *ancestor(QLatin1StringView name) const;
+    // This node and every node under it that matches, in document order.
+    QVector<XmlNode *> findAll(const std::function<bool(const XmlNode &)> &matches);
 
 private:
     explicit XmlNode(Kind kind)
