@@ -3,10 +3,8 @@
 #include "documents/odf/paragraph_text.h"
 #include "documents/odf/xml_tree.h"
 
-#include <QHash>
 #include <QSet>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
