@@ -81,7 +81,7 @@ QList<int> makeContracts(AdoConnection &connection, int docs, int items)
     QVector<ItemLine> lines;
     for (int n = 1; n <= items; ++n)
         lines.append({u"Услуга по договору, позиция %1"_s.arg(n), u"ч"_s, Quantity::fromThousandths(1000 + 250 * (n % 7)),
-                      Money::fromKopecks(150000 + 1001 * n), n % 5 == 0 ? VatRate::Vat10 : VatRate::Vat20});
+                      Money::fromKopecks(150000 + 1001 * n), n % 5 == 0 ? VatRate::ofPercent(10) : VatRate::ofPercent(20)});
     const QVector<ComputedItem> computedItems = ItemCalculation::compute(lines, {});
     const int firm = insertRow(connection,
         u"INSERT INTO Фирмы (Firm, FirmFullName, ClientDirector, ClientBasis, DirMark, Address, INNKPP, City, "

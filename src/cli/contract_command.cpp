@@ -255,7 +255,7 @@ int contractItems(const QCommandLineParser &parser, AdoConnection &connection, C
     int number = 0;
     for (const ComputedItem &item : items) {
         io.out << QStringList{QString::number(++number), item.line.name, item.line.unit, item.line.quantity.toText(),
-                              item.line.price.toGroupedText(), VatRates::text(item.appliedRate),
+                              item.line.price.toGroupedText(), item.appliedRate.text(),
                               StandardPlaceholders::itemVatText(item), item.sum.toGroupedText()}
                       .join(u'\t')
                << '\n';

@@ -156,21 +156,21 @@ void install(AdoConnection &connection)
         int client;    // in clientNames()
         int daysAgo;
         double amount;
-        // The item list (name;unit;quantity;price with VAT;rate), whose
-        // total is the amount.
+        // The item list (name;unit;quantity;price with VAT), whose total
+        // is the amount; the lines take the firm's rate on their date.
         QStringList lines;
     };
     const Demo contracts[] = {
         {0, 24, 150000.0,
-         {QStringLiteral("Разработка технического задания;усл;1;50 000,00;20%"),
-          QStringLiteral("Настройка программного обеспечения;ч;40;2 500,00;20%")}},
+         {QStringLiteral("Разработка технического задания;усл;1;50 000,00"),
+          QStringLiteral("Настройка программного обеспечения;ч;40;2 500,00")}},
         {1, 17, 48500.5,
-         {QStringLiteral("Аудит информационной безопасности;усл;1;45 000,50;20%"),
-          QStringLiteral("Выезд специалиста;выезд;2;1 750,00;20%")}},
+         {QStringLiteral("Аудит информационной безопасности;усл;1;45 000,50"),
+          QStringLiteral("Выезд специалиста;выезд;2;1 750,00")}},
         {2, 9, 320000.0,
-         {QStringLiteral("Сопровождение системы;мес;12;25 000,00;20%"),
-          QStringLiteral("Обучение персонала;ч;8;2 500,00;20%")}},
-        {0, 2, 12750.0, {QStringLiteral("Консультация;ч;8,5;1 500,00;20%")}}};
+         {QStringLiteral("Сопровождение системы;мес;12;25 000,00"),
+          QStringLiteral("Обучение персонала;ч;8;2 500,00")}},
+        {0, 2, 12750.0, {QStringLiteral("Консультация;ч;8,5;1 500,00")}}};
     int made = 0;
     for (const Demo &demo : contracts) {
         ContractDraft draft;
@@ -200,10 +200,8 @@ void install(AdoConnection &connection)
         ++made;
     }
 
-    // Last: what marks the file as a demonstration one.
-    AdoQuery marker(connection);
-    marker.setText(DemoMarker::createStatement());
-    marker.execSql();
+    // Last: what marks the database as a demonstration one.
+    DatabaseBuilder::createTableIfMissing(connection, DemoMarker::table());
     AdoQuery note(connection);
     note.setText(DemoMarker::noteStatement());
     note.paramByName(QStringLiteral("note")).setValue(DemoMarker::note());

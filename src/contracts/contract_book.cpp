@@ -75,19 +75,20 @@ QStringList ContractBook::knownItemNames() const
     return ItemStore(m_connection).knownNames();
 }
 
-ItemRules ContractBook::itemRules(const QString &templateTitle, const QString &firm) const
+ItemRules ContractBook::itemRules(const QString &templateTitle, const QString &firm, const QDate &date) const
 {
     ItemStore store(m_connection);
-    ItemRules rules;
+    PriceMode mode = PriceMode::IncludingVat;
     if (const std::optional<int> id = templateId(templateTitle))
-        rules.mode = store.priceMode(*id);
+        mode = store.priceMode(*id);
     AdoQuery query(m_connection);
     query.setText(QStringLiteral("SELECT ID FROM Фирмы WHERE Firm=:Firm and Active=True ORDER BY ID"));
     query.paramByName(QStringLiteral("Firm")).setValue(firm);
     query.open();
+    TaxRegime regime;
     if (!query.eof())
-        rules.firmWithoutVat = store.firmWithoutVat(query.fieldByName(QStringLiteral("ID")).asInteger());
-    return rules;
+        regime = store.firmTaxRegime(query.fieldByName(QStringLiteral("ID")).asInteger());
+    return ItemRules::of(mode, regime, date);
 }
 
 std::optional<int> ContractBook::templateId(const QString &title) const

@@ -64,7 +64,7 @@ public:
     // How the item list of a contract of these would be worked out: the
     // template's price mode, the firm's "Без НДС" mark (by their names; an
     // unknown one counts as the default).
-    ItemRules itemRules(const QString &templateTitle, const QString &firm) const;
+    ItemRules itemRules(const QString &templateTitle, const QString &firm, const QDate &date) const;
 
 private:
     AdoConnection &m_connection;

@@ -47,6 +47,12 @@ inline QString numberOutOfRange(const QString &number)
 }
 inline QString numberOutOfRange(qint64 number) { return numberOutOfRange(QString::number(number)); }
 inline QString noDate() { return QStringLiteral("Не указана дата документа."); }
+inline QString negativeAmount(const QString &amount)
+{
+    return QStringLiteral("Сумма договора не может быть отрицательной (%1). Скидка уменьшает сумму, "
+                          "но не делает её меньше нуля.")
+        .arg(amount);
+}
 
 // A number another contract of the template already has: said, not refused.
 inline QString numberTaken(qint64 number, const QString &templateTitle)

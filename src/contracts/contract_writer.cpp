@@ -143,6 +143,10 @@ Outcome ContractWriter::check(const ContractDraft &draft)
         return Failure{ContractMessages::numberOutOfRange(*draft.number)};
     if (!(editing && draft.keepDate) && !draft.date.isValid())
         return Failure{ContractMessages::noDate()};
+    const bool amountOfItems = draft.amountFollowsItems && draft.items && !draft.items->isEmpty();
+    if (!(editing && draft.keepAmount) && !amountOfItems && draft.amount < 0)
+        return Failure{ContractMessages::negativeAmount(Money::fromDouble(draft.amount).toGroupedText()),
+                       ErrorKind::Incomplete};
     // The sums depend on the template and the firm; what is checked here
     // holds for any of them.
     if (draft.items) {
@@ -184,7 +188,8 @@ Expected<SavedContract> ContractWriter::save(const ContractDraft &draft, int aut
     ContractDraft written = draft;
     if (draft.items) {
         ItemStore store(m_connection);
-        const ItemRules rules{store.priceMode(*templateId), store.firmWithoutVat(*firmId)};
+        const ItemRules rules =
+            ItemRules::of(store.priceMode(*templateId), store.firmTaxRegime(*firmId), draft.date.date());
         if (Outcome lines = ItemCalculation::check(*draft.items, rules); !lines)
             return Failure{lines.error()};
         items = ItemCalculation::compute(*draft.items, rules);

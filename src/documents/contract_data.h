@@ -45,6 +45,8 @@ struct ContractData
     PartyRequisites firm;
     PartyRequisites client;
     QVector<TemplateVariable> variables;
+    // How the issuing firm pays VAT.
+    TaxRegime firmTax;
     // The item list's lines as they were saved, and their totals.
     QVector<ComputedItem> items;
     ItemTotals totals;

@@ -181,6 +181,7 @@ Expected<ContractData> ContractLoader::load(int contractId) const
         data.firm = firmRequisites(m_connection, header->firmId, &data.city);
         data.client = clientRequisites(m_connection, header->clientId);
         data.variables = variablesOf(m_connection, header->templateId, contractId);
+        data.firmTax = ItemStore(m_connection).firmTaxRegime(header->firmId);
         data.items = ItemStore(m_connection).read(contractId);
         data.totals = ItemCalculation::totals(data.items);
         return data;

@@ -32,8 +32,8 @@ ComputedItem compute(const ItemLine &line, const ItemRules &rules)
 {
     ComputedItem item;
     item.line = line;
-    item.appliedRate = rules.firmWithoutVat ? VatRate::NoVat : line.rate;
-    const int percent = VatRates::percent(item.appliedRate);
+    item.appliedRate = rules.firmWithoutVat ? VatRate::none() : line.rate.value_or(rules.defaultRate);
+    const int percent = item.appliedRate.percent();
     const Money base = amount(line.quantity, line.price);
     if (percent == 0) {
         item.sum = base;
@@ -70,6 +70,17 @@ Outcome check(const QVector<ItemLine> &lines, const ItemRules &rules)
             return Failure{QStringLiteral("В строке %1 спецификации («%2») количество должно быть больше нуля.")
                                .arg(number)
                                .arg(line.name)};
+        if (line.rate && !rules.firmWithoutVat && !rules.offered.isEmpty() && !rules.offered.contains(*line.rate)) {
+            QStringList offered;
+            for (VatRate rate : rules.offered)
+                offered.append(rate.text());
+            return Failure{QStringLiteral("В строке %1 спецификации («%2») ставка НДС %3 не действует на %4: "
+                                          "допустимы %5.")
+                               .arg(number)
+                               .arg(line.name, line.rate->text(), rules.date.toString(QStringLiteral("dd.MM.yyyy")),
+                                    offered.join(QStringLiteral(", "))),
+                           ErrorKind::Incomplete};
+        }
         const ComputedItem item = compute(line, rules);
         const qint64 sum = item.sum.kopecks() < 0 ? -item.sum.kopecks() : item.sum.kopecks();
         if (sum > Money::MaxKopecks)
@@ -81,8 +92,28 @@ Outcome check(const QVector<ItemLine> &lines, const ItemRules &rules)
             return Failure{QStringLiteral("Итог спецификации больше %1.")
                                .arg(Money::fromKopecks(Money::MaxKopecks).toGroupedText())};
     }
+    if (total < 0)
+        return Failure{QStringLiteral("Итог спецификации отрицательный (%1): скидки не могут быть больше суммы "
+                                      "остальных строк.")
+                           .arg(Money::fromKopecks(total).toGroupedText()),
+                       ErrorKind::Incomplete};
     return {};
 }
+
+} // namespace ItemCalculation
+
+ItemRules ItemRules::of(PriceMode mode, const TaxRegime &regime, const QDate &date, const VatRateTable &table)
+{
+    ItemRules rules;
+    rules.mode = mode;
+    rules.firmWithoutVat = regime.exempt;
+    rules.defaultRate = regime.rateOn(date, table);
+    rules.offered = table.offeredOn(date);
+    rules.date = date;
+    return rules;
+}
+
+namespace ItemCalculation {
 
 ItemTotals totals(const QVector<ComputedItem> &items)
 {

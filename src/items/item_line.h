@@ -3,7 +3,11 @@
 #include "common/expected.h"
 #include "items/money.h"
 #include "items/quantity.h"
+#include "items/tax_regime.h"
 #include "items/vat_rate.h"
+
+#include <QDate>
+#include <QList>
 
 #include <QString>
 #include <QVector>
@@ -20,7 +24,8 @@ struct ItemLine
     QString unit;
     Quantity quantity;
     Money price;
-    VatRate rate = VatRate::Vat20;
+    // Nothing: the firm's rate on the contract's date (ItemRules::defaultRate).
+    std::optional<VatRate> rate;
 
     friend bool operator==(const ItemLine &a, const ItemLine &b)
     {
@@ -31,12 +36,12 @@ struct ItemLine
 
 // A line with what the program worked out for it: the sum (with VAT, what
 // the buyer pays for the line) and the VAT in it, each rounded to kopecks,
-// half away from zero, and the rate that applied (always NoVat for a firm
+// half away from zero, and the rate that applied (always none for a firm
 // that works without VAT).
 struct ComputedItem
 {
     ItemLine line;
-    VatRate appliedRate = VatRate::Vat20;
+    VatRate appliedRate;
     Money sum;
     Money vat;
 };
@@ -56,6 +61,17 @@ struct ItemRules
     PriceMode mode = PriceMode::IncludingVat;
     // The firm's "Без НДС" mark: every line goes without VAT.
     bool firmWithoutVat = false;
+    // What a line without a rate takes: the firm's rate on the contract's date.
+    VatRate defaultRate;
+    // The rates in force on the contract's date (what the wizard offers and
+    // a new line may take); empty: any.
+    QList<VatRate> offered;
+    // The contract's date the rates are of; invalid when not known.
+    QDate date;
+
+    // The rules of a firm's contract of a date under the template's price mode.
+    static ItemRules of(PriceMode mode, const TaxRegime &regime, const QDate &date,
+                        const VatRateTable &table = VatRateTable::shipped());
 };
 
 namespace ItemCalculation {
@@ -68,8 +84,10 @@ QVector<ComputedItem> compute(const QVector<ItemLine> &lines, const ItemRules &r
 ItemTotals totals(const QVector<ComputedItem> &items);
 
 // Whether the lines can be saved: each has a name and a quantity above
-// zero, and no sum (nor the total) goes past the largest amount. The
-// sentence names the line (numbered from 1).
+// zero, a rate in force on the contract's date (rules.offered), no sum
+// (nor the total) goes past the largest amount, and the total is not
+// negative (a discount line is allowed while it is not). The sentence
+// names the line (numbered from 1).
 Outcome check(const QVector<ItemLine> &lines, const ItemRules &rules);
 
 } // namespace ItemCalculation

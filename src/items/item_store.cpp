@@ -19,9 +19,9 @@ QVector<ComputedItem> ItemStore::read(int contractId) const
         item.line.unit = query.fieldByName(u"ЕдИзм"_s).asString();
         item.line.quantity = Quantity::fromThousandths(query.fieldByName(u"Количество"_s).asLargeInt());
         item.line.price = Money::fromKopecks(query.fieldByName(u"Цена"_s).asLargeInt());
-        const std::optional<VatRate> rate = VatRates::fromStoredCode(query.fieldByName(u"СтавкаНДС"_s).asInteger());
-        item.line.rate = rate.value_or(VatRate::NoVat);
-        item.appliedRate = item.line.rate;
+        const std::optional<VatRate> rate = VatRate::fromStoredCode(query.fieldByName(u"СтавкаНДС"_s).asInteger());
+        item.line.rate = rate.value_or(VatRate::none());
+        item.appliedRate = *item.line.rate;
         item.sum = Money::fromKopecks(query.fieldByName(u"Сумма"_s).asLargeInt());
         item.vat = Money::fromKopecks(query.fieldByName(u"НДС"_s).asLargeInt());
         items.append(item);
@@ -47,7 +47,7 @@ void ItemStore::replace(int contractId, const QVector<ComputedItem> &items)
         insert.paramByName(u"Количество"_s).setValue(item.line.quantity.thousandths());
         insert.paramByName(u"Цена"_s).setValue(item.line.price.kopecks());
         // The rate that applied is what the document showed.
-        insert.paramByName(u"СтавкаНДС"_s).setValue(VatRates::storedCode(item.appliedRate));
+        insert.paramByName(u"СтавкаНДС"_s).setValue(item.appliedRate.storedCode());
         insert.paramByName(u"Сумма"_s).setValue(item.sum.kopecks());
         insert.paramByName(u"НДС"_s).setValue(item.vat.kopecks());
         insert.execSql();
@@ -97,11 +97,17 @@ void ItemStore::setPriceMode(int templateId, PriceMode mode)
     update.execSql();
 }
 
-bool ItemStore::firmWithoutVat(int firmId) const
+TaxRegime ItemStore::firmTaxRegime(int firmId) const
 {
     AdoQuery query(m_connection);
-    query.add(u"SELECT WithoutNDS FROM Фирмы WHERE ID=:ID"_s);
+    query.add(u"SELECT WithoutNDS, СтавкаНДС FROM Фирмы WHERE ID=:ID"_s);
     query.paramByName(u"ID"_s).setValue(firmId);
     query.open();
-    return !query.eof() && query.fieldByName(u"WithoutNDS"_s).asBoolean();
+    TaxRegime regime;
+    if (query.eof())
+        return regime;
+    regime.exempt = query.fieldByName(u"WithoutNDS"_s).asBoolean();
+    if (!query.fieldByName(u"СтавкаНДС"_s).isNull())
+        regime.ownPercent = query.fieldByName(u"СтавкаНДС"_s).asInteger();
+    return regime;
 }

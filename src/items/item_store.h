@@ -31,10 +31,11 @@ public:
     QStringList knownNames(int limit = 5000) const;
 
     // How a template's prices are given (Шаблоны.ЦеныСНДС; including VAT
-    // when unknown) and the firm's "Без НДС" mark (Фирмы.WithoutNDS).
+    // when unknown) and how the firm pays VAT (Фирмы.WithoutNDS, its own
+    // rate Фирмы.СтавкаНДС).
     PriceMode priceMode(int templateId) const;
     void setPriceMode(int templateId, PriceMode mode);
-    bool firmWithoutVat(int firmId) const;
+    TaxRegime firmTaxRegime(int firmId) const;
 
 private:
     AdoConnection &m_connection;

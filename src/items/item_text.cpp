@@ -32,10 +32,10 @@ Expected<ItemLine> parseFields(const QStringList &given, const QString &where)
                            .arg(where, fields.at(3))};
     line.price = *price;
     if (fields.size() == 5 && !fields.at(4).isEmpty()) {
-        const std::optional<VatRate> rate = VatRates::parse(fields.at(4));
+        const std::optional<VatRate> rate = VatRate::parse(fields.at(4));
         if (!rate)
-            return Failure{QStringLiteral("%1: ставка НДС «%2» не распознана: допустимы 20 %, 10 %, 0 % и "
-                                          "«Без НДС».")
+            return Failure{QStringLiteral("%1: ставка НДС «%2» не распознана: нужен процент, например 22 %, "
+                                          "или «Без НДС».")
                                .arg(where, fields.at(4))};
         line.rate = *rate;
     }
@@ -74,7 +74,7 @@ Expected<QVector<ItemLine>> parseTable(const QString &text)
 QString toTableLine(const ItemLine &line)
 {
     return QStringList{line.name, line.unit, line.quantity.toText(), line.price.toGroupedText(),
-                       VatRates::text(line.rate)}
+                       line.rate ? line.rate->text() : QString()}
         .join(u'\t');
 }
 

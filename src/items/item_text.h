@@ -13,7 +13,8 @@
 namespace ItemText {
 
 // The fields in order: name, unit, quantity, price and, optionally, the
-// VAT rate (20 % when left out or empty). where names the line in a
+// VAT rate (when left out or empty, the line takes the firm's rate on the
+// contract's date). where names the line in a
 // refusal ("Строка 3", "--item «…»").
 Expected<ItemLine> parseFields(const QStringList &fields, const QString &where);
 

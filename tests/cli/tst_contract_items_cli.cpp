@@ -136,7 +136,7 @@ void TestContractItemsCli::linesFromAFileAfterTheOnesGiven()
     QCOMPARE(items.at(1).line.name, u"Кабель"_s);
     QCOMPARE(items.at(1).vat.toGroupedText(), u"16,67"_s);
     QCOMPARE(items.at(2).line.name, u"Монтаж"_s);
-    QVERIFY(items.at(2).appliedRate == VatRate::Vat20); // a rate left empty is 20 %
+    QVERIFY(items.at(2).appliedRate == VatRate::ofPercent(20)); // a rate left empty is 20 %
     QCOMPARE(amountOf(id), 17100.0);
 }
 

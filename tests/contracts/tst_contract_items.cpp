@@ -27,8 +27,8 @@ namespace {
 
 QVector<ItemLine> lines()
 {
-    return {{u"Монтаж"_s, u"усл"_s, Quantity::whole(1), Money::fromKopecks(1200000), VatRate::Vat20},
-            {u"Кабель"_s, u"м"_s, *Quantity::parse(u"2,5"_s), Money::fromKopecks(4000), VatRate::Vat10}};
+    return {{u"Монтаж"_s, u"усл"_s, Quantity::whole(1), Money::fromKopecks(1200000), VatRate::ofPercent(20)},
+            {u"Кабель"_s, u"м"_s, *Quantity::parse(u"2,5"_s), Money::fromKopecks(4000), VatRate::ofPercent(10)}};
 }
 
 ContractDraft draft(const QString &templateTitle = u"Акт"_s, const QString &firm = u"Альфа"_s)
@@ -90,7 +90,7 @@ void TestContractItems::linesSavedWithTheirSums()
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.at(0).sum.toGroupedText() + u'|' + read.at(1).sum.toGroupedText(), sums);
     QCOMPARE(read.at(0).vat.toGroupedText() + u'|' + read.at(1).vat.toGroupedText(), vats);
-    QCOMPARE(read.at(1).appliedRate == VatRate::NoVat, firmWithoutVat);
+    QCOMPARE(read.at(1).appliedRate == VatRate::none(), firmWithoutVat);
     QCOMPARE(Money::fromDouble(amountOf(f, saved->id)).toGroupedText(), total);
 }
 
@@ -129,7 +129,7 @@ void TestContractItems::editingReplacesKeepsOrRemoves()
     QCOMPARE(amountOf(f, saved->id), 12100.0);
 
     // Other lines: they replace the stored ones, and the amount follows.
-    edit.items = QVector<ItemLine>{{u"Наладка"_s, u"ч"_s, Quantity::whole(3), Money::fromKopecks(33333), VatRate::Vat20}};
+    edit.items = QVector<ItemLine>{{u"Наладка"_s, u"ч"_s, Quantity::whole(3), Money::fromKopecks(33333), VatRate::ofPercent(20)}};
     edit.amountFollowsItems = true;
     QVERIFY(writer.save(edit, 1));
     const QVector<ComputedItem> read = store.read(saved->id);
@@ -150,7 +150,7 @@ void TestContractItems::refusedSaveWritesNoLines()
     ContractDraft d = draft(u"Нет такого"_s);
     QVERIFY(!ContractWriter(f.db.connection()).save(d, 1));
     d = draft();
-    d.items->append({u""_s, u"шт"_s, Quantity::whole(1), Money::fromKopecks(1), VatRate::Vat20});
+    d.items->append({u""_s, u"шт"_s, Quantity::whole(1), Money::fromKopecks(1), VatRate::ofPercent(20)});
     const Expected<SavedContract> refused = ContractWriter(f.db.connection()).save(d, 1);
     QVERIFY(!refused);
     QVERIFY2(refused.error().contains(u"строке 3"_s), qPrintable(refused.error()));

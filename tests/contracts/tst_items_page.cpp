@@ -277,7 +277,7 @@ void TestItemsPage::nameIsCompletedFromEarlierLines()
     Wizard w;
     ItemStore(w.f.db.connection())
         .replace(99, ItemCalculation::compute({{u"Цемент М500"_s, u"мешок"_s, Quantity::whole(1),
-                                                Money::fromKopecks(100), VatRate::Vat20}},
+                                                Money::fromKopecks(100), VatRate::ofPercent(20)}},
                                               {}));
     w.openNew();
     w.form.Pages->setCurrentWidget(w.form.Items);

@@ -146,7 +146,13 @@ void TestItemCalculation::vatRatesRead_data()
     QTest::newRow("Без НДС") << u"Без НДС"_s << -1;
     QTest::newRow("без ндс") << u"без ндс"_s << -1;
     QTest::newRow("dash") << u"-"_s << -1;
-    QTest::newRow("18 is gone") << u"18"_s << -2;
+    QTest::newRow("22 %") << u"22 %"_s << 22;
+    QTest::newRow("5%") << u"5%"_s << 5;
+    QTest::newRow("7 % narrow space") << u"7\u202F%"_s << 7;
+    QTest::newRow("exempt wording") << u"НДС не облагается"_s << -1;
+    QTest::newRow("no percent") << u"100"_s << -2;
+    QTest::newRow("fraction") << u"20,5"_s << -2;
+    QTest::newRow("words") << u"двадцать"_s << -2;
     QTest::newRow("empty") << u""_s << -2;
 }
 
@@ -154,23 +160,27 @@ void TestItemCalculation::vatRatesRead()
 {
     QFETCH(QString, typed);
     QFETCH(int, code);
-    const std::optional<VatRate> rate = VatRates::parse(typed);
+    const std::optional<VatRate> rate = VatRate::parse(typed);
     if (code == -2) {
         QVERIFY(!rate);
         return;
     }
     QVERIFY(rate);
-    QCOMPARE(VatRates::storedCode(*rate), code);
+    QCOMPARE(rate->storedCode(), code);
 }
 
 void TestItemCalculation::vatRatesStore()
 {
-    QCOMPARE(VatRates::texts(), (QStringList{u"20 %"_s, u"10 %"_s, u"0 %"_s, u"Без НДС"_s}));
-    for (VatRate rate : VatRates::all()) {
-        QVERIFY(VatRates::fromStoredCode(VatRates::storedCode(rate)) == rate);
-        QVERIFY(VatRates::parse(VatRates::text(rate)) == rate);
+    for (VatRate rate : {VatRate::ofPercent(22), VatRate::ofPercent(20), VatRate::ofPercent(7),
+                         VatRate::ofPercent(0), VatRate::none()}) {
+        QVERIFY(VatRate::fromStoredCode(rate.storedCode()) == rate);
+        QVERIFY(VatRate::parse(rate.text()) == rate);
     }
-    QVERIFY(!VatRates::fromStoredCode(18));
+    QCOMPARE(VatRate::ofPercent(22).text(), u"22 %"_s);
+    QCOMPARE(VatRate::none().text(), u"Без НДС"_s);
+    QVERIFY(VatRate::none() != VatRate::ofPercent(0));
+    QVERIFY(!VatRate::fromStoredCode(100));
+    QVERIFY(!VatRate::fromStoredCode(-2));
 }
 
 void TestItemCalculation::lineRounding_data()
@@ -186,31 +196,31 @@ void TestItemCalculation::lineRounding_data()
     const PriceMode before = PriceMode::BeforeVat;
     // Prices including VAT: the sum is quantity × price, the VAT the part
     // rate / (100 + rate) of it.
-    QTest::newRow("incl 20 whole") << in << VatRate::Vat20 << u"1"_s << u"120,00"_s << u"120,00"_s << u"20,00"_s;
-    QTest::newRow("incl 20 vat half up") << in << VatRate::Vat20 << u"3"_s << u"33,33"_s << u"99,99"_s << u"16,67"_s;
-    QTest::newRow("incl 20 below half") << in << VatRate::Vat20 << u"1"_s << u"0,02"_s << u"0,02"_s << u"0,00"_s;
-    QTest::newRow("incl 20 half kopeck") << in << VatRate::Vat20 << u"1"_s << u"0,03"_s << u"0,03"_s << u"0,01"_s;
-    QTest::newRow("incl 10 decimal qty") << in << VatRate::Vat10 << u"2,5"_s << u"10,01"_s << u"25,03"_s << u"2,28"_s;
-    QTest::newRow("incl 0") << in << VatRate::Vat0 << u"1,125"_s << u"100,00"_s << u"112,50"_s << u"0,00"_s;
-    QTest::newRow("incl none") << in << VatRate::NoVat << u"0,333"_s << u"3,00"_s << u"1,00"_s << u"0,00"_s;
-    QTest::newRow("incl 20 big") << in << VatRate::Vat20 << u"1 000 000"_s << u"999 999,99"_s
+    QTest::newRow("incl 20 whole") << in << VatRate::ofPercent(20) << u"1"_s << u"120,00"_s << u"120,00"_s << u"20,00"_s;
+    QTest::newRow("incl 20 vat half up") << in << VatRate::ofPercent(20) << u"3"_s << u"33,33"_s << u"99,99"_s << u"16,67"_s;
+    QTest::newRow("incl 20 below half") << in << VatRate::ofPercent(20) << u"1"_s << u"0,02"_s << u"0,02"_s << u"0,00"_s;
+    QTest::newRow("incl 20 half kopeck") << in << VatRate::ofPercent(20) << u"1"_s << u"0,03"_s << u"0,03"_s << u"0,01"_s;
+    QTest::newRow("incl 10 decimal qty") << in << VatRate::ofPercent(10) << u"2,5"_s << u"10,01"_s << u"25,03"_s << u"2,28"_s;
+    QTest::newRow("incl 0") << in << VatRate::ofPercent(0) << u"1,125"_s << u"100,00"_s << u"112,50"_s << u"0,00"_s;
+    QTest::newRow("incl none") << in << VatRate::none() << u"0,333"_s << u"3,00"_s << u"1,00"_s << u"0,00"_s;
+    QTest::newRow("incl 20 big") << in << VatRate::ofPercent(20) << u"1 000 000"_s << u"999 999,99"_s
                                  << u"999 999 990 000,00"_s << u"166 666 665 000,00"_s;
     // Prices before VAT: quantity × price rounded, the VAT on that rounded,
     // the sum both together.
-    QTest::newRow("before 20 whole") << before << VatRate::Vat20 << u"1"_s << u"100,00"_s << u"120,00"_s
+    QTest::newRow("before 20 whole") << before << VatRate::ofPercent(20) << u"1"_s << u"100,00"_s << u"120,00"_s
                                      << u"20,00"_s;
-    QTest::newRow("before 20 halves") << before << VatRate::Vat20 << u"0,5"_s << u"0,05"_s << u"0,04"_s
+    QTest::newRow("before 20 halves") << before << VatRate::ofPercent(20) << u"0,5"_s << u"0,05"_s << u"0,04"_s
                                       << u"0,01"_s;
-    QTest::newRow("before 10 half down stays") << before << VatRate::Vat10 << u"1,5"_s << u"0,15"_s << u"0,25"_s
+    QTest::newRow("before 10 half down stays") << before << VatRate::ofPercent(10) << u"1,5"_s << u"0,15"_s << u"0,25"_s
                                                << u"0,02"_s;
-    QTest::newRow("before 10 vat half up") << before << VatRate::Vat10 << u"3"_s << u"0,55"_s << u"1,82"_s
+    QTest::newRow("before 10 vat half up") << before << VatRate::ofPercent(10) << u"3"_s << u"0,55"_s << u"1,82"_s
                                            << u"0,17"_s;
-    QTest::newRow("before 0 decimal qty") << before << VatRate::Vat0 << u"2,25"_s << u"10,10"_s << u"22,73"_s
+    QTest::newRow("before 0 decimal qty") << before << VatRate::ofPercent(0) << u"2,25"_s << u"10,10"_s << u"22,73"_s
                                           << u"0,00"_s;
-    QTest::newRow("before none") << before << VatRate::NoVat << u"7"_s << u"1,11"_s << u"7,77"_s << u"0,00"_s;
-    QTest::newRow("before 20 thousandths") << before << VatRate::Vat20 << u"0,001"_s << u"12,34"_s << u"0,01"_s
+    QTest::newRow("before none") << before << VatRate::none() << u"7"_s << u"1,11"_s << u"7,77"_s << u"0,00"_s;
+    QTest::newRow("before 20 thousandths") << before << VatRate::ofPercent(20) << u"0,001"_s << u"12,34"_s << u"0,01"_s
                                            << u"0,00"_s;
-    QTest::newRow("negative correction") << in << VatRate::Vat20 << u"1"_s << u"-0,03"_s << u"-0,03"_s
+    QTest::newRow("negative correction") << in << VatRate::ofPercent(20) << u"1"_s << u"-0,03"_s << u"-0,03"_s
                                          << u"-0,01"_s;
 }
 
@@ -227,7 +237,7 @@ void TestItemCalculation::lineRounding()
     line.quantity = *Quantity::parse(quantity);
     line.price = *Money::parse(price);
     line.rate = rate;
-    const ComputedItem item = ItemCalculation::compute(line, ItemRules{mode, false});
+    const ComputedItem item = ItemCalculation::compute(line, ItemRules{mode, false, {}, {}, {}});
     QCOMPARE(item.sum.toGroupedText(), sum);
     QCOMPARE(item.vat.toGroupedText(), vat);
     QCOMPARE(item.appliedRate, rate);
@@ -244,11 +254,11 @@ void TestItemCalculation::firmWithoutVatMakesEveryLineWithoutVat()
 {
     QFETCH(PriceMode, mode);
     QVector<ItemLine> lines;
-    for (VatRate rate : VatRates::all())
+    for (VatRate rate : {VatRate::ofPercent(22), VatRate::ofPercent(10), VatRate::ofPercent(0), VatRate::none()})
         lines.append({u"Услуга"_s, u"ч"_s, *Quantity::parse(u"1,5"_s), *Money::parse(u"1 000,01"_s), rate});
-    const QVector<ComputedItem> items = ItemCalculation::compute(lines, ItemRules{mode, true});
+    const QVector<ComputedItem> items = ItemCalculation::compute(lines, ItemRules{mode, true, {}, {}, {}});
     for (const ComputedItem &item : items) {
-        QCOMPARE(item.appliedRate, VatRate::NoVat);
+        QCOMPARE(item.appliedRate, VatRate::none());
         QCOMPARE(item.sum.toGroupedText(), u"1 500,02"_s);
         QVERIFY(item.vat.isZero());
     }
@@ -263,8 +273,8 @@ void TestItemCalculation::totalsAreTheSumsOfTheRoundedLines()
     // Three lines whose VAT rounds up each: the total VAT is the sum of the
     // printed VATs (3 × 16,67), not the VAT of the total (49,99 of 299,97).
     QVector<ItemLine> lines(3, ItemLine{u"Товар"_s, u"шт"_s, Quantity::whole(3), *Money::parse(u"33,33"_s),
-                                        VatRate::Vat20});
-    lines.append({u"Доставка"_s, u"усл"_s, Quantity::whole(1), *Money::parse(u"0,03"_s), VatRate::Vat10});
+                                        VatRate::ofPercent(20)});
+    lines.append({u"Доставка"_s, u"усл"_s, Quantity::whole(1), *Money::parse(u"0,03"_s), VatRate::ofPercent(10)});
     const ItemTotals totals = ItemCalculation::totals(ItemCalculation::compute(lines, {}));
     QCOMPARE(totals.total.toGroupedText(), u"300,00"_s);
     QCOMPARE(totals.vat.toGroupedText(), u"50,01"_s);
@@ -291,7 +301,7 @@ void TestItemCalculation::totalInWordsBySpeller()
     QFETCH(QString, quantity);
     QFETCH(QString, words);
     const QVector<ItemLine> lines{{u"Товар"_s, u"шт"_s, *Quantity::parse(quantity), *Money::parse(price),
-                                   VatRate::Vat20}};
+                                   VatRate::ofPercent(20)}};
     const ItemTotals totals = ItemCalculation::totals(ItemCalculation::compute(lines, {}));
     TInWord speller;
     speller.LoadFromFile(QDir(QStringLiteral(SEPRANA_SOURCE_DIR)).filePath(u"resources/program/Ruble.lng"_s));

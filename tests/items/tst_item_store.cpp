@@ -34,11 +34,11 @@ void TestItemStore::linesComeBackInOrderWithTheirSums()
 {
     TestDatabase db;
     ItemStore store(db.connection());
-    const QVector<ComputedItem> written{item(u"Яблоки"_s, u"2,5"_s, u"10,01"_s, VatRate::Vat10),
-                                        item(u"Апельсины"_s, u"0,125"_s, u"33,33"_s, VatRate::Vat20),
-                                        item(u"Доставка"_s, u"1"_s, u"500"_s, VatRate::NoVat)};
+    const QVector<ComputedItem> written{item(u"Яблоки"_s, u"2,5"_s, u"10,01"_s, VatRate::ofPercent(10)),
+                                        item(u"Апельсины"_s, u"0,125"_s, u"33,33"_s, VatRate::ofPercent(20)),
+                                        item(u"Доставка"_s, u"1"_s, u"500"_s, VatRate::none())};
     store.replace(7, written);
-    store.replace(8, {item(u"Чужое"_s, u"1"_s, u"1"_s, VatRate::Vat0)});
+    store.replace(8, {item(u"Чужое"_s, u"1"_s, u"1"_s, VatRate::ofPercent(0))});
     const QVector<ComputedItem> read = store.read(7);
     QCOMPARE(read.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -70,8 +70,8 @@ void TestItemStore::replacingKeepsOnlyTheNewLines()
 {
     TestDatabase db;
     ItemStore store(db.connection());
-    store.replace(3, {item(u"Один"_s, u"1"_s, u"1"_s, VatRate::Vat20), item(u"Два"_s, u"2"_s, u"2"_s, VatRate::Vat20)});
-    store.replace(3, {item(u"Три"_s, u"3"_s, u"3"_s, VatRate::Vat10)});
+    store.replace(3, {item(u"Один"_s, u"1"_s, u"1"_s, VatRate::ofPercent(20)), item(u"Два"_s, u"2"_s, u"2"_s, VatRate::ofPercent(20))});
+    store.replace(3, {item(u"Три"_s, u"3"_s, u"3"_s, VatRate::ofPercent(10))});
     const QVector<ComputedItem> read = store.read(3);
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().line.name, u"Три"_s);
@@ -83,8 +83,8 @@ void TestItemStore::knownNamesAreEachOnce()
 {
     TestDatabase db;
     ItemStore store(db.connection());
-    store.replace(1, {item(u"Цемент"_s, u"1"_s, u"1"_s, VatRate::Vat20), item(u"Арматура"_s, u"1"_s, u"1"_s, VatRate::Vat20)});
-    store.replace(2, {item(u"Цемент"_s, u"5"_s, u"2"_s, VatRate::Vat20)});
+    store.replace(1, {item(u"Цемент"_s, u"1"_s, u"1"_s, VatRate::ofPercent(20)), item(u"Арматура"_s, u"1"_s, u"1"_s, VatRate::ofPercent(20))});
+    store.replace(2, {item(u"Цемент"_s, u"5"_s, u"2"_s, VatRate::ofPercent(20))});
     QCOMPARE(store.knownNames(), (QStringList{u"Арматура"_s, u"Цемент"_s}));
 }
 
@@ -136,7 +136,7 @@ void TestItemStore::olderDatabaseGetsTheTable()
     ItemStore store(connection);
     QVERIFY(store.read(1).isEmpty());
     QVERIFY(store.priceMode(templateId) == PriceMode::IncludingVat);
-    store.replace(1, {item(u"Новое"_s, u"1"_s, u"1"_s, VatRate::Vat20)});
+    store.replace(1, {item(u"Новое"_s, u"1"_s, u"1"_s, VatRate::ofPercent(20))});
     QCOMPARE(store.read(1).size(), 1);
     AdoQuery version(connection);
     version.setText(u"PRAGMA user_version"_s);

@@ -1045,7 +1045,7 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
     data.firm = markedParty(u"поставщик"_s);
     data.client = markedParty(u"клиент"_s);
     data.items = ItemCalculation::compute(
-        {{u"Монтаж"_s, u"усл"_s, Quantity::whole(3), Money::fromKopecks(3333), VatRate::Vat20}}, {});
+        {{u"Монтаж"_s, u"усл"_s, Quantity::whole(3), Money::fromKopecks(3333), VatRate::ofPercent(20)}}, {});
     data.totals = ItemCalculation::totals(data.items);
     const QVector<Replacement> plan = ReplacementPlan::build(
         data, u","_s, [] { return u"дата прописью"_s; }, []() -> Expected<QString> { return u"сумма прописью"_s; },

@@ -97,6 +97,8 @@ void TDocumentForm::trackParameterChanges()
     connect(DocDate, &QDateEdit::dateChanged, this, [this] {
         m_parameters.dateChanged();
         updateStoredValuesNote();
+        // The rates in force are the contract date's.
+        updateItemRules();
     });
     const auto amountChanged = [this] {
         m_parameters.amountChanged();
@@ -293,7 +295,7 @@ void TDocumentForm::updateItemRules()
     if (!Items)
         return;
     const QString firm = Firm->currentIndex() >= 0 ? Firm->currentText() : QString();
-    Items->model()->setRules(m_book.itemRules(selectedName(DocTypeListBox), firm));
+    Items->model()->setRules(m_book.itemRules(selectedName(DocTypeListBox), firm, DocDate->date()));
 }
 
 void TDocumentForm::followTotal()

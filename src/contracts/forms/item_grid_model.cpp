@@ -43,7 +43,7 @@ QVariant ItemGridModel::data(const QModelIndex &index, int role) const
     case Price:
         return line.price.toGroupedText();
     case Rate:
-        return VatRates::text(m_rules.firmWithoutVat ? VatRate::NoVat : line.rate);
+        return ItemCalculation::compute(line, m_rules).appliedRate.text();
     case Sum:
         return ItemCalculation::compute(line, m_rules).sum.toGroupedText();
     default:
@@ -116,11 +116,10 @@ bool ItemGridModel::setData(const QModelIndex &index, const QVariant &value, int
         break;
     }
     case Rate: {
-        const std::optional<VatRate> rate = VatRates::parse(text);
-        if (!rate) {
-            emit inputRefused(QStringLiteral("%1: ставка НДС «%2» не распознана: допустимы 20 %, 10 %, 0 % и "
-                                             "«Без НДС».")
-                                  .arg(where, text));
+        const std::optional<VatRate> rate = VatRate::parse(text);
+        if (!rate || (!m_rules.offered.isEmpty() && !m_rules.offered.contains(*rate))) {
+            emit inputRefused(QStringLiteral("%1: ставка НДС «%2» не подходит: на дату договора допустимы %3.")
+                                  .arg(where, text, offeredText()));
             return false;
         }
         line.rate = *rate;
@@ -142,11 +141,25 @@ void ItemGridModel::setLines(const QVector<ItemLine> &lines)
 
 void ItemGridModel::setRules(const ItemRules &rules)
 {
-    if (rules.mode == m_rules.mode && rules.firmWithoutVat == m_rules.firmWithoutVat)
+    if (rules.mode == m_rules.mode && rules.firmWithoutVat == m_rules.firmWithoutVat
+        && rules.defaultRate == m_rules.defaultRate && rules.offered == m_rules.offered)
         return;
     beginResetModel();
     m_rules = rules;
     endResetModel();
+}
+
+QStringList ItemGridModel::offeredRates() const
+{
+    QStringList texts;
+    for (VatRate rate : m_rules.offered)
+        texts.append(rate.text());
+    return texts;
+}
+
+QString ItemGridModel::offeredText() const
+{
+    return offeredRates().join(QStringLiteral(", "));
 }
 
 int ItemGridModel::appendLine()

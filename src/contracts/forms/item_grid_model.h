@@ -33,8 +33,13 @@ public:
     ItemRules rules() const { return m_rules; }
     void setRules(const ItemRules &rules);
 
-    // A new line (one piece, no price, 20 %) at the end or before row; its
-    // row.
+    // The rates in force on the contract's date, as a cell's choice lists
+    // them, and joined for a refusal.
+    QStringList offeredRates() const;
+    QString offeredText() const;
+
+    // A new line (one piece, no price, the firm's rate) at the end or
+    // before row; its row.
     int appendLine();
     int insertLine(int row);
     void removeLine(int row);

@@ -1,6 +1,7 @@
 #include "contracts/forms/items_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +14,8 @@
 
 namespace {
 
-// The editor of a line's name offers the names of earlier lines.
+// The editor of a line's name offers the names of earlier lines; that of
+// its rate, the rates in force on the contract's date.
 class NameDelegate : public QStyledItemDelegate
 {
 public:
@@ -21,6 +23,14 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (index.column() == ItemGridModel::Rate) {
+            if (const auto *model = qobject_cast<const ItemGridModel *>(index.model())) {
+                auto *rates = new QComboBox(parent);
+                rates->setObjectName(QStringLiteral("RateChoice"));
+                rates->addItems(model->offeredRates());
+                return rates;
+            }
+        }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.column() == ItemGridModel::Name) {
             auto *completer = new QCompleter(*m_names, line);
@@ -29,6 +39,24 @@ public:
             line->setCompleter(completer);
         }
         return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *rates = qobject_cast<QComboBox *>(editor)) {
+            rates->setCurrentIndex(std::max(0, rates->findText(index.data(Qt::EditRole).toString())));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *rates = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, rates->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 private:
