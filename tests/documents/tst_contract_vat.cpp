@@ -61,13 +61,13 @@ void TestContractVat::amountWithoutItems_data()
                        u"0,00"_s, u"Ноль рублей 00 копеек"_s};
     QTest::newRow("2025, general 20 %")
         << QDate(2025, 12, 31) << false << 0
-        << QStringList{u"20 %"_s, u"8 083,42"_s, u"Восемь тысяч восемьдесят три рубля 42 копейки"_s,
-                       u"в том числе НДС 20 % — 8 083,42 (Восемь тысяч восемьдесят три рубля 42 копейки)"_s,
+        << QStringList{u"20 %"_s, u"8 083,33"_s, u"Восемь тысяч восемьдесят три рубля 33 копейки"_s,
+                       u"в том числе НДС 20 % — 8 083,33 (Восемь тысяч восемьдесят три рубля 33 копейки)"_s,
                        u"0,00"_s, u"Ноль рублей 00 копеек"_s};
     QTest::newRow("simplified 5 %")
         << QDate(2026, 3, 5) << false << 5
-        << QStringList{u"5 %"_s, u"2 309,55"_s, u"Две тысячи триста девять рублей 55 копеек"_s,
-                       u"в том числе НДС 5 % — 2 309,55 (Две тысячи триста девять рублей 55 копеек)"_s,
+        << QStringList{u"5 %"_s, u"2 309,52"_s, u"Две тысячи триста девять рублей 52 копейки"_s,
+                       u"в том числе НДС 5 % — 2 309,52 (Две тысячи триста девять рублей 52 копейки)"_s,
                        u"0,00"_s, u"Ноль рублей 00 копеек"_s};
     QTest::newRow("exempt") << QDate(2026, 3, 5) << true << 0
                             << QStringList{exempt, exempt, exempt, exempt, exempt, exempt};
@@ -81,7 +81,7 @@ void TestContractVat::amountWithoutItems()
     QFETCH(QStringList, expected);
     ContractData data;
     data.header.date = QDateTime(date, QTime(10, 0));
-    data.header.amount = 48500.5;
+    data.header.amount = 48500;
     data.firmTax.exempt = exempt;
     if (ownRate)
         data.firmTax.ownPercent = ownRate;
