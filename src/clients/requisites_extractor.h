@@ -6,8 +6,9 @@
 // Splits requisites given as free text (as companies send them to each
 // other) into eighteen values. Every value has its table of labels: the
 // first line carrying one of them gives the value, cut after the label and
-// cleaned by that value's own rule. Never shown: the client card calls it
-// and reads the fields; it shows nothing itself and accepts any text.
+// cleaned by that value's own rule; a word inside quotes belongs to a name
+// and is never a label. Never shown: the client card calls it and reads the
+// fields; it shows nothing itself and accepts any text.
 class RequisitesExtractor
 {
 public:
@@ -40,6 +41,14 @@ public:
     // What the card tells the user before showing the sample.
     static QString demonstrationMessage();
 
+    // The legal form written in full in front of a name: "ООО «Ромашка»"
+    // gives "Общество с ограниченной ответственностью «Ромашка»", "ИП
+    // Петров" "Индивидуальный предприниматель Петров". Only an
+    // abbreviation that starts the name as a word of its own; the rest,
+    // quotes and all, stays as it is, and a name without one is returned
+    // unchanged.
+    static QString fullLegalName(const QString &name);
+
     // Splits at CR LF, CR or LF; a final empty line is not a line.
     static QStringList splitLines(const QString &text);
 
@@ -63,7 +72,8 @@ public:
     QString EMail;
     QString Boss;
     QString Buh;
-    // Beside the eighteen: the director's position as the text gives it
-    // ("Генеральный директор"), empty with the director.
+    // Beside the eighteen: the head's title as the text gives it in front
+    // of the name ("Генеральный директор", "Председатель правления", "ИП"),
+    // its first letter a capital; empty with Boss.
     QString BossPosition;
 };

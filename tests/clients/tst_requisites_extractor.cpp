@@ -1,5 +1,6 @@
 // The requisites extractor: the keyword tables, each cutting rule, the
-// legal-address fallback, the demonstration and text it must survive.
+// legal-address fallback, the head's titles, the legal forms spelled out,
+// the demonstration and text it must survive.
 #include "clients/requisites_extractor.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,8 @@ private slots:
     void requisitesTexts_data();
     void requisitesTexts();
     void latinLettersOnlyWhereTheTablesHaveThem();
+    void legalFormSpelledOut_data();
+    void legalFormSpelledOut();
     void survivesAnyText_data();
     void survivesAnyText();
     void randomInputsFinishInSeconds();
@@ -130,8 +133,9 @@ void TestRequisitesExtractor::secondRunStartsFromEmptyFields()
     QVERIFY(!extractor.extractFrom(u"ИП Сидоров\nТел. 123-45-67"_s));
     QCOMPARE(extractor.Firm, u"ИП Сидоров"_s);
     QCOMPARE(extractor.Phone, u"123-45-67"_s);
+    QCOMPARE(extractor.Boss, u"Сидоров"_s);
     for (const auto &[name, value] : extractor.results()) {
-        if (name != u"Firm" && name != u"Phone")
+        if (name != u"Firm" && name != u"Phone" && name != u"Boss")
             QVERIFY2(value.isEmpty(), qPrintable(name + u" = "_s + value));
     }
 }
@@ -200,7 +204,20 @@ void TestRequisitesExtractor::rules_data()
     QTest::newRow("postal address") << u"Почтовый адрес: 3\nx"_s << u"PostAddress"_s << u"3"_s;
 
     // Phone and fax
-    QTest::newRow("phone plus") << u"Тел.: +7 (495) 111-22-33\nx"_s << u"Phone"_s << u"7 (495) 111-22-33"_s;
+    QTest::newRow("phone plus") << u"Тел.: +7 (495) 111-22-33\nx"_s << u"Phone"_s << u"+7 (495) 111-22-33"_s;
+    QTest::newRow("phone stops at e-mail") << u"Тел.: +7 (812) 555-12-34, e-mail: info@sevveter.example\nx"_s
+                                           << u"Phone"_s << u"+7 (812) 555-12-34"_s;
+    QTest::newRow("e-mail of the phone line") << u"Тел.: +7 (812) 555-12-34, e-mail: info@sevveter.example\nx"_s
+                                              << u"EMail"_s << u"info@sevveter.example"_s;
+    QTest::newRow("phone with its extension") << u"Телефон: +7 (495) 111-22-33 доб. 123\nx"_s << u"Phone"_s
+                                              << u"+7 (495) 111-22-33 доб. 123"_s;
+    QTest::newRow("phone dots kept") << u"Тел. 8.800.555.35.35\nx"_s << u"Phone"_s << u"8.800.555.35.35"_s;
+    QTest::newRow("tel/fax phone stops at e-mail") << u"Тел./факс: +7 (812) 555-12-34, E-mail: a@b.ru\nx"_s
+                                                   << u"Phone"_s << u"+7 (812) 555-12-34"_s;
+    QTest::newRow("tel/fax fax stops at e-mail") << u"Тел./факс: +7 (812) 555-12-34, E-mail: a@b.ru\nx"_s
+                                                 << u"Fax"_s << u"+7 (812) 555-12-34"_s;
+    QTest::newRow("fax stops at a site") << u"Факс: +7 (812) 555-12-35; сайт: www.sevveter.example\nx"_s
+                                         << u"Fax"_s << u"+7 (812) 555-12-35"_s;
     QTest::newRow("phones with semicolons") << u"Телефон: 111-22-33; 444-55-66;\nx"_s << u"Phone"_s
                                             << u"111-22-33, 444-55-66"_s;
     QTest::newRow("phone stops at fax") << u"Телефон: 111-22-33 факс 444-55-66\nx"_s << u"Phone"_s
@@ -234,15 +251,82 @@ void TestRequisitesExtractor::rules_data()
     QTest::newRow("bank by v") << u"в АО «Лес» г. Москва, \nx"_s << u"Bank"_s << u"АО «Лес» г. Москва"_s;
     QTest::newRow("bank in branch") << u"Филиал «Северный» БИК 1\nx"_s << u"Bank"_s << u"«Северный»"_s;
     QTest::newRow("bank label's colon goes") << u"Банк: «Лес»\nx"_s << u"Bank"_s << u"«Лес»"_s;
+    QTest::newRow("a label word in guillemets is the name's")
+        << u"Банк ПАО «Подмосковный Расчётный Банк» г. Москва\nx"_s << u"Bank"_s
+        << u"ПАО «Подмосковный Расчётный Банк» г. Москва"_s;
+    QTest::newRow("a label word in straight quotes is the name's")
+        << u"в АО \"Расчётный Дом\", БИК 044525999\nx"_s << u"Bank"_s << u"АО \"Расчётный Дом\""_s;
+    QTest::newRow("a label word in curly quotes is the name's")
+        << u"Банк: АО “Бик-Инвест” г. Казань\nx"_s << u"Bank"_s << u"АО “Бик-Инвест” г. Казань"_s;
+    QTest::newRow("a quote that never closes hides nothing")
+        << u"в АО «Лес, БИК 044525999\nx"_s << u"Bank"_s << u"АО «Лес"_s;
 
     // E-mail
     QTest::newRow("email") << u"E-mail: a.b@c.ru, \nx"_s << u"EMail"_s << u"a.b@c.ru"_s;
     QTest::newRow("email without at stops") << u"Email: нет\nE-mail: a@b.ru"_s << u"EMail"_s << QString();
     QTest::newRow("email full words") << u"Электронная почта: x@y.ru\nx"_s << u"EMail"_s << u"x@y.ru"_s;
+    QTest::newRow("email label in capitals") << u"E-MAIL: info@romashka.example\nx"_s << u"EMail"_s
+                                             << u"info@romashka.example"_s;
+    QTest::newRow("email label Email in capitals") << u"EMAIL: info@romashka.example\nx"_s << u"EMail"_s
+                                                   << u"info@romashka.example"_s;
+    QTest::newRow("email label el. pochta") << u"Эл. почта: x@y.ru\nx"_s << u"EMail"_s << u"x@y.ru"_s;
+    QTest::newRow("email label el.pochta") << u"Эл.почта x@y.ru\nx"_s << u"EMail"_s << u"x@y.ru"_s;
+    QTest::newRow("email first of two") << u"E-mail: a@b.ru, c@d.ru\nx"_s << u"EMail"_s << u"a@b.ru"_s;
+    QTest::newRow("email ends at a blank")
+        << u"e-mail: a@b.ru сайт: www.b.ru\nx"_s << u"EMail"_s << u"a@b.ru"_s;
+    QTest::newRow("email alone on its line") << u"ООО «Лютик»\ninfo@lutik.example\nx"_s << u"EMail"_s
+                                             << u"info@lutik.example"_s;
+    QTest::newRow("email alone with a comma") << u"ООО «Лютик»\n  info@lutik.example,\nx"_s << u"EMail"_s
+                                              << u"info@lutik.example"_s;
+    QTest::newRow("email alone in angle brackets") << u"ООО «Лютик»\n<info@lutik.example>\nx"_s << u"EMail"_s
+                                                   << u"info@lutik.example"_s;
+    QTest::newRow("email alone needs a domain") << u"ООО «Лютик»\ninfo@lutik\nx"_s << u"EMail"_s << QString();
 
     // Names
     QTest::newRow("general director") << u"Генеральный директор: Иванов И.И.\nx"_s << u"Boss"_s << u"Иванов ИИ"_s;
     QTest::newRow("director") << u"Директор: Иванов И.И.\nx"_s << u"Boss"_s << u"Иванов ИИ"_s;
+    QTest::newRow("deputy general director's name")
+        << u"Заместитель генерального директора: Орлов Дмитрий Юрьевич\nx"_s << u"Boss"_s
+        << u"Орлов Дмитрий Юрьевич"_s;
+    QTest::newRow("deputy general director's position")
+        << u"Заместитель генерального директора: Орлов Дмитрий Юрьевич\nx"_s << u"BossPosition"_s
+        << u"Заместитель генерального директора"_s;
+    QTest::newRow("president") << u"Президент: Соколов Игорь Петрович\nx"_s << u"BossPosition"_s << u"Президент"_s;
+    QTest::newRow("president's name") << u"Президент: Соколов Игорь Петрович\nx"_s << u"Boss"_s
+                                      << u"Соколов Игорь Петрович"_s;
+    QTest::newRow("manager") << u"Управляющий Смирнов Олег Ильич\nx"_s << u"BossPosition"_s << u"Управляющий"_s;
+    QTest::newRow("chairman of the board") << u"Председатель правления Кузнецов Андрей Борисович\nx"_s
+                                           << u"BossPosition"_s << u"Председатель правления"_s;
+    QTest::newRow("chairman of the board's name") << u"Председатель правления Кузнецов Андрей Борисович\nx"_s
+                                                  << u"Boss"_s << u"Кузнецов Андрей Борисович"_s;
+    QTest::newRow("chairman") << u"Председатель: Волков Павел Ильич\nx"_s << u"BossPosition"_s
+                              << u"Председатель"_s;
+    QTest::newRow("rector") << u"Ректор — Лебедев Николай Петрович\nx"_s << u"BossPosition"_s << u"Ректор"_s;
+    QTest::newRow("chief physician") << u"Главный врач: Козлова Анна Петровна\nx"_s << u"BossPosition"_s
+                                     << u"Главный врач"_s;
+    QTest::newRow("receiver, not manager") << u"Конкурсный управляющий: Белов Семён Семёнович\nx"_s
+                                           << u"BossPosition"_s << u"Конкурсный управляющий"_s;
+    QTest::newRow("managing partner, not manager") << u"Управляющий партнёр: Зайцев Илья Ильич\nx"_s
+                                                   << u"BossPosition"_s << u"Управляющий партнёр"_s;
+    QTest::newRow("managing partner's name") << u"Управляющий партнёр: Зайцев Илья Ильич\nx"_s << u"Boss"_s
+                                             << u"Зайцев Илья Ильич"_s;
+    QTest::newRow("sole trader's name") << u"Индивидуальный предприниматель Липатов Иван Петрович\nx"_s
+                                        << u"Boss"_s << u"Липатов Иван Петрович"_s;
+    QTest::newRow("sole trader's position") << u"Индивидуальный предприниматель Липатов Иван Петрович\nx"_s
+                                            << u"BossPosition"_s << u"Индивидуальный предприниматель"_s;
+    QTest::newRow("ИП as written") << u"ИП Петров Пётр Петрович\nx"_s << u"BossPosition"_s << u"ИП"_s;
+    QTest::newRow("title typed small gets its capital") << u"президент Соколов И.П.\nx"_s << u"BossPosition"_s
+                                                        << u"Президент"_s;
+    QTest::newRow("director's genitive is no title") << u"в лице директора Иванова\nx"_s << u"Boss"_s
+                                                     << QString();
+    QTest::newRow("a title in quotes is the firm's name")
+        << u"ООО «Генеральный Директор Плюс»\nПрезидент: Соколов Игорь Петрович"_s << u"BossPosition"_s
+        << u"Президент"_s;
+    QTest::newRow("a title without a name is passed") << u"Директор\nПрезидент: Соколов Игорь Петрович"_s
+                                                      << u"Boss"_s << u"Соколов Игорь Петрович"_s;
+    QTest::newRow("the name ends at a comma")
+        << u"Генеральный директор: Иванов Иван Иванович, действующий на основании Устава\nx"_s << u"Boss"_s
+        << u"Иванов Иван Иванович"_s;
     QTest::newRow("chief accountant") << u"Главный бухгалтер: Петрова А.А.\nx"_s << u"Buh"_s << u"Петрова АА"_s;
     QTest::newRow("glav buh") << u"Глав. бух. Петрова\nx"_s << u"Buh"_s << u"Петрова"_s;
 
@@ -286,12 +370,14 @@ void TestRequisitesExtractor::requisitesTexts_data()
         << QStringList{u"Firm=ООО «Ромашка»"_s, u"BIK=044525225"_s};
     QTest::newRow("sole trader: no bank from his name")
         << u"ИП Иванов Иван Иванович\nИНН 780212345678\nОГРНИП 304780000000012"_s
-        << QStringList{u"Firm=ИП Иванов Иван Иванович"_s, u"INN=780212345678"_s, u"OGRN=304780000000012"_s};
+        << QStringList{u"Firm=ИП Иванов Иван Иванович"_s, u"INN=780212345678"_s, u"OGRN=304780000000012"_s,
+                       u"Boss=Иванов Иван Иванович"_s, u"BossPosition=ИП"_s};
     QTest::newRow("sole trader with his bank")
         << u"ИП Иванов Иван Иванович\nИНН 780212345678\nр/с 40802810500000000002\nв ПАО Сбербанк г. Москва\n"
            "БИК 044525225"_s
         << QStringList{u"Firm=ИП Иванов Иван Иванович"_s, u"INN=780212345678"_s,
-                       u"BankAccount=40802810500000000002"_s, u"Bank=ПАО Сбербанк г. Москва"_s, u"BIK=044525225"_s};
+                       u"BankAccount=40802810500000000002"_s, u"Bank=ПАО Сбербанк г. Москва"_s, u"BIK=044525225"_s,
+                       u"Boss=Иванов Иван Иванович"_s, u"BossPosition=ИП"_s};
     QTest::newRow("bank after the account on its line")
         << u"ООО «Лютик»\nр/с 40702810938000000001 в ПАО Сбербанк"_s
         << QStringList{u"Firm=ООО «Лютик»"_s, u"BankAccount=40702810938000000001"_s, u"Bank=ПАО Сбербанк"_s};
@@ -320,13 +406,14 @@ void TestRequisitesExtractor::requisitesTexts_data()
         << QStringList{u"Firm=ООО «Лютик»"_s, u"Address=190000, в г. Санкт-Петербург"_s};
     QTest::newRow("Индивидуальный предприниматель Липатов")
         << u"Индивидуальный предприниматель Липатов\nИНН 780212345678"_s
-        << QStringList{u"Firm=ИП Липатов"_s, u"INN=780212345678"_s};
+        << QStringList{u"Firm=ИП Липатов"_s, u"INN=780212345678"_s, u"Boss=Липатов"_s,
+                       u"BossPosition=Индивидуальный предприниматель"_s};
     QTest::newRow("Типография stays")
         << u"ООО «Типография»\nИНН 7707083893"_s
         << QStringList{u"Firm=ООО «Типография»"_s, u"INN=7707083893"_s};
     QTest::newRow("Типография is no sole trader")
         << u"Типография «Печатный двор»\nИП Петров\nИНН 780212345678"_s
-        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s};
+        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s, u"Boss=Петров"_s, u"BossPosition=ИП"_s};
     QTest::newRow("labels in Latin look-alike letters")
         << u"OOO «Ромашка»\nИHH 7707083893\nKПП 773601001\nOГPH 1027700132195\nP/C 40702810938000000001\n"
            "K/C 30101810400000000225\nБИK 044525225\nTeлeфoн: (495) 111-22-33"_s
@@ -335,9 +422,10 @@ void TestRequisitesExtractor::requisitesTexts_data()
                        u"BIK=044525225"_s, u"Phone=(495) 111-22-33"_s};
     QTest::newRow("sole trader: ИНН/КПП without a КПП")
         << u"ИП Петров\nИНН/КПП 780212345678"_s
-        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s};
+        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s, u"Boss=Петров"_s, u"BossPosition=ИП"_s};
     QTest::newRow("sole trader: КПП 0")
-        << u"ИП Петров\nИНН 780212345678\nКПП 0"_s << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s};
+        << u"ИП Петров\nИНН 780212345678\nКПП 0"_s
+        << QStringList{u"Firm=ИП Петров"_s, u"INN=780212345678"_s, u"Boss=Петров"_s, u"BossPosition=ИП"_s};
     QTest::newRow("organisation: ИНН/КПП without a КПП")
         << u"ООО «Лютик»\nИНН/КПП 7707083893"_s << QStringList{u"Firm=ООО «Лютик»"_s, u"INN=7707083893"_s};
     QTest::newRow("director with the position")
@@ -347,6 +435,22 @@ void TestRequisitesExtractor::requisitesTexts_data()
     QTest::newRow("director written short")
         << u"ООО «Лютик»\nГен. директор Сидоров С.С."_s
         << QStringList{u"Firm=ООО «Лютик»"_s, u"Boss=Сидоров СС"_s, u"BossPosition=Ген. директор"_s};
+    QTest::newRow("a letterhead: quotes, a phone line with its e-mail, a deputy signing")
+        << u"Общество с ограниченной ответственностью «Северный Ветер»\n"
+           "ИНН 7801234567, КПП 780101001\n"
+           "Р/с 40702810500000001234\n"
+           "Банк ПАО «Подмосковный Расчётный Банк» г. Москва\n"
+           "БИК 044525999\n"
+           "Тел.: +7 (812) 555-12-34, e-mail: info@sevveter.example\n"
+           "Заместитель генерального директора: Орлов Дмитрий Юрьевич"_s
+        << QStringList{u"Firm=ООО «Северный Ветер»"_s, u"INN=7801234567"_s, u"KPP=780101001"_s,
+                       u"BankAccount=40702810500000001234"_s, u"Bank=ПАО «Подмосковный Расчётный Банк» г. Москва"_s,
+                       u"BIK=044525999"_s, u"Phone=+7 (812) 555-12-34"_s, u"EMail=info@sevveter.example"_s,
+                       u"Boss=Орлов Дмитрий Юрьевич"_s, u"BossPosition=Заместитель генерального директора"_s};
+    QTest::newRow("tel/fax line in capitals")
+        << u"ООО «Лютик»\nТЕЛ./ФАКС: 8 (495) 111-22-33 ДОБ. 4, E-MAIL: INFO@LUTIK.EXAMPLE"_s
+        << QStringList{u"Firm=ООО «Лютик»"_s, u"Phone=8 (495) 111-22-33 ДОБ. 4"_s,
+                       u"Fax=8 (495) 111-22-33 ДОБ. 4"_s, u"EMail=INFO@LUTIK.EXAMPLE"_s};
 }
 
 void TestRequisitesExtractor::requisitesTexts()
@@ -381,6 +485,43 @@ void TestRequisitesExtractor::latinLettersOnlyWhereTheTablesHaveThem()
     extractor.setText(u"E\u043c\u0430il a@b.ru\nx"_s); // mixed letters: not "email"
     extractor.ExtractBtnClick();
     QCOMPARE(extractor.EMail, QString());
+}
+
+void TestRequisitesExtractor::legalFormSpelledOut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("full");
+    const auto row = [](const char *tag, const QString &name, const QString &full) {
+        QTest::newRow(tag) << name << full;
+    };
+    row("ООО", u"ООО «Северный Ветер»"_s, u"Общество с ограниченной ответственностью «Северный Ветер»"_s);
+    row("АО", u"АО «Лес»"_s, u"Акционерное общество «Лес»"_s);
+    row("ПАО", u"ПАО «Лес»"_s, u"Публичное акционерное общество «Лес»"_s);
+    row("ЗАО", u"ЗАО «Лес»"_s, u"Закрытое акционерное общество «Лес»"_s);
+    row("ОАО", u"ОАО \"Лес\""_s, u"Открытое акционерное общество \"Лес\""_s);
+    row("АНО", u"АНО «Лес»"_s, u"Автономная некоммерческая организация «Лес»"_s);
+    row("НКО", u"НКО «Лес»"_s, u"Некоммерческая организация «Лес»"_s);
+    row("ИП", u"ИП Петров Пётр Петрович"_s, u"Индивидуальный предприниматель Петров Пётр Петрович"_s);
+    row("ФГУП", u"ФГУП «Почта»"_s, u"Федеральное государственное унитарное предприятие «Почта»"_s);
+    row("МУП", u"МУП «Водоканал»"_s, u"Муниципальное унитарное предприятие «Водоканал»"_s);
+    row("ГБУ", u"ГБУ «Жилищник»"_s, u"Государственное бюджетное учреждение «Жилищник»"_s);
+    row("no blank before the quotes", u"ООО«Лес»"_s, u"Общество с ограниченной ответственностью «Лес»"_s);
+    row("Latin look-alike letters", u"OOO «Лес»"_s, u"Общество с ограниченной ответственностью «Лес»"_s);
+    row("the form alone", u"ООО"_s, u"Общество с ограниченной ответственностью"_s);
+    row("already in full", u"Общество с ограниченной ответственностью «Лес»"_s,
+        u"Общество с ограниченной ответственностью «Лес»"_s);
+    row("not at the start", u"Фирма ООО «Лес»"_s, u"Фирма ООО «Лес»"_s);
+    row("inside the quotes", u"«ООО Лес»"_s, u"«ООО Лес»"_s);
+    row("a longer word is no form", u"АОН «Лес»"_s, u"АОН «Лес»"_s);
+    row("a name starting like a form", u"Ипподром «Лес»"_s, u"Ипподром «Лес»"_s);
+    row("empty", QString(), QString());
+}
+
+void TestRequisitesExtractor::legalFormSpelledOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, full);
+    QCOMPARE(RequisitesExtractor::fullLegalName(name), full);
 }
 
 void TestRequisitesExtractor::survivesAnyText_data()
