@@ -67,7 +67,7 @@ int runPlaceholders(const QStringList &args, CliStreams io)
             return line.fail(data.error());
         TInWord speller;
         const QVector<Replacement> plan = GenerationValues::plan(
-            *data, speller, programDir, GenerationValues::userDecimalSeparator());
+            *data, speller, programDir, GenerationValues::documentDecimalSeparator());
         // Worked out in full before anything is printed, so a failure never
         // leaves half a list behind.
         QStringList lines;

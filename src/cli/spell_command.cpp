@@ -17,7 +17,7 @@ const char *const kDescription =
     "  or FILE; with --document as a contract gets it, from FILE or the\n"
     "  installed Ruble.lng. --male/--female override the currency's gender.\n"
     "  AMOUNT: digits with '.' or ',' before the kopecks; blanks between digit\n"
-    "  groups are allowed.\n";
+    "  groups are allowed. A negative amount is spelled with its minus word.\n";
 
 // A minus sign that the option parser takes for a minus, not a dash.
 constexpr char16_t kMinus = 0x2212;

@@ -32,7 +32,7 @@ DocumentGenerator::DocumentGenerator(AdoConnection &connection, MyWord &word, TI
     , m_speller(speller)
     , m_documentsFolder(std::move(documentsFolder))
     , m_languageFolder(std::move(languageFolder))
-    , m_decimalSeparator(GenerationValues::userDecimalSeparator())
+    , m_decimalSeparator(GenerationValues::documentDecimalSeparator())
 {
 }
 

@@ -79,7 +79,8 @@ public:
     };
     Timings lastTimings() const { return m_timings; }
 
-    // The decimal separator of "$СУММА$" (default: the user's locale).
+    // The decimal separator of "$СУММА$" (default: the comma, whatever the
+    // system's language).
     void setDecimalSeparator(const QString &separator) { m_decimalSeparator = separator; }
 
 private:

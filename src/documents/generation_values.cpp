@@ -6,7 +6,6 @@
 #include "spelling/tinword.h"
 
 #include <QDir>
-#include <QLocale>
 
 namespace GenerationValues {
 
@@ -47,9 +46,10 @@ QVector<Replacement> plan(const ContractData &data, TInWord &speller,
         [&speller, languageFolder](Money amount) { return fullAmountInWords(speller, languageFolder, amount); });
 }
 
-QString userDecimalSeparator()
+QString documentDecimalSeparator()
 {
-    return QLocale().decimalPoint();
+    // Contracts are Russian papers: the comma does not follow the locale.
+    return QStringLiteral(",");
 }
 
 } // namespace GenerationValues

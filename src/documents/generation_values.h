@@ -24,7 +24,8 @@ Expected<QString> fullAmountInWords(TInWord &speller, const QString &languageFol
 QVector<Replacement> plan(const ContractData &data, TInWord &speller,
                           const QString &languageFolder, const QString &decimalSeparator);
 
-// The user's decimal separator.
-QString userDecimalSeparator();
+// The decimal separator of every number a document gets: the Russian
+// comma, whatever the system's language ("48500,5", never "48500.5").
+QString documentDecimalSeparator();
 
 } // namespace GenerationValues

@@ -250,7 +250,8 @@ QString plainAmount(double amount, const QString &decimalSeparator)
         text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
     if (text == QStringLiteral("-0"))
         text = QStringLiteral("0");
-    text.replace(u'.', decimalSeparator);
+    // No separator would glue the kopecks to the roubles: the comma then.
+    text.replace(u'.', decimalSeparator.isEmpty() ? QStringLiteral(",") : decimalSeparator);
     return text;
 }
 

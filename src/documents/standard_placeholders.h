@@ -76,7 +76,10 @@ QString dateDigits(const QDateTime &date);
 QString itemVatText(const ComputedItem &item);
 
 // The amount in its shortest decimal form: no grouping, no trailing zeros,
-// the decimal separator only when there is a fraction.
+// the decimal separator only when there is a fraction. Nothing depends on
+// the system's language; generation passes the comma
+// (GenerationValues::documentDecimalSeparator), and an empty separator
+// counts as the comma.
 QString plainAmount(double amount, const QString &decimalSeparator);
 
 } // namespace StandardPlaceholders

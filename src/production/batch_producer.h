@@ -36,7 +36,8 @@ public:
     void setStartedObserver(StartedObserver observer) { m_started = std::move(observer); }
     void setFinishedObserver(FinishedObserver observer) { m_finished = std::move(observer); }
 
-    // The decimal separator of amounts (default: the user's locale).
+    // The decimal separator of amounts (default: the comma, whatever the
+    // system's language).
     void setDecimalSeparator(const QString &separator) { m_decimalSeparator = separator; }
 
     // Runs the batch and returns when every worker is done; the items come

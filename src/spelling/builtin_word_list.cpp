@@ -2,7 +2,8 @@
 
 QStringList builtInWordList()
 {
-    // These words end up in contracts: keep them spelled right.
+    // These words end up in contracts: keep them spelled right. The rouble
+    // is masculine ("один рубль", "двадцать два рубля"), as in Ruble.lng.
     return {
         QStringLiteral("One=один;два;три;четыре;пять;шесть;семь;восемь;девять;одна;две;ноль"),
         QStringLiteral("Ten=десять;одиннадцать;двенадцать;тринадцать;четырнадцать;пятнадцать;"
@@ -13,7 +14,7 @@ QStringList builtInWordList()
         QStringLiteral("Mill=миллион;миллиона;миллионов"),
         QStringLiteral("Bill=миллиард;миллиарда;миллиардов"),
         QStringLiteral("Currency=рубль;рубля;рублей"),
-        QStringLiteral("CurrencyMale=0"),
+        QStringLiteral("CurrencyMale=1"),
         QStringLiteral("Cop=копейка;копейки;копеек"),
         QStringLiteral("Comma=,"),
         QStringLiteral("Month1=Января;Февраля;Марта;Апреля;Мая;Июня;Июля;Августа;Сентября;Октября;"

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
-// The word list the spelling component starts with: Russian roubles and
-// kopecks, month and weekday names, fourteen key=value lines.
+// The word list the spelling component starts with: Russian roubles (a
+// masculine currency) and kopecks, month and weekday names, fourteen
+// key=value lines. It spells every amount as Ruble.lng does.
 QStringList builtInWordList();

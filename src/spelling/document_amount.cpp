@@ -39,8 +39,9 @@ QString FullAmountText(TInWord &speller, qint64 kopecks)
     speller.setComma(QString());
     // Two decimals of a double are exact enough for the speller's kopecks:
     // it rounds the fraction times 100 to the nearest whole number, and the
-    // error of the double is far below half a kopeck up to its limit.
-    speller.setValue(double(kopecks < 0 ? -kopecks : kopecks) / 100.0);
+    // error of the double is far below half a kopeck up to its limit. The
+    // sign goes with it: a negative amount reads "Минус …".
+    speller.setValue(double(kopecks) / 100.0);
     QString text = speller.Text();
     speller.setComma(comma);
     if (!text.isEmpty())

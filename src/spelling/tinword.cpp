@@ -124,10 +124,10 @@ void TInWord::setValue(double value)
 {
     if (std::isnan(value))
         throw SpellingError(QStringLiteral("Сумма не является числом"));
-    const double amount = std::fabs(value);
-    if (amount == m_value)
+    if (value == m_value)
         return;
-    m_value = amount;
+    // −0 is zero, and is kept as zero.
+    m_value = value == 0.0 ? 0.0 : value;
     UpdateText();
 }
 
@@ -206,16 +206,24 @@ QString TInWord::TriadToWords(int triad, int scale) const
     return words;
 }
 
+QString TInWord::MinusWord() const
+{
+    const QString word = GetWordItem(QStringLiteral("Minus"), 1);
+    return trimBlanks(word).isEmpty() ? QStringLiteral("минус ") : word;
+}
+
 void TInWord::UpdateText()
 {
-    if (static_cast<long double>(m_value) > MaxValue) {
+    // The magnitude is spelled; the sign becomes a word in front of it.
+    const double magnitude = std::fabs(m_value);
+    if (static_cast<long double>(magnitude) > MaxValue) {
         m_text = QString(18, QLatin1Char('*'));
     } else {
-        qint64 whole = static_cast<qint64>(m_value);
+        qint64 whole = static_cast<qint64>(magnitude);
         const bool withKopecks = !trimBlanks(GetWordItem(QStringLiteral("Cop"), 1)).isEmpty();
         int kopecks = 0;
         if (withKopecks) {
-            const long double fraction = static_cast<long double>(m_value) - static_cast<long double>(whole);
+            const long double fraction = static_cast<long double>(magnitude) - static_cast<long double>(whole);
             kopecks = static_cast<int>(std::nearbyint(fraction * 100.0L));
             // 1.999 is two roubles, not one rouble and a hundred kopecks.
             if (kopecks == 100) {
@@ -224,11 +232,13 @@ void TInWord::UpdateText()
             }
         }
 
-        QString words;
+        // An amount that spells as zero ("−0,001") has no sign to tell.
+        const bool negative = m_value < 0 && (whole != 0 || kopecks != 0);
+        QString words = negative ? MinusWord() : QString();
         if (whole == 0) {
-            words = GetWordItem(QStringLiteral("One"), 12);
+            words += GetWordItem(QStringLiteral("One"), 12);
         } else {
-            words = TriadToWords(int(whole / 1000000000), 3)
+            words += TriadToWords(int(whole / 1000000000), 3)
                 + TriadToWords(int(whole % 1000000000 / 1000000), 2)
                 + TriadToWords(int(whole % 1000000 / 1000), 1);
             whole %= 1000;

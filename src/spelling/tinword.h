@@ -16,6 +16,7 @@
 // built in or loaded from a language file, so another currency is another
 // file. The amount is spelled again whenever the value or a setting changes;
 // the result is kept in Text and copied into the target's "text" property.
+// A negative amount keeps its sign: "минус пять рублей, 00 копеек".
 class TInWord : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ class TInWord : public QObject
 
 public:
     // The built-in list, Value 0, Text empty (nothing is spelled yet),
-    // feminine currency, Comma ",", Separator ";", no target, no file.
+    // masculine currency (the rouble), Comma ",", Separator ";", no target,
+    // no file.
     explicit TInWord(QObject *parent = nullptr);
     ~TInWord() override;
 
@@ -60,8 +62,10 @@ public:
     void setTarget(QObject *target);
 
     double Value() const { return m_value; }
-    // Takes the absolute value; spells only when it differs from Value.
-    // Throws SpellingError for a value that is not a number.
+    // Spells only when the value differs from Value; a negative value is
+    // spelled with the minus word before it (item 1 of Minus, "минус" when
+    // the list has none) unless it spells as zero. Throws SpellingError for
+    // a value that is not a number.
     void setValue(double value);
 
     // The word list, one key=value line each.
@@ -104,13 +108,14 @@ public:
 
 private:
     QString TriadToWords(int triad, int scale) const;
+    QString MinusWord() const;
     void UpdateText();
     void setWordValue(const QString &key, const QString &value);
 
     QStringList m_words;
     QString m_text;
     double m_value = 0.0;
-    bool m_male = false;
+    bool m_male = true;
     QString m_comma;
     QPointer<QObject> m_target;
     QString m_fileName;

@@ -187,7 +187,7 @@ void TestCliArguments::negativeAmountsAreNotOptions()
 
     const Result ok = run(builtCli(), {u"spell"_s, u"-5"_s, u"--male"_s, u"-1,5"_s}, dir.path());
     QVERIFY2(ok.exitCode == 0, qPrintable(ok.err));
-    QCOMPARE(ok.out, u"пять рублей, 00 копеек\nодин рубль, 50 копеек\n"_s);
+    QCOMPARE(ok.out, u"минус пять рублей, 00 копеек\nминус один рубль, 50 копеек\n"_s);
 }
 
 void TestCliArguments::laterGenderWins()

@@ -18,8 +18,8 @@ class TestPlaceholdersCli : public QObject
 private slots:
     void initTestCase();
     void listsEveryReplacementInOrder();
-    void decimalSeparatorIsTheUsers_data();
-    void decimalSeparatorIsTheUsers();
+    void decimalCommaWhateverTheLocale_data();
+    void decimalCommaWhateverTheLocale();
     void findsTheDatabaseAsTheProgramDoes_data();
     void findsTheDatabaseAsTheProgramDoes();
     void failures_data();
@@ -84,25 +84,31 @@ void TestPlaceholdersCli::listsEveryReplacementInOrder()
     QCOMPARE(lines.at(25), u"$ПОСТАВЩИК_РЕКВИЗИТЫ$\t"_s + firmBlock);
     QCOMPARE(lines.at(34), u"$КЛИЕНТ_КПП$\t"_s); // a sole trader has none
     QCOMPARE(lines.at(39), u"$КЛИЕНТ_ФАКС$\t"_s);
-    QVERIFY(lines.at(45).startsWith(u"$КЛИЕНТ_РЕКВИЗИТЫ$\tИП Сидоров Сергей Сергеевич\\r\\nОГРН 304780000000012\\r\\n"_s));
+    QVERIFY(lines.at(45).startsWith(u"$КЛИЕНТ_РЕКВИЗИТЫ$\tИП Сидоров Сергей Сергеевич\\r\\nОГРНИП 304780000000012\\r\\n"_s));
     QCOMPARE(lines.at(46), u"$СУММА_ЧИСЛОМ$\t1 500,50"_s);
     QCOMPARE(lines.at(47), u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$\tОдна тысяча пятьсот рублей 50 копеек"_s);
     QCOMPARE(lines.at(fixed), u"$МЕСТО$\tсклад\\r\\nПокупателя"_s);
     QCOMPARE(lines.at(fixed + 1), u"$СРОК$\t"_s);
 }
 
-void TestPlaceholdersCli::decimalSeparatorIsTheUsers_data()
+void TestPlaceholdersCli::decimalCommaWhateverTheLocale_data()
 {
+    // A contract is a Russian paper: its numbers take the comma whatever
+    // language the system speaks.
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("line");
-    QTest::newRow("ru_RU 1500.5") << u"ru_RU.UTF-8"_s << 1500.5 << u"$СУММА$\t1500,5"_s;
-    QTest::newRow("C 1500.5") << u"C"_s << 1500.5 << u"$СУММА$\t1500.5"_s;
+    QTest::newRow("ru_RU 48500.5") << u"ru_RU.UTF-8"_s << 48500.5 << u"$СУММА$\t48500,5"_s;
+    QTest::newRow("C 48500.5") << u"C"_s << 48500.5 << u"$СУММА$\t48500,5"_s;
+    QTest::newRow("C.UTF-8 48500.5") << u"C.UTF-8"_s << 48500.5 << u"$СУММА$\t48500,5"_s;
+    QTest::newRow("en_US 48500.5") << u"en_US.UTF-8"_s << 48500.5 << u"$СУММА$\t48500,5"_s;
     QTest::newRow("ru_RU 1500 whole") << u"ru_RU.UTF-8"_s << 1500.0 << u"$СУММА$\t1500"_s;
+    QTest::newRow("en_US 1500 whole") << u"en_US.UTF-8"_s << 1500.0 << u"$СУММА$\t1500"_s;
     QTest::newRow("de_DE 1234567.25 no grouping") << u"de_DE.UTF-8"_s << 1234567.25 << u"$СУММА$\t1234567,25"_s;
+    QTest::newRow("en_US 1234567.25 no grouping") << u"en_US.UTF-8"_s << 1234567.25 << u"$СУММА$\t1234567,25"_s;
 }
 
-void TestPlaceholdersCli::decimalSeparatorIsTheUsers()
+void TestPlaceholdersCli::decimalCommaWhateverTheLocale()
 {
     QFETCH(QString, locale);
     QFETCH(double, amount);

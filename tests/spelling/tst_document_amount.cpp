@@ -23,6 +23,10 @@ private slots:
     void programLanguageFileIsBesideTheExecutable();
     void amountRule_data();
     void amountRule();
+    void builtInListSpellsAsTheFile_data();
+    void builtInListSpellsAsTheFile();
+    void fullAmount_data();
+    void fullAmount();
     void otherCurrencyIsNotCut();
     void zeroWordEmptyCutsToNothing();
     void failedSpellingSpellsZero();
@@ -86,7 +90,13 @@ void TestDocumentAmount::amountRule_data()
     row("100", 100, QStringLiteral("сто"));
     row("1500", 1500, QStringLiteral("одна тысяча пятьсот"));
     row("2000000", 2000000, QStringLiteral("два миллиона"));
-    row("-100", -100, QStringLiteral("сто"));
+    // A negative amount keeps its sign, whole or not.
+    row("-100", -100, QStringLiteral("минус сто"));
+    row("-4000", -4000, QStringLiteral("минус четыре тысячи"));
+    row("-21", -21, QStringLiteral("минус двадцать один"));
+    row("-100.50", -100.50, QStringLiteral("минус сто рублей, 50 копеек"));
+    row("-0.01", -0.01, QStringLiteral("минус ноль рублей, 01 копейка"));
+    row("-0", -0.0, QStringLiteral("ноль"));
     row("100.50", 100.50, QStringLiteral("сто рублей, 50 копеек"));
     row("0.01", 0.01, QStringLiteral("ноль рублей, 01 копейка"));
     row("1234567.89", 1234567.89,
@@ -111,6 +121,58 @@ void TestDocumentAmount::amountRule()
     TInWord speller;
     speller.LoadFromFile(installedFile());
     QCOMPARE(DocumentAmountText(speller, amount), text);
+}
+
+void TestDocumentAmount::builtInListSpellsAsTheFile_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1.0 << QStringLiteral("один");
+    QTest::newRow("2") << 2.0 << QStringLiteral("два");
+    QTest::newRow("21") << 21.0 << QStringLiteral("двадцать один");
+    QTest::newRow("22") << 22.0 << QStringLiteral("двадцать два");
+    QTest::newRow("1001") << 1001.0 << QStringLiteral("одна тысяча один");
+    QTest::newRow("2002") << 2002.0 << QStringLiteral("две тысячи два");
+    QTest::newRow("1 000 001") << 1000001.0 << QStringLiteral("один миллион один");
+    QTest::newRow("0.01") << 0.01 << QStringLiteral("ноль рублей, 01 копейка");
+    QTest::newRow("0.02") << 0.02 << QStringLiteral("ноль рублей, 02 копейки");
+    QTest::newRow("0.21") << 0.21 << QStringLiteral("ноль рублей, 21 копейка");
+}
+
+void TestDocumentAmount::builtInListSpellsAsTheFile()
+{
+    // A speller that never loaded Ruble.lng spells a document's amount as
+    // one that did.
+    QFETCH(double, amount);
+    TInWord builtIn;
+    QTEST(DocumentAmountText(builtIn, amount), "text");
+    TInWord fromFile;
+    fromFile.LoadFromFile(installedFile());
+    QTEST(DocumentAmountText(fromFile, amount), "text");
+}
+
+void TestDocumentAmount::fullAmount_data()
+{
+    QTest::addColumn<qint64>("kopecks");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("48 500,50") << qint64(4850050) << QStringLiteral("Сорок восемь тысяч пятьсот рублей 50 копеек");
+    QTest::newRow("21,00") << qint64(2100) << QStringLiteral("Двадцать один рубль 00 копеек");
+    QTest::newRow("0") << qint64(0) << QStringLiteral("Ноль рублей 00 копеек");
+    QTest::newRow("-4 000,00") << qint64(-400000) << QStringLiteral("Минус четыре тысячи рублей 00 копеек");
+    QTest::newRow("-0,01") << qint64(-1) << QStringLiteral("Минус ноль рублей 01 копейка");
+    QTest::newRow("-1 001,21") << qint64(-100121) << QStringLiteral("Минус одна тысяча один рубль 21 копейка");
+}
+
+void TestDocumentAmount::fullAmount()
+{
+    QFETCH(qint64, kopecks);
+    for (const bool fromFile : {false, true}) {
+        TInWord speller;
+        if (fromFile)
+            speller.LoadFromFile(installedFile());
+        QTEST(FullAmountText(speller, kopecks), "text");
+        QCOMPARE(speller.Comma(), QStringLiteral(","));
+    }
 }
 
 void TestDocumentAmount::otherCurrencyIsNotCut()

@@ -60,7 +60,8 @@ void TestLanguageFile::encodings()
     QFETCH(QByteArray, mark);
     LanguageFiles files;
     const QStringList lines = LanguageFiles::builtInWith(
-        {QStringLiteral("Currency=гривна;гривны;гривен"), QStringLiteral("Cop=копейка;копейки;копеек"),
+        {QStringLiteral("Currency=гривна;гривны;гривен"), QStringLiteral("CurrencyMale=0"),
+         QStringLiteral("Cop=копейка;копейки;копеек"),
          QStringLiteral("Month1=Января;Февраля;Марта;Апреля;Мая;Июня;Июля;Августа;Сентября;Октября;"
                         "Ноября;Декабря"),
          QStringLiteral("Comma=№")});

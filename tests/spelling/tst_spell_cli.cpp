@@ -13,6 +13,7 @@ class TestSpellCli : public QObject
 private slots:
     void spell_data();
     void spell();
+    void builtInListSpellsAsRubleLng();
     void spellWithLanguageFile();
     void spellBadArguments_data();
     void spellBadArguments();
@@ -48,9 +49,13 @@ void TestSpellCli::spell_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("built-in list is feminine")
-        << QStringList{QStringLiteral("spell"), QStringLiteral("21"), QStringLiteral("0")}
-        << QStringList{QStringLiteral("двадцать одна рубль, 00 копеек"), QStringLiteral("ноль рублей, 00 копеек")};
+    QTest::newRow("built-in list: the rouble is masculine")
+        << QStringList{QStringLiteral("spell"), QStringLiteral("21"), QStringLiteral("1"), QStringLiteral("0")}
+        << QStringList{QStringLiteral("двадцать один рубль, 00 копеек"), QStringLiteral("один рубль, 00 копеек"),
+                       QStringLiteral("ноль рублей, 00 копеек")};
+    QTest::newRow("--female")
+        << QStringList{QStringLiteral("spell"), QStringLiteral("--female"), QStringLiteral("21")}
+        << QStringList{QStringLiteral("двадцать одна рубль, 00 копеек")};
     QTest::newRow("--male")
         << QStringList{QStringLiteral("spell"), QStringLiteral("--male"), QStringLiteral("1"), QStringLiteral("2"),
                        QStringLiteral("5")}
@@ -59,8 +64,18 @@ void TestSpellCli::spell_data()
     QTest::newRow("negative, comma decimal, grouped digits")
         << QStringList{QStringLiteral("spell"), QStringLiteral("--male"), QStringLiteral("-5"),
                        QStringLiteral("1,5"), QStringLiteral("1 000 000.01")}
-        << QStringList{QStringLiteral("пять рублей, 00 копеек"), QStringLiteral("один рубль, 50 копеек"),
+        << QStringList{QStringLiteral("минус пять рублей, 00 копеек"), QStringLiteral("один рубль, 50 копеек"),
                        QStringLiteral("один миллион рублей, 01 копейка")};
+    QTest::newRow("negative amounts say минус")
+        << QStringList{QStringLiteral("spell"), QStringLiteral("-4000"), QStringLiteral("-0,01"),
+                       QStringLiteral("\u22124 000,5"), QStringLiteral("-0")}
+        << QStringList{QStringLiteral("минус четыре тысячи рублей, 00 копеек"),
+                       QStringLiteral("минус ноль рублей, 01 копейка"),
+                       QStringLiteral("минус четыре тысячи рублей, 50 копеек"), QStringLiteral("ноль рублей, 00 копеек")};
+    QTest::newRow("--document negative")
+        << QStringList{QStringLiteral("spell"), QStringLiteral("--document"), QStringLiteral("-4000"),
+                       QStringLiteral("-100.50")}
+        << QStringList{QStringLiteral("минус четыре тысячи"), QStringLiteral("минус сто рублей, 50 копеек")};
     QTest::newRow("asterisks") << QStringList{QStringLiteral("spell"), QStringLiteral("1000000000000")}
                                << QStringList{QStringLiteral("******************")};
     QTest::newRow("--document with the installed Ruble.lng")
@@ -85,6 +100,32 @@ void TestSpellCli::spell()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.code, 0);
     QCOMPARE(run.lines, lines);
+}
+
+void TestSpellCli::builtInListSpellsAsRubleLng()
+{
+    const QStringList amounts = {QStringLiteral("1"),         QStringLiteral("2"),    QStringLiteral("21"),
+                                 QStringLiteral("22"),        QStringLiteral("1001"), QStringLiteral("2002"),
+                                 QStringLiteral("1 000 001"), QStringLiteral("0.01"), QStringLiteral("0.02"),
+                                 QStringLiteral("0.21"),      QStringLiteral("-21")};
+    const QStringList expected = {QStringLiteral("один рубль, 00 копеек"),
+                                  QStringLiteral("два рубля, 00 копеек"),
+                                  QStringLiteral("двадцать один рубль, 00 копеек"),
+                                  QStringLiteral("двадцать два рубля, 00 копеек"),
+                                  QStringLiteral("одна тысяча один рубль, 00 копеек"),
+                                  QStringLiteral("две тысячи два рубля, 00 копеек"),
+                                  QStringLiteral("один миллион один рубль, 00 копеек"),
+                                  QStringLiteral("ноль рублей, 01 копейка"),
+                                  QStringLiteral("ноль рублей, 02 копейки"),
+                                  QStringLiteral("ноль рублей, 21 копейка"),
+                                  QStringLiteral("минус двадцать один рубль, 00 копеек")};
+    const QString rubleLng = QDir(QStringLiteral(SEPRANA_PROGRAM_DIR)).filePath(QStringLiteral("Ruble.lng"));
+    for (const QStringList &options : {QStringList(), QStringList{QStringLiteral("--lng"), rubleLng}}) {
+        const Run run = runCli(QStringList{QStringLiteral("spell")} + options + amounts);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.lines, expected);
+    }
 }
 
 void TestSpellCli::spellWithLanguageFile()

@@ -18,6 +18,8 @@ class TestTInWord : public QObject
 private slots:
     void createdState();
     void builtInListIsSpelledRight();
+    void builtInListSpellsAsRubleLng_data();
+    void builtInListSpellsAsRubleLng();
     void masculine_data();
     void masculine();
     void feminine_data();
@@ -29,8 +31,8 @@ private slots:
     void largestAmount();
     void asterisksAboveLargest_data();
     void asterisksAboveLargest();
-    void negativeValueIsTakenAbsolute_data();
-    void negativeValueIsTakenAbsolute();
+    void negativeValueSaysMinus_data();
+    void negativeValueSaysMinus();
     void notANumberIsRefused();
     void emptyCopSwitchesKopecksOff_data();
     void emptyCopSwitchesKopecksOff();
@@ -55,6 +57,9 @@ namespace {
 QString spell(double value, bool male)
 {
     TInWord speller;
+    // Setting a target spells even the starting value 0.
+    CaptionHolder target;
+    speller.setTarget(&target);
     speller.setMale(male);
     speller.setValue(value);
     return speller.Text();
@@ -67,7 +72,7 @@ void TestTInWord::createdState()
     TInWord speller;
     QCOMPARE(speller.Text(), QString());
     QCOMPARE(speller.Value(), 0.0);
-    QCOMPARE(speller.Male(), false);
+    QCOMPARE(speller.Male(), true);
     QCOMPARE(speller.Comma(), QStringLiteral(","));
     QCOMPARE(speller.Separator(), QLatin1Char(';'));
     QCOMPARE(speller.Target(), nullptr);
@@ -90,7 +95,7 @@ void TestTInWord::builtInListIsSpelledRight()
         QStringLiteral("Mill=миллион;миллиона;миллионов"),
         QStringLiteral("Bill=миллиард;миллиарда;миллиардов"),
         QStringLiteral("Currency=рубль;рубля;рублей"),
-        QStringLiteral("CurrencyMale=0"),
+        QStringLiteral("CurrencyMale=1"),
         QStringLiteral("Cop=копейка;копейки;копеек"),
         QStringLiteral("Comma=,"),
         QStringLiteral("Month1=Января;Февраля;Марта;Апреля;Мая;Июня;Июля;Августа;Сентября;Октября;Ноября;Декабря"),
@@ -98,6 +103,43 @@ void TestTInWord::builtInListIsSpelledRight()
         QStringLiteral("DayOfWeek=воскресенье;понедельник;вторник;среда;четверг;пятница;суббота"),
     };
     QCOMPARE(builtInWordList(), expected);
+}
+
+void TestTInWord::builtInListSpellsAsRubleLng_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    // The rouble is masculine, thousands feminine, millions masculine; the
+    // kopecks are digits with their word in the form the number asks for.
+    QTest::newRow("1") << 1.0 << QStringLiteral("один рубль, 00 копеек");
+    QTest::newRow("2") << 2.0 << QStringLiteral("два рубля, 00 копеек");
+    QTest::newRow("21") << 21.0 << QStringLiteral("двадцать один рубль, 00 копеек");
+    QTest::newRow("22") << 22.0 << QStringLiteral("двадцать два рубля, 00 копеек");
+    QTest::newRow("1001") << 1001.0 << QStringLiteral("одна тысяча один рубль, 00 копеек");
+    QTest::newRow("2002") << 2002.0 << QStringLiteral("две тысячи два рубля, 00 копеек");
+    QTest::newRow("1 000 001") << 1000001.0 << QStringLiteral("один миллион один рубль, 00 копеек");
+    QTest::newRow("2 002 002") << 2002002.0 << QStringLiteral("два миллиона две тысячи два рубля, 00 копеек");
+    QTest::newRow("0.01") << 0.01 << QStringLiteral("ноль рублей, 01 копейка");
+    QTest::newRow("0.02") << 0.02 << QStringLiteral("ноль рублей, 02 копейки");
+    QTest::newRow("0.21") << 0.21 << QStringLiteral("ноль рублей, 21 копейка");
+    QTest::newRow("21.21") << 21.21 << QStringLiteral("двадцать один рубль, 21 копейка");
+}
+
+void TestTInWord::builtInListSpellsAsRubleLng()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+
+    TInWord builtIn;
+    builtIn.setValue(value);
+    QCOMPARE(builtIn.Text(), text);
+
+    TInWord fromFile;
+    fromFile.LoadFromFile(QStringLiteral(SEPRANA_SOURCE_DIR "/resources/program/Ruble.lng"));
+    fromFile.setValue(value);
+    QCOMPARE(fromFile.Text(), text);
+    QCOMPARE(builtIn.Male(), fromFile.Male());
 }
 
 void TestTInWord::masculine_data()
@@ -169,8 +211,8 @@ void TestTInWord::feminine_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
 
-    // The built-in list starts feminine: one and two of the currency take
-    // items 10 and 11; thousands are always feminine, millions never.
+    // A feminine currency: one and two of it take items 10 and 11;
+    // thousands are always feminine, millions never.
     QTest::newRow("1") << 1.0 << QStringLiteral("одна рубль, 00 копеек");
     QTest::newRow("2") << 2.0 << QStringLiteral("две рубля, 00 копеек");
     QTest::newRow("3") << 3.0 << QStringLiteral("три рубля, 00 копеек");
@@ -187,7 +229,7 @@ void TestTInWord::feminine()
     QFETCH(double, value);
     QFETCH(QString, text);
     TInWord speller;
-    QVERIFY(!speller.Male());
+    speller.setMale(false);
     speller.setValue(value);
     QCOMPARE(speller.Text(), text);
 }
@@ -292,26 +334,53 @@ void TestTInWord::asterisksAboveLargest()
     QCOMPARE(label.text(), QStringLiteral("******************"));
 }
 
-void TestTInWord::negativeValueIsTakenAbsolute_data()
+void TestTInWord::negativeValueSaysMinus_data()
 {
+    QTest::addColumn<QStringList>("changes"); // lines put into the built-in list
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("-5") << -5.0 << QStringLiteral("пять рублей, 00 копеек");
-    QTest::newRow("-0.01") << -0.01 << QStringLiteral("ноль рублей, 01 копейка");
-    QTest::newRow("-1234567.89") << -1234567.89
-                                 << QStringLiteral("один миллион двести тридцать четыре тысячи пятьсот "
+    const QStringList none;
+    QTest::newRow("-5") << none << -5.0 << QStringLiteral("минус пять рублей, 00 копеек");
+    QTest::newRow("-21") << none << -21.0 << QStringLiteral("минус двадцать один рубль, 00 копеек");
+    QTest::newRow("-4000") << none << -4000.0 << QStringLiteral("минус четыре тысячи рублей, 00 копеек");
+    QTest::newRow("-0.01") << none << -0.01 << QStringLiteral("минус ноль рублей, 01 копейка");
+    QTest::newRow("-1234567.89") << none << -1234567.89
+                                 << QStringLiteral("минус один миллион двести тридцать четыре тысячи пятьсот "
                                                    "шестьдесят семь рублей, 89 копеек");
+    QTest::newRow("-1.999 carries") << none << -1.999 << QStringLiteral("минус два рубля, 00 копеек");
+    // What spells as zero has no sign to tell.
+    QTest::newRow("-0.001 is zero") << none << -0.001 << QStringLiteral("ноль рублей, 00 копеек");
+    QTest::newRow("-0") << none << -0.0 << QStringLiteral("ноль рублей, 00 копеек");
+    QTest::newRow("-0.5 without kopecks is zero")
+        << QStringList{QStringLiteral("Cop=")} << -0.5 << QStringLiteral("ноль рублей");
+    QTest::newRow("-1.5 without kopecks") << QStringList{QStringLiteral("Cop=")} << -1.5
+                                          << QStringLiteral("минус один рубль");
+    // A language file may give its own word.
+    QTest::newRow("Minus from the file") << QStringList{QStringLiteral("Minus= минус ;x")} << -2.0
+                                         << QStringLiteral("минус два рубля, 00 копеек");
+    QTest::newRow("other Minus word") << QStringList{QStringLiteral("Minus=отрицательная сумма")} << -2.0
+                                      << QStringLiteral("отрицательная сумма два рубля, 00 копеек");
+    QTest::newRow("blank Minus means минус") << QStringList{QStringLiteral("Minus= ")} << -2.0
+                                             << QStringLiteral("минус два рубля, 00 копеек");
 }
 
-void TestTInWord::negativeValueIsTakenAbsolute()
+void TestTInWord::negativeValueSaysMinus()
 {
+    QFETCH(QStringList, changes);
     QFETCH(double, value);
     QFETCH(QString, text);
+    LanguageFiles files;
     TInWord speller;
-    speller.setMale(true);
+    CaptionHolder label;
+    speller.setTarget(&label);
+    if (!changes.isEmpty())
+        speller.LoadFromFile(files.write(QStringLiteral("minus.lng"), LanguageFiles::builtInWith(changes)));
     speller.setValue(value);
-    QCOMPARE(speller.Value(), -value);
+    QCOMPARE(speller.Value(), value);
+    // −0 is kept as plain zero.
+    QCOMPARE(std::signbit(speller.Value()), value < 0);
     QCOMPARE(speller.Text(), text);
+    QCOMPARE(label.text(), text);
 }
 
 void TestTInWord::notANumberIsRefused()
@@ -456,7 +525,8 @@ void TestTInWord::recalculation_data()
         QTest::newRow(change) << QString::fromLatin1(change) << spelled;
     };
     row("Value same", false);
-    row("Value same negative", false);
+    row("Value negative", true);
+    row("Value minus zero after zero", false);
     row("Value other", true);
     row("Male same", false);
     row("Male other", true);
@@ -468,6 +538,7 @@ void TestTInWord::recalculation_data()
     row("Target same", true);
     row("SetDefList", false);
     row("GetInWord same", false);
+    row("GetInWord negative", true);
     row("GetInWord other", true);
     row("LoadFromFile", true);
     row("LoadFromFile failing", false);
@@ -495,8 +566,14 @@ void TestTInWord::recalculation()
 
     if (change == QLatin1String("Value same"))
         speller.setValue(5);
-    else if (change == QLatin1String("Value same negative"))
+    else if (change == QLatin1String("Value negative")) {
         speller.setValue(-5);
+        QCOMPARE(speller.Text(), QStringLiteral("минус пять рублей, 00 копеек"));
+    } else if (change == QLatin1String("Value minus zero after zero")) {
+        speller.setValue(0);
+        target.setText(QStringLiteral("sentinel"));
+        speller.setValue(-0.0);
+    }
     else if (change == QLatin1String("Value other"))
         speller.setValue(6);
     else if (change == QLatin1String("Male same"))
@@ -518,7 +595,9 @@ void TestTInWord::recalculation()
     else if (change == QLatin1String("SetDefList"))
         speller.SetDefList();
     else if (change == QLatin1String("GetInWord same"))
-        QCOMPARE(speller.GetInWord(-5), QStringLiteral("пять рублей, 00 копеек"));
+        QCOMPARE(speller.GetInWord(5), QStringLiteral("пять рублей, 00 копеек"));
+    else if (change == QLatin1String("GetInWord negative"))
+        QCOMPARE(speller.GetInWord(-5), QStringLiteral("минус пять рублей, 00 копеек"));
     else if (change == QLatin1String("GetInWord other"))
         QCOMPARE(speller.GetInWord(7), QStringLiteral("семь рублей, 00 копеек"));
     else if (change == QLatin1String("LoadFromFile"))
@@ -556,8 +635,8 @@ void TestTInWord::getInWord()
     speller.setMale(true);
     QCOMPARE(speller.GetInWord(21), QStringLiteral("двадцать один рубль, 00 копеек"));
     QCOMPARE(speller.Value(), 21.0);
-    QCOMPARE(speller.GetInWord(-3), QStringLiteral("три рубля, 00 копеек"));
-    QCOMPARE(speller.Value(), 3.0);
+    QCOMPARE(speller.GetInWord(-3), QStringLiteral("минус три рубля, 00 копеек"));
+    QCOMPARE(speller.Value(), -3.0);
 }
 
 void TestTInWord::targetLabel()
@@ -571,11 +650,11 @@ void TestTInWord::targetLabel()
     QCOMPARE(speller.Text(), QStringLiteral("ноль рублей, 00 копеек"));
     QCOMPARE(label.text(), QStringLiteral("ноль рублей, 00 копеек"));
     speller.setValue(2);
-    QCOMPARE(label.text(), QStringLiteral("две рубля, 00 копеек"));
+    QCOMPARE(label.text(), QStringLiteral("два рубля, 00 копеек"));
 
     speller.setTarget(nullptr);
     speller.setValue(3);
-    QCOMPARE(label.text(), QStringLiteral("две рубля, 00 копеек"));
+    QCOMPARE(label.text(), QStringLiteral("два рубля, 00 копеек"));
     QCOMPARE(speller.Text(), QStringLiteral("три рубля, 00 копеек"));
 }
 
