@@ -47,6 +47,35 @@ Expected<ItemLine> parseLine(const QString &text, QChar separator, const QString
     return parseFields(text.split(separator), where);
 }
 
+namespace {
+
+// A heading's field: words only, beginning as one of stems does.
+bool isHeadingWord(const QString &field, std::initializer_list<QStringView> stems)
+{
+    const QString word = field.trimmed().toLower();
+    for (const QChar c : word) {
+        if (c.isDigit())
+            return false;
+    }
+    for (const QStringView stem : stems) {
+        if (word.startsWith(stem))
+            return true;
+    }
+    return false;
+}
+
+// A spreadsheet's heading: "Наименование  Ед.  Кол-во  Цена  НДС", told by
+// the words over the quantity and price columns. A line with a number
+// there, or with other words, is a line of the list and read as one.
+bool isHeading(const QStringList &fields)
+{
+    return fields.size() >= 4
+           && isHeadingWord(fields.at(2), {u"кол", u"объ", u"qty", u"quantity"})
+           && isHeadingWord(fields.at(3), {u"цена", u"стоимость", u"тариф", u"сумма", u"price"});
+}
+
+} // namespace
+
 Expected<QVector<ItemLine>> parseTable(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
@@ -58,9 +87,9 @@ Expected<QVector<ItemLine>> parseTable(const QString &text)
         if (row.trimmed().isEmpty())
             continue;
         const QStringList fields = row.split(u'\t');
-        if (first && fields.size() >= 3 && !Quantity::parse(fields.at(2).trimmed())) {
+        if (first && isHeading(fields)) {
             first = false;
-            continue; // a heading
+            continue;
         }
         first = false;
         const Expected<ItemLine> line = parseFields(fields, QStringLiteral("Строка %1").arg(i + 1));

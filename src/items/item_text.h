@@ -22,8 +22,10 @@ Expected<ItemLine> parseFields(const QStringList &fields, const QString &where);
 Expected<ItemLine> parseLine(const QString &line, QChar separator, const QString &where);
 
 // Tab-separated lines (CR LF, CR or LF between them; empty lines skipped).
-// A first line whose quantity is no number is a heading and skipped. The
-// first bad line is refused, named by its number.
+// The first line is skipped when it is a heading: words over the quantity
+// and price columns ("Кол-во", "Количество", "Qty"…; "Цена", "Стоимость",
+// "Сумма", "Price"…), no digits in them. Any other line is a line of the
+// list: the first bad one is refused, named by its number, never skipped.
 Expected<QVector<ItemLine>> parseTable(const QString &text);
 
 // A line as a table holds it: name, unit, quantity, price, rate, separated

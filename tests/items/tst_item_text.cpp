@@ -12,6 +12,8 @@ private slots:
     void tableFromASpreadsheet();
     void tableRefusesTheFirstBadLine_data();
     void tableRefusesTheFirstBadLine();
+    void headingToldByItsWords_data();
+    void headingToldByItsWords();
     void lineWrittenReadsBack();
 };
 
@@ -46,8 +48,57 @@ void TestItemText::tableRefusesTheFirstBadLine_data()
     QTest::newRow("price") << u"Болт\tшт\t1\t2,50\nГайка\tшт\t1\tдва"_s << u"Строка 2: цена «два»"_s;
     QTest::newRow("fields") << u"Болт\tшт\t1\t2\nГайка шт 1 2"_s << u"Строка 2: нужно 4 или 5 полей"_s;
     QTest::newRow("rate") << u"Болт\tшт\t1\t2\t20,5%"_s << u"Строка 1: ставка НДС «20,5%»"_s;
-    QTest::newRow("heading only once") << u"Болт\tшт\tмного\t2"_s + u"\nГайка\tшт\tмного\t2"_s
-                                       << u"Строка 2: количество «много»"_s;
+    QTest::newRow("a word for a quantity is no heading") << u"Болт\tшт\tмного\t2"_s + u"\nГайка\tшт\tмного\t2"_s
+                                                         << u"Строка 1: количество «много»"_s;
+    QTest::newRow("heading only once") << u"Наименование\tЕд.\tКол-во\tЦена\nНаименование\tЕд.\tКол-во\tЦена"_s
+                                       << u"Строка 2: количество «Кол-во»"_s;
+    // A first line whose quantity does not read is a line with a mistake,
+    // not a heading to skip.
+    QTest::newRow("four decimals, one line") << u"Болт\tшт\t1,2345\t2,50"_s << u"Строка 1: количество «1,2345»"_s;
+    QTest::newRow("negative, first of two") << u"Болт\tшт\t-10\t2,50\nГайка\tшт\t1\t1"_s
+                                            << u"Строка 1: количество «-10»"_s;
+    QTest::newRow("a unit beside the number") << u"\r\nБолт\tшт\t10 шт\t2,50\r\n"_s
+                                              << u"Строка 2: количество «10 шт»"_s;
+}
+
+void TestItemText::headingToldByItsWords_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("heading");
+    QTest::newRow("short") << u"Наименование\tЕд.\tКол-во\tЦена\tНДС"_s << true;
+    QTest::newRow("long") << u"Наименование товара\tЕдиница измерения\tКоличество\tЦена, руб.\tСтавка НДС"_s << true;
+    QTest::newRow("four columns, capitals") << u"ТОВАР\tЕД\tКОЛ.\tСТОИМОСТЬ"_s << true;
+    QTest::newRow("with a sum column") << u"Наименование\tЕд.\tКол-во\tЦена\tНДС\tСумма"_s << true;
+    QTest::newRow("English") << u"Name\tUnit\tQty\tPrice\tVAT"_s << true;
+    QTest::newRow("blanks and an empty rate") << u" Наименование \t Ед. \t Количество \t Цена \t"_s << true;
+    // Words, but not a heading's: a line of the list with a mistake.
+    QTest::newRow("other words") << u"Болт\tшт\tмного\tдорого"_s << false;
+    QTest::newRow("a unit beside the quantity") << u"Болт\tшт\t10 шт\t2,50"_s << false;
+    QTest::newRow("a digit in the heading's quantity") << u"Наименование\tЕд.\tКол-во 2\tЦена"_s << false;
+    QTest::newRow("a digit in the heading's price") << u"Наименование\tЕд.\tКоличество\tЦена 1\tНДС"_s << false;
+    QTest::newRow("heading words in other columns") << u"Кол-во\tЦена\tНаименование\tЕд."_s << false;
+}
+
+// A heading is skipped and the lines under it read as usual; any
+// other first line is read as a line of the list, and refused.
+void TestItemText::headingToldByItsWords()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, heading);
+    const Expected<QVector<ItemLine>> lines = ItemText::parseTable(first + u"\nБолт\tшт\t100\t2,50"_s);
+    if (!heading) {
+        QVERIFY(!lines);
+        QVERIFY2(lines.error().startsWith(u"Строка 1: "_s), qPrintable(lines.error()));
+        return;
+    }
+    QVERIFY2(lines, qPrintable(lines.error()));
+    QCOMPARE(lines->size(), 1);
+    QCOMPARE(lines->at(0).name, u"Болт"_s);
+
+    const Expected<QVector<ItemLine>> bad = ItemText::parseTable(first + u"\nБолт\tшт\t-1\t2,50"_s);
+    QVERIFY(!bad);
+    QVERIFY2(bad.error().startsWith(u"Строка 2: количество «-1»"_s), qPrintable(bad.error()));
+    QVERIFY(ItemText::parseTable(first)->isEmpty());
 }
 
 void TestItemText::tableRefusesTheFirstBadLine()
