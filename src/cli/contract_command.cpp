@@ -11,6 +11,7 @@
 #include "data/ado_connection.h"
 #include "documents/standard_placeholders.h"
 #include "firms/firm_store.h"
+#include "items/item_file.h"
 #include "items/item_store.h"
 #include "items/item_text.h"
 #include "users/user_store.h"
@@ -123,13 +124,9 @@ Expected<NewArguments> parseNewArguments(const QCommandLineParser &parser)
         parsed.items.append(*line);
     }
     if (parser.isSet(QStringLiteral("items-file"))) {
-        const QString path = parser.value(QStringLiteral("items-file"));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Failure{QStringLiteral("Файл спецификации «%1» не открывается: %2").arg(path, file.errorString())};
-        const Expected<QVector<ItemLine>> lines = ItemText::parseTable(QString::fromUtf8(file.readAll()));
+        const Expected<QVector<ItemLine>> lines = ItemFile::read(parser.value(QStringLiteral("items-file")));
         if (!lines)
-            return Failure{QStringLiteral("Файл спецификации «%1»: %2").arg(path, lines.error())};
+            return lines.failure();
         parsed.items += *lines;
     }
     for (const QString &assignment : parser.values(QStringLiteral("var"))) {
@@ -299,8 +296,10 @@ QList<Subcommand> subcommands()
                           "when left out); may be repeated. With lines and no --amount the amount is their total."),
            QStringLiteral("LINE"), QStringLiteral("a line"), false},
           {QStringLiteral("items-file"),
-           QStringLiteral("Lines of the item list from a tab-separated UTF-8 file, one per line, in the fields "
-                          "of --item; a first line that is a heading is skipped."),
+           QStringLiteral("Lines of the item list from a tab-separated text file (UTF-8, or Windows-1251 when "
+                          "not UTF-8; at most 20 MB), one per line, in the fields of --item; a first line of "
+                          "column names (Наименование, Ед., Кол-во, Цена, НДС) is skipped, any other bad line "
+                          "refused."),
            QStringLiteral("FILE"), QStringLiteral("a file"), false}},
          {}, {}, &newContract},
         {QStringLiteral("items"),

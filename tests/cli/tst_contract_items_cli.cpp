@@ -8,7 +8,10 @@
 #include "support/test_database.h"
 
 #include <QCryptographicHash>
+#include <QStringEncoder>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +28,15 @@ private slots:
     void firmWithoutVat();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void itemsFileEncodings_data();
+    void itemsFileEncodings();
+    void badItemsFileWritesNothing_data();
+    void badItemsFileWritesNothing();
     void itemsOfAMissingContract();
 
 private:
-    CliFixture::Result cli(const QStringList &args);
-    CliFixture::Result make(const QStringList &args);
+    CliFixture::Result cli(const QStringList &args, int timeoutMs = 300000);
+    CliFixture::Result make(const QStringList &args, int timeoutMs = 300000);
     double amountOf(int id);
     QByteArray fileHash();
 
@@ -53,17 +60,18 @@ void TestContractItemsCli::cleanup()
     m_dir.reset();
 }
 
-CliFixture::Result TestContractItemsCli::cli(const QStringList &args)
+CliFixture::Result TestContractItemsCli::cli(const QStringList &args, int timeoutMs)
 {
     return CliFixture::run(CliFixture::builtCli(), QStringList{u"contract"_s} + args + QStringList{u"--db"_s, m_db->path()},
-                           m_dir->filePath(u"home"_s));
+                           m_dir->filePath(u"home"_s), u"ru_RU.UTF-8"_s, {}, timeoutMs);
 }
 
-CliFixture::Result TestContractItemsCli::make(const QStringList &args)
+CliFixture::Result TestContractItemsCli::make(const QStringList &args, int timeoutMs)
 {
     return cli(QStringList{u"new"_s, u"--firm"_s, u"Альфа"_s, u"--client"_s, u"Бета"_s, u"--template"_s,
                            u"Поставка"_s, u"--author"_s, u"admin"_s}
-               + args);
+               + args,
+               timeoutMs);
 }
 
 double TestContractItemsCli::amountOf(int id)
@@ -185,6 +193,88 @@ void TestContractItemsCli::refusalsWriteNothing()
     const CliFixture::Result made = make(args);
     QVERIFY(made.exitCode != 0);
     QVERIFY(made.out.isEmpty());
+    QVERIFY2(made.err.contains(said), qPrintable(made.err));
+    QCOMPARE(fileHash(), before);
+}
+
+void TestContractItemsCli::itemsFileEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString lines = u"Наименование\tЕд.\tКол-во\tЦена\tНДС\r\nЩебень «гранитный» № 5\tт\t2,5\t1 800\t\r\n"
+                          "Доставка — самосвал\tрейс\t1\t4 000\tБез НДС\r\n"_s;
+    QTest::newRow("UTF-8") << lines.toUtf8();
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + lines.toUtf8();
+    QStringEncoder windows1251("windows-1251");
+    QTest::newRow("Windows-1251") << QByteArray(windows1251.encode(lines));
+}
+
+// A spreadsheet's text file in either encoding gives the same lines.
+void TestContractItemsCli::itemsFileEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    const QString tsv = m_dir->filePath(u"lines.tsv"_s);
+    {
+        QFile file(tsv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    const CliFixture::Result made = make({u"--items-file"_s, tsv});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const QVector<ComputedItem> items = ItemStore(m_db->connection()).read(printedId(made.out));
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).line.name, u"Щебень «гранитный» № 5"_s);
+    QCOMPARE(items.at(0).line.unit, u"т"_s);
+    QCOMPARE(items.at(1).line.name, u"Доставка — самосвал"_s);
+    QVERIFY(items.at(1).line.rate == VatRate::none());
+}
+
+void TestContractItemsCli::badItemsFileWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind"); // file, fifo, folder, large
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    // A one-line file whose line has a mistake was taken for a heading:
+    // the contract was saved without it.
+    QTest::newRow("one line, four decimals") << u"file"_s << QByteArray("Bolt\tpcs\t1,2345\t10")
+                                             << u"Строка 1: количество «1,2345»"_s;
+    QTest::newRow("first line negative") << u"file"_s << u"Болт\tшт\t-10\t2\nГайка\tшт\t1\t1"_s.toUtf8()
+                                         << u"Строка 1: количество «-10»"_s;
+    QTest::newRow("quantity with its unit") << u"file"_s << u"Болт\tшт\t10 шт\t2"_s.toUtf8()
+                                            << u"Строка 1: количество «10 шт»"_s;
+    QTest::newRow("only a heading") << u"file"_s << u"Наименование\tЕд.\tКол-во\tЦена"_s.toUtf8()
+                                    << u"не содержит ни одной строки"_s;
+    QTest::newRow("a NUL byte") << u"file"_s << QByteArray("Bolt\tpcs\t1\t10\0", 15) << u"нулевой байт"_s;
+    // A pipe nobody writes to: opening it would wait for ever.
+    QTest::newRow("a named pipe") << u"fifo"_s << QByteArray() << u"не обычный файл"_s;
+    QTest::newRow("a folder") << u"folder"_s << QByteArray() << u"это папка"_s;
+    QTest::newRow("above 20 MB") << u"large"_s << QByteArray() << u"больше 20 МБ"_s;
+}
+
+void TestContractItemsCli::badItemsFileWritesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const QString path = m_dir->filePath(u"lines.tsv"_s);
+    if (kind == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path); // sparse: nothing of it is read
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(20) * 1024 * 1024 + 1));
+    }
+    m_db->connection().close();
+    const QByteArray before = fileHash();
+    const CliFixture::Result made = make({u"--items-file"_s, path}, 30000);
+    QCOMPARE(made.exitCode, 2);
+    QVERIFY(made.out.isEmpty());
+    QVERIFY2(made.err.contains(u"«%1»"_s.arg(path)), qPrintable(made.err));
     QVERIFY2(made.err.contains(said), qPrintable(made.err));
     QCOMPARE(fileHash(), before);
 }

@@ -1,5 +1,10 @@
+#include "items/item_file.h"
 #include "items/item_text.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +20,11 @@ private slots:
     void headingToldByItsWords_data();
     void headingToldByItsWords();
     void lineWrittenReadsBack();
+    void fileText_data();
+    void fileText();
+    void fileRefused_data();
+    void fileRefused();
+    void fileWithoutLinesRefused();
 };
 
 void TestItemText::tableFromASpreadsheet()
@@ -119,6 +129,114 @@ void TestItemText::lineWrittenReadsBack()
     const Expected<ItemLine> read = ItemText::parseLine(written, u'\t', u"Строка 1"_s);
     QVERIFY2(read, qPrintable(read.error()));
     QVERIFY(*read == line);
+}
+
+namespace {
+
+QByteArray windows1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+// The file's path, or an empty one when it could not be written.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+void TestItemText::fileText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString lines = u"Наименование\tЕд.\tКол-во\tЦена\r\nЩебень «гранитный» № 5 — фракция 5–20\tт\t2,5\t1 800\tБез НДС\r\n"_s;
+    QTest::newRow("UTF-8") << lines.toUtf8() << lines;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() << lines;
+    QTest::newRow("Windows-1251") << windows1251(lines) << lines;
+    QTest::newRow("Windows-1251, one letter") << windows1251(u"Ё\tшт\t1\t1"_s) << u"Ё\tшт\t1\t1"_s;
+    QTest::newRow("Latin letters only") << QByteArray("Bolt\tpcs\t1\t2") << u"Bolt\tpcs\t1\t2"_s;
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestItemText::fileText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, u"строки.tsv"_s, bytes);
+    QVERIFY(!path.isEmpty());
+    const Expected<QString> read = ItemFile::readText(path);
+    QVERIFY2(read, qPrintable(read.error()));
+    QCOMPARE(*read, text);
+    QVERIFY(!read->contains(QChar(0xFFFD)));
+}
+
+void TestItemText::fileRefused_data()
+{
+    QTest::addColumn<QString>("kind"); // file, folder, missing, large
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a NUL byte") << u"file"_s << QByteArray("Болт\tшт\t1\t2\nГа\0йка\tшт\t1\t2", 29)
+                                << u"в строке 2 нулевой байт"_s;
+    QTest::newRow("UTF-16") << u"file"_s
+                            << QByteArray("\xFF\xFE", 2)
+                                   + QByteArray(reinterpret_cast<const char *>(u"Болт\tшт\t1\t2"), 26)
+                            << u"в строке 1 нулевой байт"_s;
+    QTest::newRow("a replacement character") << u"file"_s << u"Болт\tшт\t1\t2\nБол\uFFFDт\tшт\t1\t2"_s.toUtf8()
+                                             << u"в строке 2 знак «\uFFFD»"_s;
+    // 0x98 is no letter in Windows-1251, and C1 starts no UTF-8 sequence.
+    QTest::newRow("neither encoding") << u"file"_s << QByteArray("\xC1\x98\tшт\t1\t2")
+                                      << u"не читается ни в UTF-8, ни в Windows-1251 (строка 1)"_s;
+    QTest::newRow("a folder") << u"folder"_s << QByteArray() << u"это папка"_s;
+    QTest::newRow("missing") << u"missing"_s << QByteArray() << u"такого файла нет"_s;
+    QTest::newRow("above the bound") << u"large"_s << QByteArray() << u"больше 20 МБ"_s;
+}
+
+void TestItemText::fileRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"строки.tsv"_s);
+    if (kind == u"file") {
+        QVERIFY(!writeFile(dir, u"строки.tsv"_s, bytes).isEmpty());
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"large") {
+        // Sparse: the bound is told from the size, nothing is read.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(ItemFile::MaxBytes + 1));
+    }
+    const Expected<QString> read = ItemFile::readText(path);
+    QVERIFY(!read);
+    QVERIFY2(read.error().contains(said), qPrintable(read.error()));
+    QVERIFY2(read.error().contains(path), qPrintable(read.error()));
+    QCOMPARE(ItemFile::read(path).error(), read.error());
+}
+
+void TestItemText::fileWithoutLinesRefused()
+{
+    QTemporaryDir dir;
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\r\n\r\n"), u"Наименование\tЕд.\tКол-во\tЦена"_s.toUtf8()}) {
+        const QString path = writeFile(dir, u"пусто.tsv"_s, bytes);
+        const Expected<QVector<ItemLine>> lines = ItemFile::read(path);
+        QVERIFY(!lines);
+        QVERIFY2(lines.error().contains(u"«%1» не содержит ни одной строки спецификации"_s.arg(path)),
+                 qPrintable(lines.error()));
+    }
+    const QString path = writeFile(dir, u"одна.tsv"_s, "Болт\tшт\t10 шт\t2");
+    const Expected<QVector<ItemLine>> lines = ItemFile::read(path);
+    QVERIFY(!lines);
+    QCOMPARE(lines.error(), u"Файл спецификации «%1»: Строка 1: количество «10 шт» не распознано: нужно число больше "
+                             "нуля, не более трёх знаков после запятой, например 2,5."_s.arg(path));
 }
 
 QTEST_GUILESS_MAIN(TestItemText)
