@@ -85,9 +85,11 @@ Expected<int> ClientStore::create(ClientRecord record, const QString &groupName)
 
     AdoQuery query(m_connection);
     query.add(QStringLiteral("INSERT INTO Клиенты (Организация, ПолноеНаим, Группа_ID, КлтТел, КлтФакс, EMAIL, Контакты,"));
-    query.add(QStringLiteral("ИННКПП, ОГРН, ОКАТО, ОКПО, Адрес, ФактАдрес, ПочтАдрес, РС, Банк, КС, БИК, ВЛице, НаОсновании, Подпись)"));
+    query.add(QStringLiteral("ИННКПП, ОГРН, ОКАТО, ОКПО, Адрес, ФактАдрес, ПочтАдрес, РС, Банк, КС, БИК, ВЛице, НаОсновании, Подпись,"));
+    query.add(QStringLiteral("ДатаЕГРИП, СвидСерия, СвидНомер, СвидДата, ДоверенностьНомер, ДоверенностьДата, ПолПодписанта)"));
     query.add(QStringLiteral("VALUES (:Организация, :ПолноеНаим, :Группа_ID, :КлтТел, :КлтФакс, :EMAIL, :Контакты,"));
-    query.add(QStringLiteral(":ИННКПП, :ОГРН, :ОКАТО, :ОКПО, :Адрес, :ФактАдрес, :ПочтАдрес, :РС, :Банк, :КС, :БИК, :ВЛице, :НаОсновании, :Подпись)"));
+    query.add(QStringLiteral(":ИННКПП, :ОГРН, :ОКАТО, :ОКПО, :Адрес, :ФактАдрес, :ПочтАдрес, :РС, :Банк, :КС, :БИК, :ВЛице, :НаОсновании, :Подпись,"));
+    query.add(QStringLiteral(":ДатаЕГРИП, :СвидСерия, :СвидНомер, :СвидДата, :ДоверенностьНомер, :ДоверенностьДата, :ПолПодписанта)"));
     bindRecord(query, record, *groupId);
     query.execSql();
     return int(query.lastInsertId());
@@ -135,7 +137,9 @@ Outcome ClientStore::update(ClientRecord record, const QString &groupName, const
     AdoQuery query(m_connection);
     query.add(QStringLiteral("UPDATE Клиенты SET Организация=:Организация, ПолноеНаим=:ПолноеНаим, Группа_ID=:Группа_ID, КлтТел=:КлтТел, КлтФакс=:КлтФакс,"));
     query.add(QStringLiteral("EMAIL=:EMAIL, Контакты=:Контакты, ИННКПП=:ИННКПП, ОГРН=:ОГРН, ОКАТО=:ОКАТО, ОКПО=:ОКПО, Адрес=:Адрес, ФактАдрес=:ФактАдрес,"));
-    query.add(QStringLiteral("ПочтАдрес=:ПочтАдрес, РС=:РС, Банк=:Банк, КС=:КС, БИК=:БИК, ВЛице=:ВЛице, НаОсновании=:НаОсновании, Подпись=:Подпись"));
+    query.add(QStringLiteral("ПочтАдрес=:ПочтАдрес, РС=:РС, Банк=:Банк, КС=:КС, БИК=:БИК, ВЛице=:ВЛице, НаОсновании=:НаОсновании, Подпись=:Подпись,"));
+    query.add(QStringLiteral("ДатаЕГРИП=:ДатаЕГРИП, СвидСерия=:СвидСерия, СвидНомер=:СвидНомер, СвидДата=:СвидДата, ДоверенностьНомер=:ДоверенностьНомер,"));
+    query.add(QStringLiteral("ДоверенностьДата=:ДоверенностьДата, ПолПодписанта=:ПолПодписанта"));
     query.add(QStringLiteral("WHERE ID=:ID"));
     bindRecord(query, record, *groupId);
     query.paramByName(QStringLiteral("ID")).setValue(record.id);

@@ -60,9 +60,11 @@ Expected<int> FirmStore::create(FirmRecord firm)
         return ok.failure();
     AdoQuery query(m_connection);
     query.add(QStringLiteral("insert into Фирмы (Firm, WithoutNDS, FirmFullName, Address, FaktAddress, PostAddress, ClientDirector, ClientBasis, DirMark,"));
-    query.add(QStringLiteral("BuhMark, INNKPP, City, OGRN, OKATO, OKPO, Phone, Fax, EMAIL, BankAccount, BankName, CorAccount, BIK)"));
+    query.add(QStringLiteral("BuhMark, INNKPP, City, OGRN, OKATO, OKPO, Phone, Fax, EMAIL, BankAccount, BankName, CorAccount, BIK,"));
+    query.add(QStringLiteral("ДатаЕГРИП, СвидСерия, СвидНомер, СвидДата, ДоверенностьНомер, ДоверенностьДата, ПолПодписанта)"));
     query.add(QStringLiteral("values (:Firm, :WithoutNDS, :FirmFullName, :Address, :FaktAddress, :PostAddress, :ClientDirector, :ClientBasis, :DirMark,"));
-    query.add(QStringLiteral(":BuhMark, :INNKPP, :City, :OGRN, :OKATO, :OKPO, :Phone, :Fax, :EMAIL, :BankAccount, :BankName, :CorAccount, :BIK)"));
+    query.add(QStringLiteral(":BuhMark, :INNKPP, :City, :OGRN, :OKATO, :OKPO, :Phone, :Fax, :EMAIL, :BankAccount, :BankName, :CorAccount, :BIK,"));
+    query.add(QStringLiteral(":ДатаЕГРИП, :СвидСерия, :СвидНомер, :СвидДата, :ДоверенностьНомер, :ДоверенностьДата, :ПолПодписанта)"));
     bindFirm(query, firm);
     query.execSql();
     return int(query.lastInsertId());
@@ -106,7 +108,8 @@ Outcome FirmStore::update(int id, FirmRecord firm, const std::optional<FirmRecor
     query.add(QStringLiteral("FaktAddress=:FaktAddress, PostAddress=:PostAddress, ClientDirector=:ClientDirector, ClientBasis=:ClientBasis,"));
     query.add(QStringLiteral("DirMark=:DirMark, BuhMark=:BuhMark, INNKPP=:INNKPP, City=:City, OGRN=:OGRN, OKATO=:OKATO, OKPO=:OKPO,"));
     query.add(QStringLiteral("Phone=:Phone, Fax=:Fax, EMAIL=:EMAIL, BankAccount=:BankAccount, BankName=:BankName, CorAccount=:CorAccount,"));
-    query.add(QStringLiteral("BIK=:BIK where ID=:ID"));
+    query.add(QStringLiteral("BIK=:BIK, ДатаЕГРИП=:ДатаЕГРИП, СвидСерия=:СвидСерия, СвидНомер=:СвидНомер, СвидДата=:СвидДата,"));
+    query.add(QStringLiteral("ДоверенностьНомер=:ДоверенностьНомер, ДоверенностьДата=:ДоверенностьДата, ПолПодписанта=:ПолПодписанта where ID=:ID"));
     bindFirm(query, firm);
     query.paramByName(QStringLiteral("ID")).setValue(id);
     // A card that found no firm when it opened has nothing to compare;

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -166,7 +168,13 @@ QString NameInflector::inflect(const QString &word, Role role, Gender gender, Ca
 
 PersonName NameInflector::inflect(const PersonName &name, Case grammaticalCase) const
 {
-    Gender gender = name.gender();
+    return inflect(name, grammaticalCase, Gender::Unknown);
+}
+
+PersonName NameInflector::inflect(const PersonName &name, Case grammaticalCase, Gender gender) const
+{
+    if (gender == Gender::Unknown)
+        gender = name.gender();
     if (gender == Gender::Unknown)
         gender = Gender::Male;
     PersonName inflected = name;
@@ -175,4 +183,37 @@ PersonName NameInflector::inflect(const PersonName &name, Case grammaticalCase) 
             word.text = inflect(word.text, word.role, gender, grammaticalCase);
     }
     return inflected;
+}
+
+PersonName::Gender NameInflector::genderOf(const PersonName &name) const
+{
+    // The given name tells more than the surname; a word of either gender's
+    // exceptions tells nothing.
+    for (const Role role : {Role::First, Role::Last}) {
+        const QString word = name.part(role).toLower();
+        if (word.isEmpty() || word.endsWith(u'.'))
+            continue;
+        bool male = false;
+        bool female = false;
+        for (const Rule &rule : m_sets[indexOf(role)].exceptions) {
+            if (!rule.tests.contains(word))
+                continue;
+            male = male || rule.gender != Gender::Female;
+            female = female || rule.gender != Gender::Male;
+        }
+        if (male != female)
+            return male ? Gender::Male : Gender::Female;
+    }
+    return Gender::Unknown;
+}
+
+const NameInflector *NameInflector::shared()
+{
+    static const std::optional<NameInflector> rules = []() -> std::optional<NameInflector> {
+        Expected<NameInflector> loaded = load(defaultRulesPath());
+        if (!loaded)
+            return std::nullopt;
+        return std::move(*loaded);
+    }();
+    return rules ? &*rules : nullptr;
 }

@@ -36,6 +36,17 @@ public:
     // Every word of the name but its initials; the gender told by the name,
     // a man's when it tells nothing.
     PersonName inflect(const PersonName &name, Case grammaticalCase) const;
+    // The same in the gender given (Unknown: as above).
+    PersonName inflect(const PersonName &name, Case grammaticalCase, Gender gender) const;
+
+    // The gender the rules know a given name or a surname by (their
+    // exceptions of one gender: "Лев", "Нинель"); Unknown when they
+    // know it for either or not at all.
+    Gender genderOf(const PersonName &name) const;
+
+    // The rules at defaultRulesPath(), read once for the whole program;
+    // null when they are missing or damaged.
+    static const NameInflector *shared();
 
 private:
     struct Rule

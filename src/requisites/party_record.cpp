@@ -27,6 +27,14 @@ const QList<PartyColumn> &partyColumns()
         {&PartyRecord::bank, u"BankName", u"BankName", u"Банк", 255, C::None},
         {&PartyRecord::corAccount, u"CorAccount", u"CorAccount", u"КС", 255, C::CorrespondentAccount},
         {&PartyRecord::bik, u"BIK", u"BIK", u"БИК", 255, C::Bik},
+        {&PartyRecord::egripDate, u"EgripDate", u"ДатаЕГРИП", u"ДатаЕГРИП", 10, C::Date},
+        {&PartyRecord::certificateSeries, u"CertificateSeries", u"СвидСерия", u"СвидСерия", 20, C::None},
+        {&PartyRecord::certificateNumber, u"CertificateNumber", u"СвидНомер", u"СвидНомер", 50, C::None},
+        {&PartyRecord::certificateDate, u"CertificateDate", u"СвидДата", u"СвидДата", 10, C::Date},
+        {&PartyRecord::attorneyNumber, u"AttorneyNumber", u"ДоверенностьНомер", u"ДоверенностьНомер", 50, C::None},
+        {&PartyRecord::attorneyDate, u"AttorneyDate", u"ДоверенностьДата", u"ДоверенностьДата", 10, C::Date},
+        {&PartyRecord::signatoryGender, u"SignatoryGender", u"ПолПодписанта", u"ПолПодписанта", 1, C::None,
+         RequisiteInput::Gender},
     };
     return columns;
 }
@@ -91,6 +99,13 @@ QString partyCaption(QString PartyRecord::*field)
         {&R::bank, u"Банк"},
         {&R::corAccount, u"К/с"},
         {&R::bik, u"БИК"},
+        {&R::egripDate, u"Дата листа записи ЕГРИП"},
+        {&R::certificateSeries, u"Серия свидетельства"},
+        {&R::certificateNumber, u"Номер свидетельства"},
+        {&R::certificateDate, u"Дата свидетельства"},
+        {&R::attorneyNumber, u"Номер доверенности"},
+        {&R::attorneyDate, u"Дата доверенности"},
+        {&R::signatoryGender, u"Пол подписанта"},
     };
     for (const auto &[member, caption] : captions) {
         if (member == field)

@@ -30,13 +30,29 @@ struct PartyRecord
     QString bank;
     QString corAccount;    // correspondent account
     QString bik;
+    // A sole trader's registration: the date of the ЕГРИП record sheet
+    // (dd.MM.yyyy), and the certificate of one registered before 2017.
+    QString egripDate;
+    QString certificateSeries;
+    QString certificateNumber;
+    QString certificateDate;
+    // A signatory acting by power of attorney: its number and date.
+    QString attorneyNumber;
+    QString attorneyDate;
+    // The signatory's gender where the name does not tell it: "м", "ж",
+    // empty for "by the name" (requisites/signatory.h).
+    QString signatoryGender;
 
     // The requisites as a document prints them (requisites/party_requisites.h).
     PartyRequisites requisites() const;
 };
 
 // What a requisite is checked against as it is typed.
-enum class RequisiteCheck { None, InnKpp, Ogrn, Bik, SettlementAccount, CorrespondentAccount };
+enum class RequisiteCheck { None, InnKpp, Ogrn, Bik, SettlementAccount, CorrespondentAccount, Date };
+
+// How a card takes a requisite: typed into a line, or chosen (the
+// signatory's gender: by the name, male, female).
+enum class RequisiteInput { Line, Gender };
 
 // The two tables that keep a party's requisites.
 enum class PartyTable { Firms, Clients };
@@ -52,12 +68,14 @@ struct PartyColumn
     const char16_t *clientColumn;
     int typedLength;
     RequisiteCheck check;
+    RequisiteInput input = RequisiteInput::Line;
 
     QString column(PartyTable table) const;
 };
 
-// Every requisite, in the order the cards show them: the left column from
-// the top, then the right.
+// Every requisite: those of the cards' left column from the top, then the
+// right column's, then the signatory's documents and the sole trader's
+// registration (added later; the cards place them in their own rows).
 const QList<PartyColumn> &partyColumns();
 // The requisite of that member.
 const PartyColumn &partyColumn(QString PartyRecord::*field);

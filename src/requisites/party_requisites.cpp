@@ -1,20 +1,16 @@
 #include "requisites/party_requisites.h"
 
-#include <algorithm>
+#include "requisites/signatory.h"
+
+#include <QStringList>
 
 InnKpp InnKpp::split(const QString &code)
 {
-    // A party without any code has neither number; "0" is only for a code
-    // that was given without its KPP.
-    if (code.isEmpty())
-        return {};
     const qsizetype slash = code.indexOf(u'/');
-    // A sole trader (twelve digits) has no КПП at all: nothing, not "0",
-    // goes into a document for it.
-    const bool soleTrader = code.size() == 12
-                            && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    // No slash, no КПП: neither an organisation that left it out nor a sole
+    // trader (who has none) gets one made up.
     if (slash < 0)
-        return {code, soleTrader ? QString() : QStringLiteral("0")};
+        return {code, QString()};
     // The KPP column was 255 characters wide; keep that bound.
     return {code.left(slash), code.mid(slash + 1, 255)};
 }
@@ -22,6 +18,11 @@ InnKpp InnKpp::split(const QString &code)
 QString InnKpp::joined() const
 {
     return kpp.isEmpty() ? inn : inn + u'/' + kpp;
+}
+
+bool PartyRequisites::isSoleTrader() const
+{
+    return Signatory::isSoleTrader({{}, {}, fullName, inn, ogrn});
 }
 
 QString PartyRequisites::requisitesBlock() const
@@ -33,22 +34,22 @@ QString PartyRequisites::requisitesBlock() const
     };
     const Line lines[] = {
         {u"", fullName},
-        {u"ОГРН ", ogrn},
+        {isSoleTrader() ? u"ОГРНИП " : u"ОГРН ", ogrn},
         {u"ИНН ", inn},
         {u"КПП ", kpp},
         {u"Адрес: ", legalAddress},
         {u"Тел.: ", phone},
-        {u"Факс.: ", fax},
+        {u"Факс: ", fax},
+        {u"E-mail: ", email},
         {u"р/с ", account},
         {u"", bank},
         {u"к/с ", corAccount},
         {u"БИК ", bik},
     };
-    QString block;
+    QStringList block;
     for (const Line &line : lines) {
-        if (line.value.isEmpty())
-            continue;
-        block += QString::fromUtf16(line.prefix) + line.value + QStringLiteral("\r\n");
+        if (!line.value.isEmpty())
+            block.append(QString::fromUtf16(line.prefix) + line.value);
     }
-    return block;
+    return block.join(QStringLiteral("\r\n"));
 }

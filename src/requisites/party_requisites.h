@@ -6,9 +6,8 @@
 
 // Firms and clients keep the tax number and the registration reason code in
 // one column, "INN/KPP". Split at the first slash; a code without any slash
-// has KPP "0" (the digit, not the empty text), except a sole trader's
-// twelve-digit ИНН, which has no КПП (empty); one ending in "/" an empty
-// KPP; an empty code gives an empty INN and KPP.
+// has no KPP (empty: a document prints nothing for it, never "0"), nor has
+// one ending in "/"; an empty code gives an empty INN and KPP.
 struct InnKpp
 {
     QString inn;
@@ -26,7 +25,12 @@ struct PartyRequisites : PartyRecord
     QString inn;
     QString kpp;
 
-    // Up to eleven lines, each ended by CR LF (the last one too); a line
-    // whose source is empty is left out.
+    // A sole trader: a twelve-digit ИНН, a fifteen-digit ОГРНИП or a name
+    // that starts with "ИП" (Signatory::isSoleTrader).
+    bool isSoleTrader() const;
+
+    // Up to twelve lines divided by CR LF (none after the last); a line
+    // whose source is empty is left out. A sole trader's registration
+    // number is "ОГРНИП".
     QString requisitesBlock() const;
 };

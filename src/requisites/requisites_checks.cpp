@@ -2,6 +2,8 @@
 
 #include "requisites/party_requisites.h"
 
+#include <QDate>
+
 #include <array>
 
 namespace RequisitesChecks {
@@ -131,6 +133,13 @@ Outcome checkCorrespondentAccount(const QString &account, const QString &bik)
     return checkAccount(account, bik, u'0' + bik.mid(4, 2), QStringLiteral("Корреспондентский счёт"));
 }
 
+Outcome checkDate(const QString &date)
+{
+    if (QDate::fromString(date.trimmed(), QStringLiteral("dd.MM.yyyy")).isValid())
+        return {};
+    return Failure{QStringLiteral("Дата пишется как ДД.ММ.ГГГГ, например 12.03.2024.")};
+}
+
 QList<Result> checkAll(const Values &values)
 {
     QList<Result> results;
@@ -162,6 +171,10 @@ QString problemIn(const PartyRecord &party, RequisiteCheck check)
         QStringList problems{reason(codes.inn, checkInn(codes.inn))};
         if (party.innKpp.contains(u'/'))
             problems.append(reason(codes.kpp, checkKpp(codes.kpp)));
+        // A sole trader (twelve digits) has no КПП; an organisation has one.
+        const QString inn = codes.inn.trimmed();
+        if (codes.kpp.trimmed().isEmpty() && inn.size() == 10 && allDigits(inn))
+            problems.append(QStringLiteral("КПП не указан."));
         problems.removeAll(QString());
         return problems.join(u'\n');
     }
@@ -173,8 +186,18 @@ QString problemIn(const PartyRecord &party, RequisiteCheck check)
         return reason(party.account, checkSettlementAccount(party.account, party.bik));
     case RequisiteCheck::CorrespondentAccount:
         return reason(party.corAccount, checkCorrespondentAccount(party.corAccount, party.bik));
+    case RequisiteCheck::Date:
+        break;
     }
     return {};
+}
+
+QString problemIn(const PartyRecord &party, const PartyColumn &column)
+{
+    if (column.check != RequisiteCheck::Date)
+        return problemIn(party, column.check);
+    const QString &date = party.*column.field;
+    return date.trimmed().isEmpty() ? QString() : checkDate(date).error();
 }
 
 } // namespace RequisitesChecks

@@ -28,6 +28,9 @@ Outcome checkSettlementAccount(const QString &account, const QString &bik);
 // the БИК's 5th and 6th digits (when the БИК is well-formed).
 Outcome checkCorrespondentAccount(const QString &account, const QString &bik);
 
+// A date written as dd.MM.yyyy ("12.03.2024").
+Outcome checkDate(const QString &date);
+
 // The values checked together, named as the requisites extractor names
 // them.
 struct Values
@@ -51,8 +54,11 @@ QList<Result> checkAll(const Values &values);
 
 // What is wrong with the requisite that check looks at, empty when it is
 // right or empty. ИНН/КПП gives the reasons of both halves, one a line; its
-// KPP is checked only when the text has a slash. The accounts are checked
-// against the party's БИК.
+// KPP is checked only when the text has a slash, and an organisation's
+// (ten-digit) ИНН without one says "КПП не указан". The accounts are
+// checked against the party's БИК.
 QString problemIn(const PartyRecord &party, RequisiteCheck check);
+// The same for one column (a date is checked by its own value).
+QString problemIn(const PartyRecord &party, const PartyColumn &column);
 
 } // namespace RequisitesChecks

@@ -1,6 +1,7 @@
 #include "requisites/signatory.h"
 
 #include "requisites/name_inflector.h"
+#include "requisites/party_record.h"
 
 #include <QRegularExpression>
 
@@ -110,17 +111,6 @@ bool isDigits(const QString &text, qsizetype length)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The sole trader's name from "ИП Липатов Иван Петрович".
-QString soleTraderName(const QString &firmName)
-{
-    const QString trimmed = firmName.simplified();
-    for (const QString &form : {u"индивидуальный предприниматель "_s, u"ип "_s}) {
-        if (trimmed.toLower().startsWith(form))
-            return trimmed.mid(form.size()).trimmed();
-    }
-    return {};
-}
-
 } // namespace
 
 QString fullPosition(const QString &position)
@@ -219,45 +209,186 @@ bool isGenitive(const QString &heading)
            && (last.endsWith(u"вича") || last.endsWith(u"ьича") || last.endsWith(u"вны") || last.endsWith(u"чны"));
 }
 
+QString soleTraderName(const QString &firmName)
+{
+    const QString trimmed = firmName.simplified();
+    for (const QString &form : {u"индивидуальный предприниматель "_s, u"ип "_s}) {
+        if (trimmed.toLower().startsWith(form))
+            return trimmed.mid(form.size()).trimmed();
+    }
+    return {};
+}
+
+Sources Sources::of(const PartyRecord &party)
+{
+    Sources sources;
+    sources.firmName = party.fullName;
+    sources.inn = party.innKpp;
+    sources.ogrn = party.ogrn;
+    sources.egripDate = party.egripDate;
+    sources.certificateSeries = party.certificateSeries;
+    sources.certificateNumber = party.certificateNumber;
+    sources.certificateDate = party.certificateDate;
+    sources.attorneyNumber = party.attorneyNumber;
+    sources.attorneyDate = party.attorneyDate;
+    sources.gender = party.signatoryGender;
+    return sources;
+}
+
 bool isSoleTrader(const Sources &sources)
 {
     const QString inn = sources.inn.section(u'/', 0, 0).trimmed();
     return isDigits(inn, 12) || isDigits(sources.ogrn.trimmed(), 15) || !soleTraderName(sources.firmName).isEmpty();
 }
 
+bool actsByAttorney(const Sources &sources)
+{
+    return !sources.attorneyNumber.trimmed().isEmpty() || !sources.attorneyDate.trimmed().isEmpty();
+}
+
+namespace {
+
+// A document's number as typed, without a sign of its own in front.
+QString bareNumber(const QString &number)
+{
+    QString bare = number.simplified();
+    while (bare.startsWith(u'№') || bare.startsWith(u'N'))
+        bare = bare.mid(1).trimmed();
+    return bare;
+}
+
+// " серии 77 № 123 от 15.05.2012": whichever of the three is given.
+QString documentDetails(const QString &series, const QString &number, const QString &date)
+{
+    QString details;
+    if (!series.trimmed().isEmpty())
+        details += u" серии "_s + series.simplified();
+    if (!bareNumber(number).isEmpty())
+        details += u" № "_s + bareNumber(number);
+    if (!date.trimmed().isEmpty())
+        details += u" от "_s + date.trimmed();
+    return details;
+}
+
+} // namespace
+
+QString attorneyBasis(const QString &number, const QString &date)
+{
+    const QString details = documentDetails({}, number, date);
+    return details.isEmpty() ? QString() : u"Доверенности"_s + details;
+}
+
+QString soleTraderBasis(const Sources &sources)
+{
+    const QString ogrnip = isDigits(sources.ogrn.trimmed(), 15) ? sources.ogrn.trimmed() : QString();
+    // A certificate was issued only to those registered before 2017: it is
+    // named only when the user entered one.
+    const QString certificate =
+        documentDetails(sources.certificateSeries, sources.certificateNumber, sources.certificateDate);
+    if (!certificate.isEmpty()) {
+        return u"Свидетельства о государственной регистрации физического лица в качестве "
+               u"индивидуального предпринимателя"_s
+               + certificate + (ogrnip.isEmpty() ? QString() : u", ОГРНИП "_s + ogrnip);
+    }
+    const QString sheetDate = sources.egripDate.trimmed();
+    if (!sheetDate.isEmpty())
+        return u"листа записи ЕГРИП от "_s + sheetDate + (ogrnip.isEmpty() ? QString() : u" (ОГРНИП "_s + ogrnip + u')');
+    return ogrnip.isEmpty() ? QString() : u"ОГРНИП "_s + ogrnip;
+}
+
 Proposal propose(const Sources &sources, const NameInflector *inflector)
 {
-    const bool soleTrader = isSoleTrader(sources);
-    QString position = fullPosition(sources.position);
+    const bool byAttorney = actsByAttorney(sources);
+    // A sole trader signs himself unless someone acts for him by power of
+    // attorney: then there is no one "в лице" of whom he acts.
+    const bool signsHimself = isSoleTrader(sources) && !byAttorney;
+    const QString position = fullPosition(sources.position);
     QString name = sources.name.simplified();
-    if (soleTrader && name.isEmpty())
+    if (signsHimself && name.isEmpty())
         name = soleTraderName(sources.firmName);
-    if (soleTrader && position.isEmpty())
-        position = u"Индивидуальный предприниматель"_s;
 
     Proposal proposal;
     const PersonName person = PersonName::parse(name);
-    if (person.isEmpty() && sources.firmName.trimmed().isEmpty())
+    if (person.isEmpty() && sources.firmName.trimmed().isEmpty() && !byAttorney)
         return proposal;
 
     if (!person.isEmpty()) {
         proposal.signature = person.signature();
-        if (inflector) {
-            const QString declined = inflector->inflect(person, NameInflector::Case::Genitive).text();
+        if (inflector && !signsHimself) {
+            PersonName::Gender gender = genderOfSetting(sources.gender);
+            if (gender == PersonName::Gender::Unknown)
+                gender = genderOfName(name, inflector);
+            const QString declined = inflector->inflect(person, NameInflector::Case::Genitive, gender).text();
             const QString heading = positionGenitive(position);
             proposal.director = heading.isEmpty() ? declined : heading + u' ' + declined;
         }
     }
-    if (soleTrader) {
-        proposal.basis = u"Свидетельства о государственной регистрации физического лица в качестве "
-                         u"индивидуального предпринимателя"_s;
-        const QString ogrnip = sources.ogrn.trimmed();
-        if (isDigits(ogrnip, 15))
-            proposal.basis += u", ОГРНИП "_s + ogrnip;
-    } else {
+    if (byAttorney)
+        proposal.basis = attorneyBasis(sources.attorneyNumber, sources.attorneyDate);
+    else if (signsHimself)
+        proposal.basis = soleTraderBasis(sources);
+    else
         proposal.basis = u"Устава"_s;
-    }
     return proposal;
+}
+
+PersonName::Gender genderOfSetting(const QString &setting)
+{
+    const QString key = setting.trimmed().toLower();
+    if (key == u"м")
+        return PersonName::Gender::Male;
+    if (key == u"ж")
+        return PersonName::Gender::Female;
+    return PersonName::Gender::Unknown;
+}
+
+QString settingOf(PersonName::Gender gender)
+{
+    switch (gender) {
+    case PersonName::Gender::Male:
+        return u"м"_s;
+    case PersonName::Gender::Female:
+        return u"ж"_s;
+    case PersonName::Gender::Unknown:
+        break;
+    }
+    return {};
+}
+
+PersonName::Gender genderOfHeading(const QString &heading)
+{
+    const QStringList words = heading.toLower().split(QRegularExpression(u"[^\\p{L}]+"_s), Qt::SkipEmptyParts);
+    for (auto word = words.crbegin(); word != words.crend(); ++word) {
+        if (*word == u"оглы" || *word == u"улы" || *word == u"уулу")
+            return PersonName::Gender::Male;
+        if (*word == u"кызы")
+            return PersonName::Gender::Female;
+        if (word->size() <= 4)
+            continue;
+        for (const char16_t *ending : {u"вич", u"ьич", u"вича", u"ьича"}) {
+            if (word->endsWith(QStringView(ending)))
+                return PersonName::Gender::Male;
+        }
+        for (const char16_t *ending : {u"вна", u"чна", u"вны", u"чны"}) {
+            if (word->endsWith(QStringView(ending)))
+                return PersonName::Gender::Female;
+        }
+    }
+    return PersonName::Gender::Unknown;
+}
+
+PersonName::Gender genderOfName(const QString &name, const NameInflector *inflector)
+{
+    const PersonName::Gender byPatronymic = genderOfHeading(name);
+    if (byPatronymic != PersonName::Gender::Unknown)
+        return byPatronymic;
+    const PersonName person = PersonName::parse(name);
+    if (inflector) {
+        const PersonName::Gender known = inflector->genderOf(person);
+        if (known != PersonName::Gender::Unknown)
+            return known;
+    }
+    return person.gender();
 }
 
 } // namespace Signatory

@@ -611,7 +611,7 @@ void TestClientForms::cardLayout()
 {
     Clients c;
     TClientEditForm &card = c.card();
-    QCOMPARE(card.size(), QSize(850, 480));
+    QCOMPARE(card.size(), QSize(850, 520));
     using P = PartyRecord;
     const QList<std::tuple<QString P::*, QString>> colours = {
         {&P::fullName, u"#ffefe6"_s},   {&P::legalAddress, u"#ffffdf"_s}, {&P::actualAddress, u"#ffffdf"_s},
@@ -640,7 +640,8 @@ void TestClientForms::cardLayout()
                                    u"Фактический адрес: "_s, u"Почтовый адрес: "_s, u"В лице:"_s, u"на основании:"_s,
                                    u"ФИО руководителя для подписи:"_s, u"ИНН/КПП:"_s, u"ОГРН:"_s, u"ОКАТО:"_s,
                                    u"ОКПО:"_s, u"Телефон:"_s, u"Факс:"_s, u"E-mail:"_s, u"Р/с:"_s, u"Банк:"_s,
-                                   u"К/с:"_s, u"БИК:"_s})
+                                   u"К/с:"_s, u"БИК:"_s, u"Доверенность №:"_s, u"Пол подписанта:"_s,
+                                   u"Лист ЕГРИП от:"_s, u"Свид-во ИП: серия"_s})
         QVERIFY2(captions.contains(caption), qPrintable(caption));
     QVERIFY(captions.contains(u"<span style=\"color:red\">*</span> Клиент:"_s));
     QVERIFY(captions.contains(u"<span style=\"color:red\">*</span> Категория:"_s));
@@ -648,7 +649,9 @@ void TestClientForms::cardLayout()
     QCOMPARE(tabChain(card.ClientOrganization),
              (QStringList{u"ClientOrganization"_s, u"ClientGroup"_s, u"GroupManagerBtn"_s, u"FullName"_s,
                           u"Address"_s, u"FaktAddress"_s, u"PostAddress"_s, u"ClientDirector"_s, u"ClientBasis"_s,
-                          u"DirMark"_s, u"FillCardBtn"_s, u"INNKPP"_s, u"OGRN"_s, u"OKATO"_s, u"OKPO"_s, u"Phone"_s,
+                          u"DirMark"_s, u"AttorneyNumber"_s, u"AttorneyDate"_s, u"SignatoryGender"_s,
+                          u"FillCardBtn"_s, u"INNKPP"_s, u"OGRN"_s, u"OKATO"_s, u"OKPO"_s, u"EgripDate"_s,
+                          u"CertificateSeries"_s, u"CertificateNumber"_s, u"CertificateDate"_s, u"Phone"_s,
                           u"Fax"_s, u"EMAIL"_s, u"BankAccount"_s, u"BankName"_s, u"CorAccount"_s, u"BIK"_s,
                           u"OKBtn"_s, u"CancelBtn"_s}));
 }
@@ -921,12 +924,11 @@ void TestClientForms::fillProposesTheSignatory_data()
     QTest::newRow("woman director")
         << u"ЗАО «Лютик»\r\nДиректор: Смирнова Ольга Сергеевна\r\n"_s
         << u"Директора Смирновой Ольги Сергеевны"_s << u"Устава"_s << u"О.С. Смирнова"_s;
+    // He signs himself: in no one's person; no certificate is issued since
+    // 2017, so none is named unless entered.
     QTest::newRow("sole trader")
         << u"Индивидуальный предприниматель Липатов Иван Петрович\r\nИНН 780212345678\r\nОГРНИП 304780000000012\r\n"_s
-        << u"индивидуального предпринимателя Липатова Ивана Петровича"_s
-        << u"Свидетельства о государственной регистрации физического лица в качестве индивидуального "
-           "предпринимателя, ОГРНИП 304780000000012"_s
-        << u"И.П. Липатов"_s;
+        << QString() << u"ОГРНИП 304780000000012"_s << u"И.П. Липатов"_s;
 }
 
 void TestClientForms::fillProposesTheSignatory()
@@ -966,12 +968,50 @@ void TestClientForms::proposeButton_data()
     QTest::newRow("name for signature only")
         << QStringList{u"FullName=ООО «Лютик»"_s, u"DirMark=Смирнова Ольга Сергеевна"_s}
         << u"Смирновой Ольги Сергеевны"_s << u"Устава"_s << u"Смирнова Ольга Сергеевна"_s;
-    QTest::newRow("sole trader by his name")
-        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"INNKPP=780212345678"_s}
-        << u"индивидуального предпринимателя Сидорова Сергея Сергеевича"_s
-        << u"Свидетельства о государственной регистрации физического лица в качестве индивидуального "
-           "предпринимателя"_s
+    const QString certificate = u"Свидетельства о государственной регистрации физического лица в качестве "
+                                u"индивидуального предпринимателя"_s;
+    QTest::newRow("sole trader registered in 2024")
+        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"INNKPP=780212345678"_s,
+                       u"OGRN=324784700123456"_s, u"EgripDate=12.03.2024"_s}
+        << QString() << u"листа записи ЕГРИП от 12.03.2024 (ОГРНИП 324784700123456)"_s << u"С.С. Сидоров"_s;
+    QTest::newRow("sole trader without the sheet's date")
+        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"OGRN=324784700123456"_s}
+        << QString() << u"ОГРНИП 324784700123456"_s << u"С.С. Сидоров"_s;
+    QTest::newRow("sole trader with a certificate entered")
+        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"OGRN=304770000123453"_s,
+                       u"EgripDate=12.03.2024"_s, u"CertificateSeries=77"_s, u"CertificateNumber=012345678"_s,
+                       u"CertificateDate=15.05.2012"_s}
+        << QString() << certificate + u" серии 77 № 012345678 от 15.05.2012, ОГРНИП 304770000123453"_s
         << u"С.С. Сидоров"_s;
+    QTest::newRow("sole trader's older proposal follows the sheet")
+        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"OGRN=324784700123456"_s,
+                       u"EgripDate=12.03.2024"_s,
+                       u"ClientDirector=индивидуального предпринимателя Сидорова Сергея Сергеевича"_s,
+                       u"ClientBasis="_s + certificate}
+        << QString() << u"листа записи ЕГРИП от 12.03.2024 (ОГРНИП 324784700123456)"_s << u"С.С. Сидоров"_s;
+    QTest::newRow("by power of attorney")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Коммерческий директор Орлов Дмитрий Юрьевич"_s,
+                       u"AttorneyNumber=15"_s, u"AttorneyDate=10.01.2026"_s}
+        << u"Коммерческого директора Орлова Дмитрия Юрьевича"_s << u"Доверенности № 15 от 10.01.2026"_s
+        << u"Д.Ю. Орлов"_s;
+    QTest::newRow("power of attorney over the charter proposed before")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Коммерческого директора Орлова Д.Ю."_s,
+                       u"ClientBasis=Устава"_s, u"AttorneyNumber=№ 15"_s, u"AttorneyDate=10.01.2026"_s}
+        << u"Коммерческого директора Орлова Д.Ю."_s << u"Доверенности № 15 от 10.01.2026"_s << QString();
+    QTest::newRow("sole trader's representative by power of attorney")
+        << QStringList{u"FullName=ИП Сидоров Сергей Сергеевич"_s, u"INNKPP=780212345678"_s,
+                       u"ClientDirector=Управляющий Орлов Дмитрий Юрьевич"_s, u"AttorneyNumber=7"_s}
+        << u"Управляющего Орлова Дмитрия Юрьевича"_s << u"Доверенности № 7"_s << u"Д.Ю. Орлов"_s;
+    QTest::newRow("a woman the name does not tell, set on the card")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Директор Шульц А."_s, u"SignatoryGender=ж"_s}
+        << u"Директора Шульц А."_s << u"Устава"_s << u"А. Шульц"_s;
+    QTest::newRow("a man the name does not tell")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Директор Шульц А."_s}
+        << u"Директора Шульца А."_s << u"Устава"_s << u"А. Шульц"_s;
+    QTest::newRow("a basis the user wrote stays")
+        << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientBasis=Устава и решения совета № 3"_s,
+                       u"AttorneyNumber=15"_s}
+        << QString() << u"Устава и решения совета № 3"_s << QString();
     QTest::newRow("heading already in the genitive is not declined again")
         << QStringList{u"FullName=ООО «Лютик»"_s, u"ClientDirector=Начальника отдела Иванова Ивана Ивановича"_s}
         << u"Начальника отдела Иванова Ивана Ивановича"_s << u"Устава"_s << QString();
@@ -987,8 +1027,14 @@ void TestClientForms::proposeButton()
     Clients c;
     TClientEditForm &card = c.card();
     card.prepareNew();
-    for (const QString &pair : std::as_const(typed))
+    for (const QString &pair : std::as_const(typed)) {
+        if (pair.startsWith(u"SignatoryGender="_s)) {
+            QComboBox *gender = card.requisites()->genderChoice();
+            gender->setCurrentIndex(gender->findData(pair.section(u'=', 1)));
+            continue;
+        }
         card.requisites()->field(pair.section(u'=', 0, 0))->setText(pair.section(u'=', 1));
+    }
     auto *button = card.findChild<QPushButton *>(u"ProposeSignatoryBtn"_s);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -1032,6 +1078,9 @@ void TestClientForms::requisitesAreMarked_data()
     QTest::newRow("inn wrong") << u"INNKPP"_s << u"7707083894/773601001"_s << u"ИНН"_s;
     QTest::newRow("kpp wrong") << u"INNKPP"_s << u"7707083893/77360100"_s << u"КПП"_s;
     QTest::newRow("inn alone") << u"INNKPP"_s << u"770123456703"_s << QString();
+    QTest::newRow("organisation without kpp") << u"INNKPP"_s << u"7707083893"_s << u"КПП не указан"_s;
+    QTest::newRow("attorney's date wrong") << u"AttorneyDate"_s << u"31.02.2026"_s << u"ДД.ММ.ГГГГ"_s;
+    QTest::newRow("record sheet's date right") << u"EgripDate"_s << u"12.03.2024"_s << QString();
     QTest::newRow("empty") << u"INNKPP"_s << QString() << QString();
     QTest::newRow("ogrn wrong") << u"OGRN"_s << u"1027700132196"_s << u"ОГРН"_s;
     QTest::newRow("ogrnip right") << u"OGRN"_s << u"304770000123453"_s << QString();
@@ -1078,7 +1127,7 @@ void TestClientForms::loadDataSplits_data()
     QTest::addColumn<QString>("inn");
     QTest::addColumn<QString>("kpp");
     QTest::newRow("slash") << u"7707083893/773601001"_s << u"7707083893"_s << u"773601001"_s;
-    QTest::newRow("no slash") << u"7707083893"_s << u"7707083893"_s << u"0"_s;
+    QTest::newRow("no slash: no КПП, never \"0\"") << u"7707083893"_s << u"7707083893"_s << QString();
     QTest::newRow("empty") << QString() << QString() << QString();
     QTest::newRow("two slashes") << u"7707083893/773601001/x"_s << u"7707083893"_s << u"773601001/x"_s;
 }

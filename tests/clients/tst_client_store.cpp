@@ -4,6 +4,7 @@
 #include "clients/client_store.h"
 #include "requisites/party_requisites.h"
 
+#include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "documents/contract_loader.h"
 #include "support/test_database.h"
@@ -18,6 +19,8 @@ class TestClientStore : public QObject
 
 private slots:
     void createStoresEveryField();
+    void everyRequisiteIsStored();
+    void olderDatabaseGetsTheNewColumns();
     void createRefuses_data();
     void createRefuses();
     void deactivatedNameCanBeUsedAgain();
@@ -117,6 +120,84 @@ void TestClientStore::createStoresEveryField()
     longName.organization = QString(70, u'Я');
     QVERIFY(store.create(longName, u"Покупатели"_s));
     QVERIFY(store.byName(QString(70, u'Я')));
+}
+
+// Every requisite of the column table, the signatory's power of attorney
+// and a sole trader's registration included, is written by a new card and
+// by an edit, and read back as it was written.
+void TestClientStore::everyRequisiteIsStored()
+{
+    TestDatabase db;
+    db.addGroup(u"Покупатели"_s);
+    ClientStore store(db.connection());
+    ClientRecord record = sampleRecord(u"Ромашка"_s);
+    for (const PartyColumn &column : partyColumns())
+        record.*column.field = column.column(PartyTable::Clients) + u" 1"_s;
+    const Expected<int> id = store.create(record, u"Покупатели"_s);
+    QVERIFY2(id, qPrintable(id.error()));
+    const ClientRecord created = *store.byId(*id);
+    for (const PartyColumn &column : partyColumns())
+        QCOMPARE(created.*column.field, record.*column.field);
+
+    ClientRecord edited = created;
+    for (const PartyColumn &column : partyColumns())
+        edited.*column.field = column.column(PartyTable::Clients) + u" 2"_s;
+    QVERIFY(store.update(edited, u"Покупатели"_s, created));
+    const ClientRecord read = *store.byId(*id);
+    for (const PartyColumn &column : partyColumns())
+        QCOMPARE(read.*column.field, edited.*column.field);
+    // A card opened before the edit is told which of them changed.
+    const Outcome stale = store.update(created, u"Покупатели"_s, created);
+    QVERIFY(!stale);
+    QVERIFY2(stale.error().contains(u"Дата листа записи ЕГРИП"_s), qPrintable(stale.error()));
+    QVERIFY2(stale.error().contains(u"Номер доверенности"_s), qPrintable(stale.error()));
+}
+
+// A file of an earlier program, without the signatory's and the
+// registration's columns, gets them in both registers when it is opened.
+void TestClientStore::olderDatabaseGetsTheNewColumns()
+{
+    TestDatabase db;
+    if (db.isServer())
+        QSKIP("a server database is made whole from the schema: it has no older form");
+    db.addGroup(u"Покупатели"_s);
+    const QString path = db.path();
+    db.connection().close();
+    const QStringList added{u"ДатаЕГРИП"_s, u"СвидСерия"_s, u"СвидНомер"_s, u"СвидДата"_s,
+                            u"ДоверенностьНомер"_s, u"ДоверенностьДата"_s, u"ПолПодписанта"_s};
+    {
+        AdoConnection older(u"older"_s);
+        older.open(path);
+        for (const QString &table : {u"Клиенты"_s, u"Фирмы"_s}) {
+            for (const QString &column : added) {
+                AdoQuery query(older);
+                query.setText(u"ALTER TABLE %1 DROP COLUMN %2"_s.arg(table, column));
+                query.execSql();
+            }
+        }
+        AdoQuery version(older);
+        version.setText(u"PRAGMA user_version = 1"_s);
+        version.execSql();
+        older.close();
+    }
+
+    AdoConnection connection(u"upgraded"_s);
+    connection.open(path);
+    ClientRecord record = sampleRecord(u"Ромашка"_s);
+    record.egripDate = u"12.03.2024"_s;
+    record.attorneyNumber = u"15"_s;
+    record.signatoryGender = u"ж"_s;
+    const Expected<int> id = ClientStore(connection).create(record, u"Покупатели"_s);
+    QVERIFY2(id, qPrintable(id.error()));
+    const ClientRecord read = *ClientStore(connection).byId(*id);
+    QCOMPARE(read.egripDate, record.egripDate);
+    QCOMPARE(read.attorneyNumber, record.attorneyNumber);
+    QCOMPARE(read.signatoryGender, record.signatoryGender);
+    for (const QString &column : added) {
+        AdoQuery firms(connection);
+        firms.setText(u"SELECT %1 FROM Фирмы"_s.arg(column));
+        firms.open();
+    }
 }
 
 void TestClientStore::createRefuses_data()
@@ -254,7 +335,7 @@ void TestClientStore::innKppSplit_data()
     QTest::addColumn<QString>("inn");
     QTest::addColumn<QString>("kpp");
     QTest::newRow("slash") << u"7707083893/773601001"_s << u"7707083893"_s << u"773601001"_s;
-    QTest::newRow("no slash") << u"7707083893"_s << u"7707083893"_s << u"0"_s;
+    QTest::newRow("no slash: no КПП, never \"0\"") << u"7707083893"_s << u"7707083893"_s << QString();
     // An empty code prints nothing at all (the documents' rule).
     QTest::newRow("empty") << QString() << QString() << QString();
     QTest::newRow("two slashes") << u"1/2/3"_s << u"1"_s << u"2/3"_s;

@@ -115,7 +115,7 @@ void TestFirmForms::cardLayout()
     TestDatabase db;
     FakeSeams fakes;
     TPersonalDataForm card(db.connection(), fakes.seams());
-    QCOMPARE(card.size(), QSize(849, 480));
+    QCOMPARE(card.size(), QSize(849, 520));
     const QList<std::pair<QString, QString>> colours = {
         {u"Firm"_s, u"#ffefe6"_s},       {u"FirmFullName"_s, u"#ffefe6"_s}, {u"Address"_s, u"#ffffdf"_s},
         {u"FaktAddress"_s, u"#ffffdf"_s}, {u"PostAddress"_s, u"#ffffdf"_s}, {u"ClientDirector"_s, u"#f0f8ff"_s},
@@ -143,8 +143,10 @@ void TestFirmForms::cardLayout()
     // The Tab key skips "Без НДС" and the make-equal buttons.
     QCOMPARE(tabChain(card.field(u"Firm"_s)),
              (QStringList{u"Firm"_s,        u"FullName"_s,   u"Address"_s,    u"FaktAddress"_s, u"PostAddress"_s,
-                          u"ClientDirector"_s, u"ClientBasis"_s, u"DirMark"_s,  u"BuhMark"_s,     u"INNKPP"_s,
-                          u"City"_s,        u"OGRN"_s,       u"OKATO"_s,      u"OKPO"_s,        u"Phone"_s,
+                          u"ClientDirector"_s, u"ClientBasis"_s, u"DirMark"_s,  u"BuhMark"_s,
+                          u"AttorneyNumber"_s, u"AttorneyDate"_s, u"SignatoryGender"_s, u"INNKPP"_s,
+                          u"City"_s,        u"OGRN"_s,       u"OKATO"_s,      u"OKPO"_s,        u"EgripDate"_s,
+                          u"CertificateSeries"_s, u"CertificateNumber"_s, u"CertificateDate"_s, u"Phone"_s,
                           u"Fax"_s,         u"EMAIL"_s,      u"BankAccount"_s, u"BankName"_s,   u"CorAccount"_s,
                           u"BIK"_s,         u"SaveBtn"_s,    u"CancelBtn"_s}));
 }

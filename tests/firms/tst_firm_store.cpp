@@ -79,6 +79,14 @@ void TestFirmStore::createAndLoadEveryField()
     QVERIFY(store.update(*id, firm));
     QCOMPARE(store.load(*id).fullName, u"ООО «Альфа»"_s);
     QVERIFY(!store.load(*id).withoutVat);
+
+    // Every requisite is written by an edit too.
+    for (const PartyColumn &column : partyColumns())
+        firm.*column.field = u"новое "_s + column.column(PartyTable::Firms);
+    QVERIFY(store.update(*id, firm));
+    const FirmRecord edited = store.load(*id);
+    for (const PartyColumn &column : partyColumns())
+        QCOMPARE(edited.*column.field, firm.*column.field);
 }
 
 void TestFirmStore::createRefuses_data()
@@ -208,7 +216,7 @@ void TestFirmStore::innKppSplit_data()
     QTest::addColumn<QString>("inn");
     QTest::addColumn<QString>("kpp");
     QTest::newRow("ten, slash, nine") << u"7701234567/770101001"_s << u"7701234567"_s << u"770101001"_s;
-    QTest::newRow("no slash") << u"7712345678"_s << u"7712345678"_s << u"0"_s;
+    QTest::newRow("no slash: no КПП, never \"0\"") << u"7712345678"_s << u"7712345678"_s << QString();
     QTest::newRow("sole trader, no slash") << u"771234567890"_s << u"771234567890"_s << QString();
     QTest::newRow("two slashes") << u"1/2/3"_s << u"1"_s << u"2/3"_s;
     QTest::newRow("trailing slash") << u"7701234567/"_s << u"7701234567"_s << QString();

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(Signatory::Sources)
+
 class TestNameInflector : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,14 @@ private slots:
     void proposals_data();
     void proposals();
     void noRulesNoHeading();
+    void bases_data();
+    void bases();
+    void genderOfName_data();
+    void genderOfName();
+    void genderOfHeading_data();
+    void genderOfHeading();
+    void declinedInTheGenderSet_data();
+    void declinedInTheGenderSet();
 
 private:
     std::optional<NameInflector> m_inflector;
@@ -266,8 +276,6 @@ void TestNameInflector::proposals_data()
     QTest::addColumn<QString>("director");
     QTest::addColumn<QString>("basis");
     QTest::addColumn<QString>("signature");
-    const QString certificate =
-        u"Свидетельства о государственной регистрации физического лица в качестве индивидуального предпринимателя"_s;
     QTest::newRow("organisation") << u"Генеральный директор"_s << u"Иванов Иван Иванович"_s << u"ООО «Ромашка»"_s
                                   << u"7701234560/770101001"_s << u"1027700123450"_s
                                   << u"Генерального директора Иванова Ивана Ивановича"_s << u"Устава"_s
@@ -276,15 +284,14 @@ void TestNameInflector::proposals_data()
                                                   << u"ЗАО «Лютик»"_s << QString() << QString()
                                                   << u"Директора Смирновой Ольги Сергеевны"_s << u"Устава"_s
                                                   << u"О.С. Смирнова"_s;
+    // A sole trader signs himself: in no one's person. No certificate has
+    // been issued since 2017; without the ЕГРИП sheet's date the ОГРНИП alone.
     QTest::newRow("sole trader from the firm's name") << QString() << QString() << u"ИП Липатов Иван Петрович"_s
-                                                      << u"780212345678"_s << u"304780000000012"_s
-                                                      << u"индивидуального предпринимателя Липатова Ивана Петровича"_s
-                                                      << certificate + u", ОГРНИП 304780000000012"_s
-                                                      << u"И.П. Липатов"_s;
+                                                      << u"780212345678"_s << u"304780000000012"_s << QString()
+                                                      << u"ОГРНИП 304780000000012"_s << u"И.П. Липатов"_s;
     QTest::newRow("sole trader by the INN alone") << QString() << u"Сидорова Анна Ивановна"_s << u"Сидорова"_s
-                                                  << u"780212345678"_s << QString()
-                                                  << u"индивидуального предпринимателя Сидоровой Анны Ивановны"_s
-                                                  << certificate << u"А.И. Сидорова"_s;
+                                                  << u"780212345678"_s << QString() << QString() << QString()
+                                                  << u"А.И. Сидорова"_s;
     QTest::newRow("no position") << QString() << u"Петров Пётр"_s << u"ООО «Ромашка»"_s << QString() << QString()
                                  << u"Петрова Петра"_s << u"Устава"_s << u"П. Петров"_s;
     QTest::newRow("no name: only the basis") << u"Директор"_s << QString() << u"ООО «Ромашка»"_s << QString()
@@ -314,6 +321,151 @@ void TestNameInflector::noRulesNoHeading()
     QCOMPARE(proposal.director, QString());
     QCOMPARE(proposal.basis, u"Устава"_s);
     QCOMPARE(proposal.signature, u"И.И. Иванов"_s);
+}
+
+// What a signatory acts on: the charter, a power of attorney, a sole
+// trader's certificate, ЕГРИП record sheet or ОГРНИП.
+void TestNameInflector::bases_data()
+{
+    QTest::addColumn<Signatory::Sources>("sources");
+    QTest::addColumn<QString>("director");
+    QTest::addColumn<QString>("basis");
+    const QString certificate =
+        u"Свидетельства о государственной регистрации физического лица в качестве индивидуального предпринимателя"_s;
+
+    Signatory::Sources soleTrader;
+    soleTrader.firmName = u"ИП Петрова Анна Сергеевна"_s;
+    soleTrader.inn = u"780212345678"_s;
+    soleTrader.ogrn = u"324784700123456"_s;
+    soleTrader.egripDate = u"12.03.2024"_s;
+    QTest::newRow("sole trader of 2024: the record sheet")
+        << soleTrader << QString() << u"листа записи ЕГРИП от 12.03.2024 (ОГРНИП 324784700123456)"_s;
+    Signatory::Sources sheetOnly = soleTrader;
+    sheetOnly.ogrn.clear();
+    QTest::newRow("the sheet without an ОГРНИП") << sheetOnly << QString() << u"листа записи ЕГРИП от 12.03.2024"_s;
+    Signatory::Sources wrongOgrnip = soleTrader;
+    wrongOgrnip.egripDate.clear();
+    wrongOgrnip.ogrn = u"32478470012345"_s;
+    QTest::newRow("an ОГРНИП of fourteen digits is not named") << wrongOgrnip << QString() << QString();
+    Signatory::Sources registeredBefore = soleTrader;
+    registeredBefore.ogrn = u"304770000123453"_s;
+    registeredBefore.certificateSeries = u" 77 "_s;
+    registeredBefore.certificateNumber = u"№ 012345678"_s;
+    registeredBefore.certificateDate = u"15.05.2012"_s;
+    QTest::newRow("a certificate entered")
+        << registeredBefore << QString()
+        << certificate + u" серии 77 № 012345678 от 15.05.2012, ОГРНИП 304770000123453"_s;
+    Signatory::Sources numberOnly = soleTrader;
+    numberOnly.certificateNumber = u"012345678"_s;
+    QTest::newRow("a certificate's number alone")
+        << numberOnly << QString() << certificate + u" № 012345678, ОГРНИП 324784700123456"_s;
+
+    Signatory::Sources attorney;
+    attorney.position = u"Коммерческий директор"_s;
+    attorney.name = u"Орлов Дмитрий Юрьевич"_s;
+    attorney.firmName = u"ООО «Ромашка»"_s;
+    attorney.attorneyNumber = u"15"_s;
+    attorney.attorneyDate = u"10.01.2026"_s;
+    QTest::newRow("power of attorney") << attorney << u"Коммерческого директора Орлова Дмитрия Юрьевича"_s
+                                       << u"Доверенности № 15 от 10.01.2026"_s;
+    Signatory::Sources attorneyDateOnly = attorney;
+    attorneyDateOnly.attorneyNumber = u"  "_s;
+    QTest::newRow("power of attorney, its date alone")
+        << attorneyDateOnly << u"Коммерческого директора Орлова Дмитрия Юрьевича"_s
+        << u"Доверенности от 10.01.2026"_s;
+    Signatory::Sources forSoleTrader = soleTrader;
+    forSoleTrader.position = u"Управляющий"_s;
+    forSoleTrader.name = u"Орлов Дмитрий Юрьевич"_s;
+    forSoleTrader.attorneyNumber = u"N 7"_s;
+    QTest::newRow("someone acts for a sole trader")
+        << forSoleTrader << u"Управляющего Орлова Дмитрия Юрьевича"_s << u"Доверенности № 7"_s;
+    Signatory::Sources charter = attorney;
+    charter.attorneyNumber.clear();
+    charter.attorneyDate.clear();
+    QTest::newRow("the charter") << charter << u"Коммерческого директора Орлова Дмитрия Юрьевича"_s << u"Устава"_s;
+}
+
+void TestNameInflector::bases()
+{
+    QFETCH(Signatory::Sources, sources);
+    const Signatory::Proposal proposal = Signatory::propose(sources, &*m_inflector);
+    QTEST(proposal.director, "director");
+    QTEST(proposal.basis, "basis");
+}
+
+void TestNameInflector::genderOfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<PersonName::Gender>("withRules");
+    QTest::addColumn<PersonName::Gender>("withoutRules");
+    using G = PersonName::Gender;
+    QTest::newRow("-вич") << u"Иванов Иван Иванович"_s << G::Male << G::Male;
+    QTest::newRow("-ьич") << u"Петров Пётр Кузьмич"_s << G::Male << G::Male;
+    QTest::newRow("-вна") << u"Петрова Анна Сергеевна"_s << G::Female << G::Female;
+    QTest::newRow("-чна") << u"Лукина Анна Ильинична"_s << G::Female << G::Female;
+    QTest::newRow("кызы") << u"Алиева Айгюль Рашид кызы"_s << G::Female << G::Female;
+    QTest::newRow("оглы") << u"Мамедов Эльчин Рашид оглы"_s << G::Male << G::Male;
+    // The patronymic tells over the surname's ending.
+    QTest::newRow("patronymic first") << u"Шульц Саша Петровна"_s << G::Female << G::Female;
+    // No patronymic: the rules know a few names of one gender.
+    QTest::newRow("Нинель by the rules") << u"Шульц Нинель"_s << G::Female << G::Male;
+    QTest::newRow("Лев by the rules") << u"Шульц Лев"_s << G::Male << G::Male;
+    QTest::newRow("initials tell nothing") << u"Шульц А.Б."_s << G::Unknown << G::Unknown;
+    QTest::newRow("nothing") << QString() << G::Unknown << G::Unknown;
+}
+
+void TestNameInflector::genderOfName()
+{
+    QFETCH(QString, name);
+    QTEST(Signatory::genderOfName(name, &*m_inflector), "withRules");
+    QTEST(Signatory::genderOfName(name, nullptr), "withoutRules");
+}
+
+void TestNameInflector::genderOfHeading_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<PersonName::Gender>("gender");
+    using G = PersonName::Gender;
+    QTest::newRow("man") << u"Генерального директора Иванова Ивана Ивановича"_s << G::Male;
+    QTest::newRow("woman") << u"Директора Петровой Анны Сергеевны"_s << G::Female;
+    QTest::newRow("woman, -чны") << u"Директора Лукиной Анны Ильиничны"_s << G::Female;
+    QTest::newRow("kyzy") << u"Директора Алиевой Айгюль Рашид кызы"_s << G::Female;
+    QTest::newRow("nominative") << u"Директор Петрова Анна Сергеевна"_s << G::Female;
+    // A surname in the genitive misleads ("Иванова"): nothing is told.
+    QTest::newRow("initials") << u"Директора Иванова И.И."_s << G::Unknown;
+    QTest::newRow("empty") << QString() << G::Unknown;
+}
+
+void TestNameInflector::genderOfHeading()
+{
+    QFETCH(QString, heading);
+    QTEST(Signatory::genderOfHeading(heading), "gender");
+}
+
+// The card's "Пол подписанта" where the name does not tell.
+void TestNameInflector::declinedInTheGenderSet_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QString>("director");
+    QTest::newRow("by the name: a man's") << u"Шульц А."_s << QString() << u"Директора Шульца А."_s;
+    QTest::newRow("set: a woman") << u"Шульц А."_s << u"ж"_s << u"Директора Шульц А."_s;
+    QTest::newRow("set in capitals") << u"Шульц А."_s << u"Ж"_s << u"Директора Шульц А."_s;
+    QTest::newRow("set: a man") << u"Шульц Женя"_s << u"м"_s << u"Директора Шульца Жени"_s;
+    QTest::newRow("by the name: a woman") << u"Шульц Женя"_s << QString() << u"Директора Шульц Жени"_s;
+    QTest::newRow("Нинель by the rules") << u"Шульц Нинель"_s << QString() << u"Директора Шульц Нинель"_s;
+}
+
+void TestNameInflector::declinedInTheGenderSet()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, gender);
+    Signatory::Sources sources;
+    sources.position = u"Директор"_s;
+    sources.name = name;
+    sources.firmName = u"ООО «Ромашка»"_s;
+    sources.gender = gender;
+    QTEST(Signatory::propose(sources, &*m_inflector).director, "director");
 }
 
 QTEST_GUILESS_MAIN(TestNameInflector)

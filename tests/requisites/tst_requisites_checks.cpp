@@ -183,7 +183,13 @@ void TestRequisitesChecks::partyProblems_data()
     QTest::newRow("kpp wrong") << innKpp << u"7707083893/77360100"_s << QStringList{u"КПП"_s};
     QTest::newRow("both wrong") << innKpp << u"7707083894/7736"_s << QStringList{u"ИНН"_s, u"КПП"_s};
     QTest::newRow("inn alone") << innKpp << u"770123456703"_s << QStringList();
-    QTest::newRow("empty kpp after the slash") << innKpp << u"7707083893/"_s << QStringList();
+    // An organisation (ten digits) has a КПП; a sole trader has none.
+    QTest::newRow("organisation without kpp") << innKpp << u"7707083893"_s << QStringList{u"КПП не указан"_s};
+    QTest::newRow("empty kpp after the slash") << innKpp << u"7707083893/"_s << QStringList{u"КПП не указан"_s};
+    QTest::newRow("blank kpp after the slash") << innKpp << u"7707083893/ "_s
+                                               << QStringList{u"КПП"_s, u"КПП не указан"_s};
+    QTest::newRow("wrong inn without kpp") << innKpp << u"7707083894"_s
+                                           << QStringList{u"контрольное"_s, u"КПП не указан"_s};
     QTest::newRow("kpp alone") << innKpp << u"/773601001"_s << QStringList();
     QTest::newRow("nothing") << innKpp << QString() << QStringList();
     QTest::newRow("ogrn wrong") << int(RequisiteCheck::Ogrn) << u"1027700132196"_s << QStringList{u"ОГРН"_s};
@@ -195,6 +201,13 @@ void TestRequisitesChecks::partyProblems_data()
     QTest::newRow("cor account wrong") << int(RequisiteCheck::CorrespondentAccount) << u"30101810400000000226"_s
                                        << QStringList{u"контрольный ключ"_s};
     QTest::newRow("unchecked") << int(RequisiteCheck::None) << u"x"_s << QStringList();
+    // The ЕГРИП sheet's, the certificate's and the power of attorney's dates.
+    const int date = int(RequisiteCheck::Date);
+    QTest::newRow("date right") << date << u"12.03.2024"_s << QStringList();
+    QTest::newRow("date with blanks") << date << u" 10.01.2026 "_s << QStringList();
+    QTest::newRow("no such day") << date << u"30.02.2024"_s << QStringList{u"ДД.ММ.ГГГГ"_s};
+    QTest::newRow("date the other way") << date << u"2024-03-12"_s << QStringList{u"ДД.ММ.ГГГГ"_s};
+    QTest::newRow("date short year") << date << u"12.03.24"_s << QStringList{u"ДД.ММ.ГГГГ"_s};
 }
 
 void TestRequisitesChecks::partyProblems()
@@ -205,14 +218,26 @@ void TestRequisitesChecks::partyProblems()
     PartyRecord party;
     party.bik = u"044525225"_s;
     const auto kind = RequisiteCheck(check);
+    QList<const PartyColumn *> checked;
     for (const PartyColumn &column : partyColumns()) {
-        if (column.check == kind && kind != RequisiteCheck::None)
+        if (column.check == kind && kind != RequisiteCheck::None) {
             party.*column.field = value;
+            checked.append(&column);
+        }
     }
-    const QStringList lines = RequisitesChecks::problemIn(party, kind).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), problems.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        QVERIFY2(lines.at(i).contains(problems.at(i)), qPrintable(lines.at(i)));
+    if (kind == RequisiteCheck::Date)
+        QCOMPARE(checked.size(), 3);
+    // Each column that check looks at says the same of the same value.
+    for (const PartyColumn *column : std::as_const(checked)) {
+        const QStringList lines = RequisitesChecks::problemIn(party, *column).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), problems.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines.at(i).contains(problems.at(i)), qPrintable(lines.at(i)));
+    }
+    if (kind != RequisiteCheck::Date) {
+        const QString all = RequisitesChecks::problemIn(party, kind);
+        QCOMPARE(all.split(u'\n', Qt::SkipEmptyParts).size(), problems.size());
+    }
 }
 
 void TestRequisitesChecks::innKppJoinsWhatItSplits_data()

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,11 @@ private slots:
     void bankDirectoryFillsAndMarks();
     void equalButtons();
     void cardPlaces();
+    void genderChoice_data();
+    void genderChoice();
+    void signatoryAndRegistrationRows();
+    void newMarks_data();
+    void newMarks();
 };
 
 void TestRequisitesEditor::fieldsFollowTheTable()
@@ -42,6 +50,13 @@ void TestRequisitesEditor::fieldsFollowTheTable()
     RequisitesEditor editor([&notices](const QString &notice) { notices.append(notice); });
     QList<QWidget *> expectedOrder;
     for (const PartyColumn &column : partyColumns()) {
+        if (column.input == RequisiteInput::Gender) {
+            // Chosen, not typed.
+            QCOMPARE(editor.field(column.field), nullptr);
+            QCOMPARE(editor.genderChoice()->objectName(), QString::fromUtf16(column.name));
+            expectedOrder.append(editor.genderChoice());
+            continue;
+        }
         QLineEdit *field = editor.field(column.field);
         QVERIFY(field);
         QCOMPARE(field->objectName(), QString::fromUtf16(column.name));
@@ -49,7 +64,20 @@ void TestRequisitesEditor::fieldsFollowTheTable()
         QCOMPARE(qobject_cast<const TypedLengthValidator *>(field->validator())->maxLength(), column.typedLength);
         expectedOrder.append(field);
     }
-    QCOMPARE(editor.tabOrder(), expectedOrder);
+    // The Tab key goes as the fields stand: the left column, then the right.
+    QStringList tabNames;
+    for (const QWidget *widget : editor.tabOrder())
+        tabNames.append(widget->objectName());
+    QCOMPARE(tabNames, (QStringList{u"FullName"_s, u"Address"_s, u"FaktAddress"_s, u"PostAddress"_s,
+                                    u"ClientDirector"_s, u"ClientBasis"_s, u"DirMark"_s, u"AttorneyNumber"_s,
+                                    u"AttorneyDate"_s, u"SignatoryGender"_s, u"INNKPP"_s, u"OGRN"_s, u"OKATO"_s,
+                                    u"OKPO"_s, u"EgripDate"_s, u"CertificateSeries"_s, u"CertificateNumber"_s,
+                                    u"CertificateDate"_s, u"Phone"_s, u"Fax"_s, u"EMAIL"_s, u"BankAccount"_s,
+                                    u"BankName"_s, u"CorAccount"_s, u"BIK"_s}));
+    std::sort(expectedOrder.begin(), expectedOrder.end());
+    QList<QWidget *> everyField = editor.tabOrder();
+    std::sort(everyField.begin(), everyField.end());
+    QCOMPARE(everyField, expectedOrder);
     QCOMPARE(editor.field(u"Firm"_s), nullptr);
 
     // A paste cut to fit is told through the card.
@@ -65,13 +93,19 @@ void TestRequisitesEditor::recordGoesThroughUnchanged()
     int n = 0;
     for (const PartyColumn &column : partyColumns())
         party.*column.field = QString::fromUtf16(column.name) + u' ' + QString(300, QChar(char16_t(u'А' + n++)));
+    party.signatoryGender = u"ж"_s;
     editor.setParty(party);
     const PartyRecord back = editor.party();
     for (const PartyColumn &column : partyColumns())
         QCOMPARE(back.*column.field, party.*column.field);
     editor.clear();
-    for (const PartyColumn &column : partyColumns())
-        QVERIFY(editor.field(column.field)->text().isEmpty());
+    for (const PartyColumn &column : partyColumns()) {
+        if (column.input == RequisiteInput::Gender)
+            QCOMPARE(editor.genderChoice()->currentIndex(), 0);
+        else
+            QVERIFY(editor.field(column.field)->text().isEmpty());
+    }
+    QCOMPARE(editor.party().signatoryGender, QString());
 }
 
 void TestRequisitesEditor::marksFollowTheBik()
@@ -246,6 +280,101 @@ void TestRequisitesEditor::cardPlaces()
     QCOMPARE(top(city), top(innKpp));
     QVERIFY(left(city) > left(innKpp));
     QVERIFY(city->width() < innKpp->width());
+}
+
+// "Пол подписанта": by the name, "м" or "ж"; anything else stored reads as
+// "by the name". What was stored comes back untouched until another gender
+// is chosen.
+void TestRequisitesEditor::genderChoice_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("chosen");   // the item chosen then
+    QTest::addColumn<QString>("saved"); // after that choice
+    QTest::newRow("by the name") << QString() << u"по ФИО"_s << 2 << u"ж"_s;
+    QTest::newRow("male") << u"м"_s << u"мужской"_s << 0 << QString();
+    QTest::newRow("female") << u"ж"_s << u"женский"_s << 1 << u"м"_s;
+    QTest::newRow("capital") << u"Ж"_s << u"женский"_s << 0 << QString();
+    QTest::newRow("unknown") << u"x"_s << u"по ФИО"_s << 1 << u"м"_s;
+}
+
+void TestRequisitesEditor::genderChoice()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, chosen);
+    RequisitesEditor editor({});
+    editor.genderChoice()->setCurrentIndex(1);
+    PartyRecord party;
+    party.signatoryGender = stored;
+    editor.setParty(party);
+    QTEST(editor.genderChoice()->currentText(), "shown");
+    QCOMPARE(editor.party().signatoryGender, stored);
+    editor.genderChoice()->setCurrentIndex(chosen);
+    QTEST(editor.party().signatoryGender, "saved");
+}
+
+// The power of attorney and the gender under the signatory; a sole
+// trader's registration under the codes.
+void TestRequisitesEditor::signatoryAndRegistrationRows()
+{
+    RequisitesEditor editor({});
+    editor.resize(850, 500);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const auto top = [&editor](QWidget *widget) { return widget->mapTo(&editor, QPoint()).y(); };
+    const auto left = [&editor](QWidget *widget) { return widget->mapTo(&editor, QPoint()).x(); };
+    QLineEdit *signature = editor.field(&PartyRecord::signature);
+    QLineEdit *number = editor.field(&PartyRecord::attorneyNumber);
+    QLineEdit *date = editor.field(&PartyRecord::attorneyDate);
+    QVERIFY(top(number) > top(signature));
+    QCOMPARE(left(number), left(signature));
+    QCOMPARE(top(date), top(number));
+    QCOMPARE(top(editor.genderChoice()), top(number));
+    QVERIFY(left(date) < left(editor.genderChoice()));
+    QLineEdit *ogrn = editor.field(&PartyRecord::ogrn);
+    QLineEdit *sheet = editor.field(&PartyRecord::egripDate);
+    QVERIFY(top(sheet) > top(ogrn));
+    QVERIFY(top(sheet) < top(editor.field(&PartyRecord::phone)));
+    QCOMPARE(left(sheet), left(ogrn));
+    for (QString PartyRecord::*member :
+         {&PartyRecord::certificateSeries, &PartyRecord::certificateNumber, &PartyRecord::certificateDate})
+        QCOMPARE(top(editor.field(member)), top(sheet));
+    // Every field fits the card's width.
+    for (QWidget *widget : editor.tabOrder())
+        QVERIFY2(left(widget) + widget->width() <= editor.width(), qPrintable(widget->objectName()));
+}
+
+void TestRequisitesEditor::newMarks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("problem"); // part of the reason; empty: no mark
+    QTest::newRow("organisation without КПП") << u"INNKPP"_s << u"7707083893"_s << u"КПП не указан"_s;
+    QTest::newRow("organisation with КПП") << u"INNKPP"_s << u"7707083893/773601001"_s << QString();
+    QTest::newRow("sole trader has none") << u"INNKPP"_s << u"500100732259"_s << QString();
+    QTest::newRow("sheet's date right") << u"EgripDate"_s << u"12.03.2024"_s << QString();
+    QTest::newRow("sheet's date wrong") << u"EgripDate"_s << u"12/03/2024"_s << u"ДД.ММ.ГГГГ"_s;
+    QTest::newRow("certificate's date wrong") << u"CertificateDate"_s << u"31.04.2012"_s << u"ДД.ММ.ГГГГ"_s;
+    QTest::newRow("attorney's date wrong") << u"AttorneyDate"_s << u"10.13.2026"_s << u"ДД.ММ.ГГГГ"_s;
+    QTest::newRow("attorney's number unchecked") << u"AttorneyNumber"_s << u"б/н"_s << QString();
+}
+
+void TestRequisitesEditor::newMarks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, problem);
+    RequisitesEditor editor({});
+    QLineEdit *edit = editor.field(field);
+    QVERIFY(edit);
+    edit->setText(value);
+    const QString marked = editor.problemOf(edit);
+    if (problem.isEmpty())
+        QCOMPARE(marked, QString());
+    else
+        QVERIFY2(marked.contains(problem), qPrintable(marked));
+    edit->clear();
+    QCOMPARE(editor.problemOf(edit), QString());
 }
 
 QTEST_MAIN(TestRequisitesEditor)

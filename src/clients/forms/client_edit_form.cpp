@@ -62,9 +62,9 @@ TClientEditForm::TClientEditForm(AdoConnection &connection, const Seams &seams, 
 
     buildButtons();
     CardLook::setTabOrder(QList<QWidget *>{ClientOrganization, ClientGroup, GroupManagerBtn}
-                          + m_requisites->tabOrder().mid(0, 7) + QList<QWidget *>{FillCardBtn}
-                          + m_requisites->tabOrder().mid(7) + QList<QWidget *>{OKBtn, CancelBtn});
-    setFixedSize(850, 480);
+                          + m_requisites->tabOrder().mid(0, 10) + QList<QWidget *>{FillCardBtn}
+                          + m_requisites->tabOrder().mid(10) + QList<QWidget *>{OKBtn, CancelBtn});
+    setFixedSize(850, 520);
     ClientOrganization->installEventFilter(this);
 }
 
@@ -355,7 +355,10 @@ void TClientEditForm::FillCardBtnClick()
     // The signatory as a contract names them, each only into an empty
     // field: the director's name is proposed as "И.И. Иванов" for the
     // signature, and declined with the position for "В лице".
-    m_signatory->fillEmpty({m_extractor.BossPosition, m_extractor.Boss, party.fullName, party.innKpp, party.ogrn});
+    Signatory::Sources sources = Signatory::Sources::of(party);
+    sources.position = m_extractor.BossPosition;
+    sources.name = m_extractor.Boss;
+    m_signatory->fillEmpty(sources);
     UndoFillBtn->setVisible(true);
 }
 

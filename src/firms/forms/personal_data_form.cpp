@@ -41,9 +41,9 @@ TPersonalDataForm::TPersonalDataForm(AdoConnection &connection, const Seams &sea
     const QList<QWidget *> requisites = m_requisites->tabOrder();
     // The accountant follows the head, the city follows ИНН/КПП.
     CardLook::setTabOrder(QList<QWidget *>{m_name} + requisites.mid(0, 7) + QList<QWidget *>{m_accountant}
-                          + requisites.mid(7, 1) + QList<QWidget *>{m_city} + requisites.mid(8)
+                          + requisites.mid(7, 4) + QList<QWidget *>{m_city} + requisites.mid(11)
                           + QList<QWidget *>{SaveBtn, CancelBtn});
-    setFixedSize(849, 480);
+    setFixedSize(849, 520);
 }
 
 QLineEdit *TPersonalDataForm::ownField(const QString &column, int typedLength, const QColor &background)

@@ -2,12 +2,14 @@
 
 #include "requisites/forms/card_look.h"
 #include "requisites/requisites_checks.h"
+#include "requisites/signatory.h"
 
 #include "banks/bank_comparison.h"
 
 #include "registers/typed_length.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 RequisitesEditor::RequisitesEditor(std::function<void(const QString &)> tellCut, QWidget *parent)
     : QWidget(parent)
@@ -83,6 +87,7 @@ QWidget *RequisitesEditor::buildLeftColumn()
     addRow(layout, &PartyRecord::director, QStringLiteral("В лице:"), CardLook::kSignatory);
     addRow(layout, &PartyRecord::basis, QStringLiteral("на основании:"), CardLook::kSignatory);
     addRow(layout, &PartyRecord::signature, QStringLiteral("ФИО руководителя для подписи:"), CardLook::kSignatory);
+    layout->addLayout(signatoryDocumentsRow());
     layout->addStretch(1);
     return column;
 }
@@ -99,6 +104,7 @@ QWidget *RequisitesEditor::buildRightColumn()
     codes->addLayout(captionedField(&PartyRecord::okato, QStringLiteral("ОКАТО:"), CardLook::kCode), 1);
     codes->addLayout(captionedField(&PartyRecord::okpo, QStringLiteral("ОКПО:"), CardLook::kCode), 1);
     layout->addLayout(codes);
+    layout->addLayout(registrationRow());
     m_phoneFax = CardLook::equalButton(QStringLiteral("EqualBtn1"), column);
     addRow(layout, &PartyRecord::phone, QStringLiteral("Телефон:"), CardLook::kAddress);
     addRow(layout, &PartyRecord::fax, QStringLiteral("Факс:"), CardLook::kAddress, m_phoneFax);
@@ -125,6 +131,45 @@ QVBoxLayout *RequisitesEditor::captionedField(QString PartyRecord::*member, cons
         line->addWidget(equal);
     m_captionLines.insert(&column, line);
     return CardLook::captioned(line, edit);
+}
+
+QVBoxLayout *RequisitesEditor::genderField()
+{
+    const PartyColumn &column = partyColumn(&PartyRecord::signatoryGender);
+    m_gender = new QComboBox(this);
+    m_gender->setObjectName(QString::fromUtf16(column.name));
+    m_gender->addItem(QStringLiteral("по ФИО"), QString());
+    m_gender->addItem(QStringLiteral("мужской"), QStringLiteral("м"));
+    m_gender->addItem(QStringLiteral("женский"), QStringLiteral("ж"));
+    m_gender->setToolTip(QStringLiteral("Пол подписанта, когда его не видно по ФИО (нет отчества): от него зависят\n"
+                                        "«действующего»/«действующей» и у ИП «именуемый»/«именуемая»"));
+    CardLook::paint(m_gender, CardLook::kSignatory);
+    return CardLook::captioned(CardLook::captionLine(CardLook::caption(QStringLiteral("Пол подписанта:"), this)),
+                               m_gender);
+}
+
+QHBoxLayout *RequisitesEditor::signatoryDocumentsRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addLayout(captionedField(&PartyRecord::attorneyNumber, QStringLiteral("Доверенность №:"),
+                                  CardLook::kSignatory), 3);
+    row->addLayout(captionedField(&PartyRecord::attorneyDate, QStringLiteral("от:"), CardLook::kSignatory), 2);
+    row->addLayout(genderField(), 2);
+    return row;
+}
+
+QHBoxLayout *RequisitesEditor::registrationRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addLayout(captionedField(&PartyRecord::egripDate, QStringLiteral("Лист ЕГРИП от:"), CardLook::kCode), 3);
+    row->addLayout(captionedField(&PartyRecord::certificateSeries, QStringLiteral("Свид-во ИП: серия"), CardLook::kCode),
+                   2);
+    row->addLayout(captionedField(&PartyRecord::certificateNumber, QStringLiteral("№"), CardLook::kCode), 3);
+    row->addLayout(captionedField(&PartyRecord::certificateDate, QStringLiteral("от:"), CardLook::kCode), 3);
+    field(&PartyRecord::egripDate)->setToolTip(QStringLiteral("Дата листа записи ЕГРИП (ДД.ММ.ГГГГ)"));
+    field(&PartyRecord::certificateSeries)
+        ->setToolTip(QStringLiteral("Свидетельство о регистрации ИП: выдавалось до 2017 года"));
+    return row;
 }
 
 void RequisitesEditor::addRow(QVBoxLayout *column, QString PartyRecord::*member, const QString &caption,
@@ -159,24 +204,53 @@ void RequisitesEditor::addBeside(QString PartyRecord::*member, QLayout *box, int
 
 QList<QWidget *> RequisitesEditor::tabOrder() const
 {
+    // As the fields stand: the left column from the top, then the right.
+    using P = PartyRecord;
+    static QString P::*const visual[] = {
+        &P::fullName,       &P::legalAddress,      &P::actualAddress,     &P::postalAddress,   &P::director,
+        &P::basis,          &P::signature,         &P::attorneyNumber,    &P::attorneyDate,    &P::signatoryGender,
+        &P::innKpp,         &P::ogrn,              &P::okato,             &P::okpo,            &P::egripDate,
+        &P::certificateSeries, &P::certificateNumber, &P::certificateDate, &P::phone,         &P::fax,
+        &P::email,          &P::account,           &P::bank,              &P::corAccount,      &P::bik,
+    };
     QList<QWidget *> order;
-    for (const PartyColumn &column : partyColumns())
-        order.append(m_fields.value(&column));
+    for (QString P::*member : visual) {
+        if (partyColumn(member).input == RequisiteInput::Gender)
+            order.append(m_gender);
+        else
+            order.append(m_fields.value(&partyColumn(member)));
+    }
     return order;
 }
 
 PartyRecord RequisitesEditor::party() const
 {
     PartyRecord party;
-    for (const PartyColumn &column : partyColumns())
-        party.*column.field = m_fields.value(&column)->text();
+    for (const PartyColumn &column : partyColumns()) {
+        if (column.input == RequisiteInput::Gender) {
+            // What was stored comes back as it was unless another gender is
+            // chosen ("Ж", or a text an older program wrote).
+            const QString chosen = m_gender->currentData().toString();
+            const bool unchanged = Signatory::settingOf(Signatory::genderOfSetting(m_storedGender)) == chosen;
+            party.*column.field = unchanged ? m_storedGender : chosen;
+        } else
+            party.*column.field = m_fields.value(&column)->text();
+    }
     return party;
 }
 
 void RequisitesEditor::setParty(const PartyRecord &party)
 {
-    for (const PartyColumn &column : partyColumns())
-        m_fields.value(&column)->setText(party.*column.field);
+    for (const PartyColumn &column : partyColumns()) {
+        if (column.input == RequisiteInput::Gender) {
+            // Anything but "м" and "ж" is "by the name".
+            m_storedGender = party.*column.field;
+            m_gender->setCurrentIndex(
+                std::max(0, m_gender->findData(Signatory::settingOf(Signatory::genderOfSetting(party.*column.field)))));
+        } else {
+            m_fields.value(&column)->setText(party.*column.field);
+        }
+    }
 }
 
 void RequisitesEditor::clear()
@@ -227,7 +301,7 @@ void RequisitesEditor::updateChecks()
             continue;
         QStringList problems;
         if (column.check != RequisiteCheck::None)
-            problems.append(RequisitesChecks::problemIn(typed, column.check));
+            problems.append(RequisitesChecks::problemIn(typed, column));
         problems.append(said(column.field));
         problems.removeAll(QString());
         const QString problem = problems.join(u'\n');

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 SignatoryAssist::SignatoryAssist(RequisitesEditor *editor, const QString &rulesPath)
     : QObject(editor)
@@ -30,12 +31,7 @@ SignatoryAssist::SignatoryAssist(RequisitesEditor *editor, const QString &rulesP
 
 Signatory::Sources SignatoryAssist::cardSources() const
 {
-    const PartyRecord party = m_editor->party();
-    Signatory::Sources sources;
-    sources.firmName = party.fullName;
-    sources.inn = party.innKpp;
-    sources.ogrn = party.ogrn;
-    return sources;
+    return Signatory::Sources::of(m_editor->party());
 }
 
 void SignatoryAssist::fillEmpty(const Signatory::Sources &sources)
@@ -53,13 +49,28 @@ void SignatoryAssist::fillEmpty(const Signatory::Sources &sources)
     }
 }
 
+bool SignatoryAssist::isProposedBasis(const QString &basis)
+{
+    static const QRegularExpression ours(QStringLiteral(
+        "^(Устава|Доверенности( № \\S+)?( от \\d\\d\\.\\d\\d\\.\\d{4})?"
+        "|листа записи ЕГРИП от \\d\\d\\.\\d\\d\\.\\d{4}( \\(ОГРНИП \\d{15}\\))?|ОГРНИП \\d{15}"
+        "|Свидетельства о государственной регистрации физического лица в качестве индивидуального "
+        "предпринимателя( серии \\S+)?( № \\S+)?( от \\d\\d\\.\\d\\d\\.\\d{4})?(, ОГРНИП \\d{15})?)$"));
+    return ours.match(basis.simplified()).hasMatch();
+}
+
 void SignatoryAssist::propose()
 {
     Signatory::Sources sources = cardSources();
     QLineEdit *heading = m_editor->field(&PartyRecord::director);
     const QString typed = heading->text().trimmed();
     const QString signatureName = m_editor->field(&PartyRecord::signature)->text();
-    if (!typed.isEmpty() && !Signatory::isGenitive(typed)) {
+    const bool signsHimself = Signatory::isSoleTrader(sources) && !Signatory::actsByAttorney(sources);
+    if (signsHimself && typed.startsWith(QStringLiteral("индивидуального предпринимателя"), Qt::CaseInsensitive)) {
+        // A sole trader who signs himself acts in no one's person: the
+        // heading proposed for him before goes.
+        heading->clear();
+    } else if (!typed.isEmpty() && !Signatory::isGenitive(typed)) {
         // A position alone takes its name from the name for signature.
         const Signatory::Heading split = Signatory::split(typed);
         sources.position = split.position;
@@ -70,6 +81,19 @@ void SignatoryAssist::propose()
             heading->setText(proposal.director);
     } else if (typed.isEmpty()) {
         sources.name = signatureName;
+    }
+    // A basis proposed before (or the one an older card got, "Устава",
+    // "Свидетельства …") follows what the card now says: a power of
+    // attorney, the ЕГРИП record sheet. One the user wrote stays.
+    // A power of attorney written into the basis alone, without its number
+    // and date in their fields, is kept as well.
+    QLineEdit *basis = m_editor->field(&PartyRecord::basis);
+    const bool attorneyOnlyHere = basis->text().trimmed().startsWith(QStringLiteral("Доверенност"))
+                                  && !Signatory::actsByAttorney(sources);
+    if (isProposedBasis(basis->text()) && !attorneyOnlyHere) {
+        const QString proposed = Signatory::propose(sources, m_inflector ? &*m_inflector : nullptr).basis;
+        if (!proposed.isEmpty())
+            basis->setText(proposed);
     }
     fillEmpty(sources);
 }

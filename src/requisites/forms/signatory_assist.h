@@ -13,7 +13,7 @@ class RequisitesEditor;
 // The signatory fields of a card ("В лице", "на основании", the name for
 // signature) proposed from a position and a name: the heading declined
 // ("Генерального директора Иванова Ивана Ивановича"), the basis ("Устава",
-// a sole trader's registration) and "И.И. Иванов". A proposal goes only
+// a power of attorney, a sole trader's registration) and "И.И. Иванов". A proposal goes only
 // into an empty field; the user changes any of them as they like.
 class SignatoryAssist : public QObject
 {
@@ -32,9 +32,18 @@ public:
     void fillEmpty(const Signatory::Sources &sources);
     // "Предложить": from what the card holds. A heading typed in the
     // nominative ("Генеральный директор Иванов Иван Иванович") is declined
-    // in place; else the name for signature gives the name. The basis and
-    // the signature go only into empty fields.
+    // in place; else the name for signature gives the name; a sole trader
+    // who signs himself loses the heading "индивидуального предпринимателя
+    // …" proposed for him before. The signature goes only into an empty
+    // field, the basis into an empty one or over one the program proposed
+    // (isProposedBasis; a power of attorney only while the card gives its
+    // number or date).
     void propose();
+
+    // A basis as the program proposes it ("Устава", "Доверенности № …",
+    // "листа записи ЕГРИП от …", "ОГРНИП …", the certificate without its
+    // details as earlier programs proposed it), not one the user wrote.
+    static bool isProposedBasis(const QString &basis);
 
 private:
     Signatory::Sources cardSources() const;
