@@ -1,5 +1,8 @@
 #include "documents/standard_placeholders.h"
 
+#include "requisites/name_inflector.h"
+#include "requisites/party_wording.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -119,6 +122,22 @@ const PartyRow kParty[] = {
     {u"_РЕКВИЗИТЫ", u"Блок реквизитов", false, [](const PartyRequisites &p) { return p.requisitesBlock(); }},
 };
 
+// The words that agree with a party, after every other row: the places of
+// the rows before stay as they were.
+struct PartyWordRow
+{
+    const char16_t *suffix;
+    const char16_t *description;
+    QString (*value)(const PartyRequisites &party, const NameInflector *names);
+};
+
+const PartyWordRow kPartyWords[] = {
+    {u"_ИМЕНУЕМЫЙ", u"«именуемое», «именуемый» или «именуемая»: по виду организации, у ИП по полу",
+     [](const PartyRequisites &p, const NameInflector *names) { return PartyWording::named(p, names); }},
+    {u"_ПОЛНОМОЧИЯ", u"«в лице …, действующего на основании …» (у ИП «действующий на основании …»)",
+     [](const PartyRequisites &p, const NameInflector *names) { return PartyWording::authority(p, names); }},
+};
+
 QString dollars(const QString &name)
 {
     return u'$' + name + u'$';
@@ -155,6 +174,17 @@ QVector<StandardPlaceholder> buildTable()
         cell.itemValue = row.value;
         table.append(cell);
     }
+    const auto addPartyWords = [&table](const QString &party, Side side, PlaceholderPage page) {
+        for (const PartyWordRow &row : kPartyWords) {
+            const auto words = row.value;
+            table.append({dollars(party + QString::fromUtf16(row.suffix)), QString::fromUtf16(row.description), page,
+                          [words, side](const PlaceholderSources &s) {
+                              return now(words(s.data.*side, NameInflector::shared()));
+                          }});
+        }
+    };
+    addPartyWords(QStringLiteral("ПОСТАВЩИК"), &ContractData::firm, PlaceholderPage::Supplier);
+    addPartyWords(QStringLiteral("КЛИЕНТ"), &ContractData::client, PlaceholderPage::Client);
     return table;
 }
 

@@ -84,7 +84,8 @@ inline int addFullClient(TestDatabase &db, const QString &name = QStringLiteral(
     return id;
 }
 
-// The requisites blocks these two parties must give.
+// The requisites blocks these two parties must give: lines divided, none
+// after the last.
 inline QString firmBlock()
 {
     return QStringLiteral("ООО \"Альфа-Сервис\"\r\n"
@@ -93,24 +94,26 @@ inline QString firmBlock()
                           "КПП 770101001\r\n"
                           "Адрес: 125009, г. Москва, ул. Тверская, д. 1\r\n"
                           "Тел.: +7 495 111-22-33\r\n"
-                          "Факс.: +7 495 111-22-34\r\n"
+                          "Факс: +7 495 111-22-34\r\n"
+                          "E-mail: office@alfa.example\r\n"
                           "р/с 40702810900000000001\r\n"
                           "ПАО \"Банк\" г. Москва\r\n"
                           "к/с 30101810400000000225\r\n"
-                          "БИК 044525225\r\n");
+                          "БИК 044525225");
 }
 
 inline QString clientBlock()
 {
     return QStringLiteral("ИП Сидоров Сергей Сергеевич\r\n"
-                          "ОГРН 304780000000012\r\n"
+                          "ОГРНИП 304780000000012\r\n"
                           "ИНН 780212345678\r\n"
                           "Адрес: 190000, г. Санкт-Петербург, Невский пр., д. 10\r\n"
                           "Тел.: +7 812 222-33-44\r\n"
+                          "E-mail: sidorov@client.example\r\n"
                           "р/с 40802810500000000002\r\n"
                           "АО \"Северный банк\"\r\n"
                           "к/с 30101810900000000790\r\n"
-                          "БИК 044030790\r\n");
+                          "БИК 044030790");
 }
 
 inline QString languageFolder()

@@ -68,10 +68,11 @@ void TestReplacementPlan::innKpp_data()
     QTest::addColumn<QString>("inn");
     QTest::addColumn<QString>("kpp");
     QTest::newRow("7701234567/770101001") << u"7701234567/770101001"_s << u"7701234567"_s << u"770101001"_s;
-    QTest::newRow("7701234567 (no slash)") << u"7701234567"_s << u"7701234567"_s << u"0"_s;
+    // No slash, no КПП: a document prints nothing for it, never "0".
+    QTest::newRow("7701234567 (no slash)") << u"7701234567"_s << u"7701234567"_s << QString();
     QTest::newRow("780212345678 (sole trader, no slash)") << u"780212345678"_s << u"780212345678"_s << QString();
-    QTest::newRow("78021234567 (eleven digits, no slash)") << u"78021234567"_s << u"78021234567"_s << u"0"_s;
-    QTest::newRow("78021234567x (not digits, no slash)") << u"78021234567x"_s << u"78021234567x"_s << u"0"_s;
+    QTest::newRow("78021234567 (eleven digits, no slash)") << u"78021234567"_s << u"78021234567"_s << QString();
+    QTest::newRow("78021234567x (not digits, no slash)") << u"78021234567x"_s << u"78021234567x"_s << QString();
     QTest::newRow("7701234567/ (ends in slash)") << u"7701234567/"_s << u"7701234567"_s << QString();
     QTest::newRow("/770101001") << u"/770101001"_s << QString() << u"770101001"_s;
     QTest::newRow("a/b/c (first slash)") << u"a/b/c"_s << u"a"_s << u"b/c"_s;
@@ -103,43 +104,61 @@ void TestReplacementPlan::requisitesBlock_data()
     full.postalAddress = u"не в блоке"_s;
     full.phone = u"111"_s;
     full.fax = u"222"_s;
-    full.email = u"не в блоке"_s;
+    full.email = u"info@romashka.example"_s;
     full.account = u"407"_s;
     full.bank = u"ПАО Банк"_s;
     full.corAccount = u"301"_s;
     full.bik = u"044"_s;
     full.director = u"не в блоке"_s;
+    // Lines divided, none after the last: the block ends where its
+    // placeholder stood.
     QTest::newRow("every line") << full
         << u"ООО \"Ромашка\"\r\nОГРН 1027700000001\r\nИНН 7701234567\r\nКПП 770101001\r\nАдрес: г. Москва\r\n"
-           "Тел.: 111\r\nФакс.: 222\r\nр/с 407\r\nПАО Банк\r\nк/с 301\r\nБИК 044\r\n"_s;
+           "Тел.: 111\r\nФакс: 222\r\nE-mail: info@romashka.example\r\nр/с 407\r\nПАО Банк\r\nк/с 301\r\nБИК 044"_s;
 
     PartyRequisites noFax = full;
     noFax.fax.clear();
-    QTest::newRow("no fax") << noFax
+    noFax.email.clear();
+    QTest::newRow("no fax, no e-mail") << noFax
         << u"ООО \"Ромашка\"\r\nОГРН 1027700000001\r\nИНН 7701234567\r\nКПП 770101001\r\nАдрес: г. Москва\r\n"
-           "Тел.: 111\r\nр/с 407\r\nПАО Банк\r\nк/с 301\r\nБИК 044\r\n"_s;
+           "Тел.: 111\r\nр/с 407\r\nПАО Банк\r\nк/с 301\r\nБИК 044"_s;
 
     PartyRequisites nameOnly;
     nameOnly.fullName = u"Иванов"_s;
-    QTest::newRow("name only") << nameOnly << u"Иванов\r\n"_s;
+    QTest::newRow("name only") << nameOnly << u"Иванов"_s;
 
     PartyRequisites noSlash;
     noSlash.fullName = u"ООО Ромашка"_s;
     const InnKpp codes = InnKpp::split(u"7701234567"_s);
     noSlash.inn = codes.inn;
     noSlash.kpp = codes.kpp;
-    QTest::newRow("code without slash gives КПП 0") << noSlash << u"ООО Ромашка\r\nИНН 7701234567\r\nКПП 0\r\n"_s;
+    QTest::newRow("code without slash has no КПП line") << noSlash << u"ООО Ромашка\r\nИНН 7701234567"_s;
 
     PartyRequisites soleTrader;
     soleTrader.fullName = u"Иванов"_s;
     const InnKpp soleCodes = InnKpp::split(u"780212345678"_s);
     soleTrader.inn = soleCodes.inn;
     soleTrader.kpp = soleCodes.kpp;
-    QTest::newRow("sole trader has no КПП line") << soleTrader << u"Иванов\r\nИНН 780212345678\r\n"_s;
+    QTest::newRow("sole trader has no КПП line") << soleTrader << u"Иванов\r\nИНН 780212345678"_s;
 
     PartyRequisites emptyKpp = soleTrader;
     emptyKpp.kpp = InnKpp::split(u"780212345678/"_s).kpp;
-    QTest::newRow("code ending in slash has no КПП line") << emptyKpp << u"Иванов\r\nИНН 780212345678\r\n"_s;
+    QTest::newRow("code ending in slash has no КПП line") << emptyKpp << u"Иванов\r\nИНН 780212345678"_s;
+
+    // A sole trader's registration number is an ОГРНИП, told by the ИНН,
+    // by the fifteen digits or by the name.
+    PartyRequisites registered = soleTrader;
+    registered.ogrn = u"324784700123456"_s;
+    QTest::newRow("sole trader's ОГРНИП") << registered
+                                          << u"Иванов\r\nОГРНИП 324784700123456\r\nИНН 780212345678"_s;
+    PartyRequisites byName;
+    byName.fullName = u"ИП Иванов Иван Иванович"_s;
+    byName.ogrn = u"3247847001234"_s;
+    QTest::newRow("sole trader by the name") << byName << u"ИП Иванов Иван Иванович\r\nОГРНИП 3247847001234"_s;
+    PartyRequisites byDigits;
+    byDigits.fullName = u"Иванов"_s;
+    byDigits.ogrn = u"324784700123456"_s;
+    QTest::newRow("sole trader by the fifteen digits") << byDigits << u"Иванов\r\nОГРНИП 324784700123456"_s;
 
     QTest::newRow("nothing") << PartyRequisites() << QString();
 }
@@ -195,8 +214,7 @@ void TestReplacementPlan::dateDigits()
 void TestReplacementPlan::fixedPlaceholdersOrder()
 {
     const QStringList names = StandardPlaceholders::texts();
-    QCOMPARE(names.size(), 53);
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 53);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     const QRegularExpression shape(u"^\\$[A-ZА-Я_]+\\$$"_s);
     for (const QString &name : names)
         QVERIFY2(shape.match(name).hasMatch(), qPrintable(name));
@@ -217,9 +235,16 @@ void TestReplacementPlan::fixedPlaceholdersOrder()
     // The amounts in full and the item list's totals come after the
     // parties; a line's own placeholders are the repeated row's, not the
     // plan's.
-    QCOMPARE(names.mid(46), (QStringList{u"$СУММА_ЧИСЛОМ$"_s, u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s, u"$ИТОГО$"_s,
-                                         u"$ИТОГО_ПРОПИСЬЮ$"_s, u"$ИТОГО_НДС$"_s, u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s,
-                                         u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s}));
+    QCOMPARE(names.mid(46, 7), (QStringList{u"$СУММА_ЧИСЛОМ$"_s, u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s, u"$ИТОГО$"_s,
+                                            u"$ИТОГО_ПРОПИСЬЮ$"_s, u"$ИТОГО_НДС$"_s, u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s,
+                                            u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s}));
+    // The words that agree with a party came later still: one block of
+    // their own after every older row.
+    const QStringList partyWords{u"$ПОСТАВЩИК_ИМЕНУЕМЫЙ$"_s, u"$ПОСТАВЩИК_ПОЛНОМОЧИЯ$"_s, u"$КЛИЕНТ_ИМЕНУЕМЫЙ$"_s,
+                                 u"$КЛИЕНТ_ПОЛНОМОЧИЯ$"_s};
+    const qsizetype wordsAt = names.indexOf(partyWords.first());
+    QVERIFY2(wordsAt >= 53, qPrintable(QString::number(wordsAt)));
+    QCOMPARE(names.mid(wordsAt, 4), partyWords);
     const QStringList row = StandardPlaceholders::itemRowTexts();
     QCOMPARE(row, (QStringList{u"$ПОЗ_НОМЕР$"_s, u"$ПОЗ_НАИМЕНОВАНИЕ$"_s, u"$ПОЗ_ЕД$"_s, u"$ПОЗ_КОЛ$"_s,
                                u"$ПОЗ_ЦЕНА$"_s, u"$ПОЗ_СТАВКА_НДС$"_s, u"$ПОЗ_НДС$"_s, u"$ПОЗ_СУММА$"_s}));
@@ -308,6 +333,12 @@ void TestReplacementPlan::fullPlanInOrder()
         {u"$ИТОГО_НДС$"_s, u"2 016,67"_s},
         {u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s, u"Две тысячи шестнадцать рублей 67 копеек"_s},
         {u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s, u"2"_s},
+        {u"$ПОСТАВЩИК_ИМЕНУЕМЫЙ$"_s, u"именуемое"_s},
+        {u"$ПОСТАВЩИК_ПОЛНОМОЧИЯ$"_s,
+         u"в лице генерального директора Петрова Петра Петровича, действующего на основании Устава"_s},
+        // The sole trader signs himself (his initials under the signature).
+        {u"$КЛИЕНТ_ИМЕНУЕМЫЙ$"_s, u"именуемый"_s},
+        {u"$КЛИЕНТ_ПОЛНОМОЧИЯ$"_s, u"действующий на основании свидетельства 77 № 000123"_s},
         {u"$СРОК$"_s, u"20 дней"_s},
         {u"$МЕСТО$"_s, u"склад\r\nПокупателя"_s},
     };
@@ -369,9 +400,9 @@ void TestReplacementPlan::inactivePartiesAreStillRead()
     QVERIFY(data);
     QCOMPARE(data->firm.fullName, u"ООО \"Закрытая\""_s);
     QCOMPARE(data->client.fullName, u"Ушедший"_s);
-    // Parties with only a name: the block is that name and one line break.
-    QCOMPARE(data->client.requisitesBlock(), u"Ушедший\r\n"_s);
-    QCOMPARE(data->firm.requisitesBlock(), u"ООО \"Закрытая\"\r\n"_s);
+    // Parties with only a name: the block is that name.
+    QCOMPARE(data->client.requisitesBlock(), u"Ушедший"_s);
+    QCOMPARE(data->firm.requisitesBlock(), u"ООО \"Закрытая\""_s);
 }
 
 void TestReplacementPlan::missingPartyGivesEmptyValues()

@@ -957,8 +957,11 @@ void TestTemplateForms::standardVariablesCopyTheirText()
     QCOMPARE(form.pages->tabText(0), u"Поставщик"_s);
     QCOMPARE(form.pages->tabText(4), u"Общие"_s);
     QCOMPARE(form.pages->tabText(5), u"Спецификация"_s);
-    QCOMPARE(form.placeholderLabels().size(), 61);
+    QCOMPARE(form.placeholderLabels().size(), 65);
     QVERIFY(form.placeholderLabel(u"$ПОЗ_НАИМЕНОВАНИЕ$"_s));
+    for (const QString &partyWords : {u"$ПОСТАВЩИК_ИМЕНУЕМЫЙ$"_s, u"$ПОСТАВЩИК_ПОЛНОМОЧИЯ$"_s,
+                                      u"$КЛИЕНТ_ИМЕНУЕМЫЙ$"_s, u"$КЛИЕНТ_ПОЛНОМОЧИЯ$"_s})
+        QVERIFY2(form.placeholderLabel(partyWords), qPrintable(partyWords));
     QVERIFY(form.placeholderLabel(u"$ИТОГО_ПРОПИСЬЮ$"_s));
     QVERIFY(form.placeholderLabel(u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s));
     form.show();
@@ -1044,6 +1047,9 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
     data.city = u"Москва"_s;
     data.firm = markedParty(u"поставщик"_s);
     data.client = markedParty(u"клиент"_s);
+    // A fund is "именуемый", the firm (no form named) "именуемое": every
+    // value differs.
+    data.client.fullName = u"Фонд «клиент 1»"_s;
     data.items = ItemCalculation::compute(
         {{u"Монтаж"_s, u"усл"_s, Quantity::whole(3), Money::fromKopecks(3333), VatRate::ofPercent(20)}}, {});
     data.totals = ItemCalculation::totals(data.items);
