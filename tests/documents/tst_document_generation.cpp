@@ -178,6 +178,8 @@ private slots:
     void variablesEmptyAndSelfContaining();
     void laterPlaceholdersInValuesAreReplacedEarlierOnesNot();
     void protectedPartDoesNotStopGeneration();
+    void linesOfAValueStayInItsParagraph_data();
+    void linesOfAValueStayInItsParagraph();
     void onePassGivesTheDocumentOfTheReplaceAlls_data();
     void onePassGivesTheDocumentOfTheReplaceAlls();
     void keptTemplateFillsAsAFreshlyLoadedOne_data();
@@ -449,6 +451,51 @@ void TestDocumentGeneration::protectedPartDoesNotStopGeneration()
     QCOMPARE(section(text, u"open"_s), u"55"_s);
     QCOMPARE(section(text, u"locked"_s), u"$НОМЕР$"_s);
     QCOMPARE(section(text, u"after"_s), u"Москва"_s);
+}
+
+// The requisites block in a numbered item and an address of two lines in a
+// sentence: each stays in its paragraph, its lines divided by line breaks,
+// whichever way the document is filled.
+void TestDocumentGeneration::linesOfAValueStayInItsParagraph_data()
+{
+    QTest::addColumn<bool>("onePass");
+    QTest::newRow("one search") << true;
+    QTest::newRow("replace-alls") << false;
+}
+
+void TestDocumentGeneration::linesOfAValueStayInItsParagraph()
+{
+    QFETCH(bool, onePass);
+    OFFICE_REQUIRE(!QStandardPaths::findExecutable(u"unzip"_s).isEmpty(), u"unzip is missing"_s);
+    Generation g(m_shared.office());
+    const QString list = u"<text:list><text:list-item><text:p>Заказчик: $КЛИЕНТ_РЕКВИЗИТЫ$</text:p></text:list-item>"
+                         "<text:list-item><text:p>второй пункт</text:p></text:list-item></text:list>"_s;
+    const auto [tpl, variable] = templateOf(
+        g.db, {list + paragraph(u"Доставка: $ПЕРЕМЕННАЯ$ до двери"_s) + paragraph(u"после"_s), {}, {}},
+        u"Строки"_s);
+    const int id = g.contract(tpl);
+    g.db.setValue(id, variable, u"склад № 2\r\nпроходная"_s);
+    g.generator.setFillInOnePass(onePass);
+    const QString odt = g.outPath(u"lines.odt"_s);
+    QVERIFY_DONE(g.generator.ExportContract(id, odt));
+    QCOMPARE(g.generator.lastFillInOnePass(), onePass);
+
+    QString body = withoutPageTurns(odtPart(odt, u"content.xml"_s));
+    body = body.mid(body.indexOf(u"<office:body>"_s));
+    static const QRegularExpression indent(u">\\s+<"_s);
+    body.replace(indent, u"><"_s);
+    // Two items, four paragraphs, none of them empty.
+    QCOMPARE(body.count(u"<text:list-item"_s), 2);
+    static const QRegularExpression paragraphStart(u"<text:p[ >/]"_s);
+    QCOMPARE(body.count(paragraphStart), 4);
+    static const QRegularExpression tags(u"<(?!text:line-break/>)[^>]*>"_s);
+    QString text = body;
+    text.remove(tags);
+    text.replace(u"&quot;"_s, u"\""_s);
+    QString block = GenerationFixture::clientBlock();
+    block.replace(u"\r\n"_s, u"<text:line-break/>"_s);
+    QVERIFY2(text.contains(u"Заказчик: "_s + block + u"второй пункт"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"Доставка: склад № 2<text:line-break/>проходная до дверипосле"_s), qPrintable(text));
 }
 
 void TestDocumentGeneration::onePassGivesTheDocumentOfTheReplaceAlls_data()

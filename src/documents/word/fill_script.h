@@ -28,8 +28,9 @@ public:
 
     // Every match of the regular expression (ICU syntax, case as written;
     // wherever a replace-all looks, in the office's order) becomes texts[i]
-    // when there are exactly as many matches as texts; a CR in a text
-    // starts a new paragraph. The layout follows once, at the end.
+    // when there are exactly as many matches as texts; a LF in a text is a
+    // line break (a CR would start a new paragraph). The layout follows
+    // once, at the end.
     int run(const css::uno::Reference<css::frame::XModel> &document, const QString &pattern,
             const QStringList &texts);
 

@@ -94,7 +94,8 @@ public:
     bool WordExport(const QString &filePath);
     // One pass of the office's replace-all (case as written, no patterns,
     // across formatting, everywhere in the document); how many were
-    // replaced, -1 on failure.
+    // replaced, -1 on failure. A replacement of several lines (CR LF, CR or
+    // LF) stays in the paragraph it replaces in, divided by line breaks.
     int WordReplaceAll(const QString &search, const QString &replacement);
     // Every match of a regular expression (ICU syntax, case as written)
     // wherever WordReplaceAll looks, in the office's order: their texts, or
@@ -102,7 +103,7 @@ public:
     // The matches are kept for WordReplaceFound. Nothing on failure.
     std::optional<QStringList> WordFindPattern(const QString &pattern, bool withTexts = true);
     // The i-th match of the last WordFindPattern becomes texts[i]: CR LF, CR
-    // or LF start a new paragraph. Unlike WordReplaceAll, a match in a
+    // or LF are line breaks inside the match's paragraph. Unlike WordReplaceAll, a match in a
     // protected part is replaced too, and the new text takes the formatting
     // of where the match starts only where the whole match has one. How
     // many were replaced, -1 on failure.

@@ -30,7 +30,7 @@ constexpr int kMaxNestedTables = 16;
 
 QStringList paragraphsOf(const QString &text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
     return text.split(lineBreak);
 }
 
@@ -188,18 +188,21 @@ void OfficeDocument::goToStart()
     m_selection.clear();
 }
 
-void OfficeDocument::typeInto(const uno::Reference<text::XTextRange> &range, const QString &text)
+void OfficeDocument::typeInto(const uno::Reference<text::XTextRange> &range, const QString &text, Lines lines)
 {
     const uno::Reference<text::XText> owner = range->getText();
     const uno::Reference<text::XTextCursor> cursor = owner->createTextCursorByRange(range);
     const QStringList parts = paragraphsOf(text);
     // The first part takes the place of the selection (an empty one
-    // removes it), the others follow as paragraphs of their own.
+    // removes it), the others follow as paragraphs of their own or after
+    // line breaks.
     const uno::Reference<text::XTextRange> at(cursor.get());
     owner->insertString(at, toOUString(parts.first()), true);
     cursor->collapseToEnd();
+    const sal_Int16 divider = lines == Lines::LineBreaks ? text::ControlCharacter::LINE_BREAK
+                                                         : text::ControlCharacter::PARAGRAPH_BREAK;
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        owner->insertControlCharacter(at, text::ControlCharacter::PARAGRAPH_BREAK, false);
+        owner->insertControlCharacter(at, divider, false);
         if (!parts.at(i).isEmpty())
             owner->insertString(at, toOUString(parts.at(i)), false);
     }

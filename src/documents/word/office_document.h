@@ -64,15 +64,17 @@ public:
     // Types a blank at the start and deletes it again: the text stays as it
     // was, the selection ends as an empty range at the start.
     void touchStart();
-    // Every occurrence in one pass; returns how many were replaced.
+    // Every occurrence in one pass; returns how many were replaced. A
+    // replacement of several lines (CR LF, CR or LF) stays in the
+    // occurrence's paragraph, its lines divided by line breaks.
     int replaceAll(const QString &search, const QString &replacement);
     // Every match of a regular expression (ICU syntax, case as written)
     // everywhere replaceAll() looks, in the office's order: their texts
     // (null strings without withTexts); the ranges are kept for
     // replaceFound().
     QStringList findPattern(const QString &pattern, bool withTexts);
-    // The i-th range of the last findPattern() becomes texts[i] (line
-    // breaks start paragraphs, as with type()), whatever protects it; the
+    // The i-th range of the last findPattern() becomes texts[i] (its lines
+    // divided by line breaks, as with replaceAll()), whatever protects it; the
     // new text takes the formatting the range has (of its start where it
     // changes inside). Returns how many were replaced.
     int replaceFound(const QStringList &texts);
@@ -119,7 +121,11 @@ private:
     OfficeDocument(const css::uno::Reference<css::lang::XComponent> &component, bool shown);
     static std::unique_ptr<OfficeDocument> hiddenText(const css::uno::Reference<css::lang::XComponent> &component);
     css::uno::Reference<css::text::XTextRange> documentStart() const;
-    void typeInto(const css::uno::Reference<css::text::XTextRange> &range, const QString &text);
+    // How the lines of a typed text are divided: into paragraphs (as the
+    // Enter key does) or by line breaks inside one paragraph.
+    enum class Lines { Paragraphs, LineBreaks };
+    void typeInto(const css::uno::Reference<css::text::XTextRange> &range, const QString &text,
+                  Lines lines = Lines::Paragraphs);
 
     css::uno::Reference<css::frame::XModel> m_model;
     css::uno::Reference<css::text::XTextDocument> m_text;

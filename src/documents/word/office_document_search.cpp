@@ -45,19 +45,24 @@ void setPatternSearch(const uno::Reference<util::XSearchDescriptor> &descriptor,
 
 bool hasLineBreak(const QString &text)
 {
-    return text.contains(u'\r') || text.contains(u'\n');
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0x2028)) || text.contains(QChar(0x2029));
 }
 
-// A CR in set text splits the paragraph as a typed paragraph break does (a
-// LF would make a line break): one call for all the lines.
-QString withParagraphBreaks(const QString &text)
+// A value of several lines (an address, a block of requisites) stays in the
+// paragraph of its placeholder, its lines divided by line breaks: in a
+// numbered list it is still the one item, and no empty paragraph follows.
+// Text set through the office's API makes a LF a line break (a CR would
+// split the paragraph): one call for all the lines.
+QString withLineBreaks(const QString &text)
 {
     if (!hasLineBreak(text))
         return text;
-    QString paragraphs = text;
-    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    paragraphs.replace(u'\n', u'\r');
-    return paragraphs;
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    lines.replace(QChar(0x2028), u'\n');
+    lines.replace(QChar(0x2029), u'\n');
+    return lines;
 }
 
 // lockControllers() for as long as it lives.
@@ -114,15 +119,16 @@ int OfficeDocument::replaceAll(const QString &search, const QString &replacement
         return replaceable->replaceAll(uno::Reference<util::XSearchDescriptor>(descriptor, uno::UNO_QUERY_THROW));
     }
     // The office's replace-all puts line breaks in literally (CR as a stray
-    // character); find every occurrence once, then type into each so that
-    // the lines become paragraphs as they do when typed.
+    // character); find every occurrence once, then type into each, the
+    // lines divided by line breaks.
     const uno::Reference<util::XSearchable> searchable(m_model, uno::UNO_QUERY_THROW);
     const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
     setLiteralSearch(descriptor, search);
     const uno::Reference<container::XIndexAccess> found = searchable->findAll(descriptor);
     const sal_Int32 count = found.is() ? found->getCount() : 0;
     for (sal_Int32 i = 0; i < count; ++i)
-        typeInto(uno::Reference<text::XTextRange>(found->getByIndex(i), uno::UNO_QUERY_THROW), replacement);
+        typeInto(uno::Reference<text::XTextRange>(found->getByIndex(i), uno::UNO_QUERY_THROW), replacement,
+                 Lines::LineBreaks);
     goToStart();
     return count;
 }
@@ -212,11 +218,11 @@ int OfficeDocument::fillPattern(const QString &pattern, const QStringList &texts
     m_found.clear();
     m_unfetched.clear();
     goToStart();
-    QStringList paragraphs;
-    paragraphs.reserve(texts.size());
+    QStringList values;
+    values.reserve(texts.size());
     for (const QString &text : texts)
-        paragraphs.append(withParagraphBreaks(text));
-    const int answer = script->run(m_model, pattern, paragraphs);
+        values.append(withLineBreaks(text));
+    const int answer = script->run(m_model, pattern, values);
     if (answer == FillScript::kOtherCount)
         return int(findPattern(pattern, false).size());
     if (answer != texts.size())
@@ -235,7 +241,7 @@ int OfficeDocument::replaceFound(const QStringList &texts)
     // every one.
     const ControllerLock lock(m_model);
     for (size_t i = 0; i < count; ++i) {
-        found[i]->setString(toOUString(withParagraphBreaks(texts.at(qsizetype(i)))));
+        found[i]->setString(toOUString(withLineBreaks(texts.at(qsizetype(i)))));
         ++replaced;
     }
 

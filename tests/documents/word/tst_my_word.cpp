@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -120,6 +121,8 @@ private slots:
     void replaceAllIsOnePass();
     void replaceAllWithLineBreaks();
     void replaceAllFailures();
+    void linesOfAValueStayInItsParagraph_data();
+    void linesOfAValueStayInItsParagraph();
     void findPatternAndReplaceFoundEverywhere();
     void fillPatternEverywhereOrNowhere();
     void replaceFoundAfterFindingWithoutTexts_data();
@@ -448,6 +451,53 @@ void TestMyWord::replaceAllWithLineBreaks()
     const QString pdf = exportedPdfText(word);
     QVERIFY2(pdf.contains(QStringLiteral("Подвал ИНН 1")) && !pdf.contains(QStringLiteral("$R$")), qPrintable(pdf));
     QVERIFY2(!pdf.contains(u'\r'), qPrintable(pdf));
+}
+
+// A value of several lines, however it is written in, divides its lines by
+// line breaks inside the paragraph it replaces in: a numbered item stays one
+// item, and no paragraph is added.
+void TestMyWord::linesOfAValueStayInItsParagraph_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("replace-all") << QStringLiteral("replace-all");
+    QTest::newRow("replace found") << QStringLiteral("replace found");
+    QTest::newRow("fill pattern") << QStringLiteral("fill pattern");
+}
+
+void TestMyWord::linesOfAValueStayInItsParagraph()
+{
+    QFETCH(QString, how);
+    MyWord word(m_shared.office());
+    const QString list = QStringLiteral("<text:list><text:list-item><text:p>$R$</text:p></text:list-item>"
+                                        "<text:list-item><text:p>второй</text:p></text:list-item></text:list>");
+    QVERIFY(startAndOpen(word, document(QStringLiteral("lines-%1.fodt").arg(how.section(u' ', 0, 0)),
+                                        {list + paragraph(QStringLiteral("после")), {}, {}})));
+    const QString value = QStringLiteral("ИНН 1\r\nКПП 2\rБанк\nСчёт") + QChar(0x2028) + QStringLiteral("БИК");
+    if (how == QStringLiteral("replace-all")) {
+        QCOMPARE(word.WordReplaceAll(QStringLiteral("$R$"), value), 1);
+    } else if (how == QStringLiteral("replace found")) {
+        QCOMPARE(word.WordFindPattern(QStringLiteral("\\$R\\$"))->size(), 1);
+        QCOMPARE(word.WordReplaceFound({value}), 1);
+    } else {
+        QCOMPARE(word.WordFillPattern(QStringLiteral("\\$R\\$"), {value}), 1);
+    }
+    const std::optional<QByteArray> flat = word.WordFlatText();
+    QVERIFY2(flat, qPrintable(word.lastError()));
+    QString body = QString::fromUtf8(*flat);
+    body = body.mid(body.indexOf(QStringLiteral("<office:body>")));
+    body.remove(QStringLiteral("<text:soft-page-break/>"));
+    // The flat text is indented between elements.
+    static const QRegularExpression indent(QStringLiteral(">\\s+<"));
+    body.replace(indent, QStringLiteral("><"));
+    QCOMPARE(body.count(QStringLiteral("<text:list-item")), 2);
+    static const QRegularExpression paragraphs(QStringLiteral("<text:p[ >/]"));
+    QCOMPARE(body.count(paragraphs), 3);
+    static const QRegularExpression tags(QStringLiteral("<(?!text:line-break/>)[^>]*>"));
+    const qsizetype item = body.indexOf(QStringLiteral("<text:list-item"));
+    const QString first = body.mid(item, body.indexOf(QStringLiteral("</text:list-item>"), item) - item).remove(tags);
+    QCOMPARE(first, QStringLiteral("ИНН 1<text:line-break/>КПП 2<text:line-break/>Банк<text:line-break/>Счёт<text:line-break/>БИК"));
+    // As text: one bullet for the whole value, the next item's after it.
+    QCOMPARE(exportedText(word), QStringLiteral("    • ИНН 1\nКПП 2\nБанк\nСчёт\nБИК\n    • второй\nпосле"));
 }
 
 void TestMyWord::replaceAllFailures()
