@@ -49,6 +49,7 @@ CREATE TABLE Фирмы (
     BIK VARCHAR(255) COLLATE JETTEXT,
     MainFirm BOOLEAN DEFAULT FALSE,
     Active BOOLEAN DEFAULT TRUE,
+    СтавкаНДС INTEGER,
     ДатаЕГРИП VARCHAR(10) COLLATE JETTEXT,
     СвидСерия VARCHAR(20) COLLATE JETTEXT,
     СвидНомер VARCHAR(50) COLLATE JETTEXT,
@@ -188,9 +189,14 @@ CREATE INDEX Шаблоны_Шаблон ON Шаблоны (Шаблон)
 ;
 CREATE INDEX Пользователи_Логин ON Пользователи (Логин)
 ;
+CREATE TABLE Демонстрация (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Пояснение TEXT
+)
+;
 INSERT INTO Статусы (ID, Название) VALUES (1, 'Администратор')
 ;
 INSERT INTO Статусы (ID, Название) VALUES (2, 'Пользователь')
 ;
-PRAGMA user_version = 2
+PRAGMA user_version = 3
 ;

@@ -10,7 +10,10 @@ packages=(
     postgresql libpq-dev
     libreoffice-writer libreoffice-gtk3 libreoffice-dev libreoffice-l10n-ru hunspell-ru
     cups printer-driver-cups-pdf poppler-utils unzip
-    xvfb xauth matchbox-window-manager fonts-dejavu-core xdotool
+    xvfb xauth matchbox-window-manager fonts-dejavu-core xdotool xdg-utils
+    # Metric twins of the fonts Word templates name (Times New Roman, Arial,
+    # Calibri, Cambria): a document keeps its lines and pages on any machine.
+    fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
     desktop-file-utils librsvg2-bin dpkg-dev fakeroot
 )
 # npm fetches the name declension rules below; a machine whose Node.js

@@ -5,6 +5,7 @@
 #include "common/ini_text.h"
 #include "data/ado_query.h"
 #include "data/database_builder.h"
+#include "data/database_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,12 @@ bool LoginPrefill::isDemoDatabase(AdoConnection &connection)
 {
     AdoQuery probe(connection);
     probe.setText(DemoMarker::probeStatement());
-    probe.open();
+    try {
+        probe.open();
+    } catch (const DatabaseError &) {
+        // A working file of an earlier program has no such table.
+        return false;
+    }
     return probe.fieldByName(QStringLiteral("found")).asInteger() > 0;
 }
 

@@ -25,3 +25,5 @@ int runContract(const QStringList &args, CliStreams io);
 int runDocuments(const QStringList &args, CliStreams io);
 int runBanks(const QStringList &args, CliStreams io);
 int runMigrate(const QStringList &args, CliStreams io);
+int runClient(const QStringList &args, CliStreams io);
+int runFirm(const QStringList &args, CliStreams io);

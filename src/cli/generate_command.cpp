@@ -69,6 +69,8 @@ int runGenerate(const QStringList &args, CliStreams io)
         line.addValueOption(QStringLiteral("out"), QStringLiteral("The file to save the filled document to."),
                             QStringLiteral("FILE"), QStringLiteral("a file name"));
     line.addDatabaseOption();
+    const QCommandLineOption forceOption = line.addFlag(
+        QStringLiteral("force"), QStringLiteral("With --out: replace the file if it exists already."));
     const QCommandLineOption printOption =
         line.addFlag(QStringLiteral("print"), QStringLiteral("Also print the document on the default printer."));
     const QCommandLineOption allOption =
@@ -192,7 +194,16 @@ int runGenerate(const QStringList &args, CliStreams io)
         return 2;
     }
     if (!out.absoluteDir().exists()) {
-        io.err << "generate: the folder " << QDir::toNativeSeparators(out.absolutePath()) << " does not exist\n";
+        io.err << "generate: " << QStringLiteral("папки «%1» нет.").arg(QDir::toNativeSeparators(out.absolutePath()))
+               << '\n';
+        return 1;
+    }
+    // A document already there is somebody's: kept unless asked to replace it.
+    if (out.exists() && !line.isSet(forceOption)) {
+        io.err << "generate: "
+               << QStringLiteral("файл «%1» уже есть и не заменён; чтобы заменить его, добавьте --force.")
+                      .arg(QDir::toNativeSeparators(out.absoluteFilePath()))
+               << '\n';
         return 1;
     }
 

@@ -7,6 +7,7 @@
 #include "data/database_builder.h"
 #include "data/database_error.h"
 #include "data/database_url.h"
+#include "data/pg_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,13 +90,26 @@ int runInitDb(const QStringList &args, CliStreams io)
     if (DatabaseUrl::isServer(path)) {
         try {
             DatabaseBuilder::createSuppliedOnServer(path, AppSettings::builtInDefaultPassword());
-            if (line.isSet(demo)) {
-                AdoConnection connection(QStringLiteral("init-db-demo"));
-                connection.open(path);
-                DemoContent::install(connection);
-            }
         } catch (const SepranaError &e) {
             return line.fail(e.message());
+        }
+        if (line.isSet(demo)) {
+            // The demonstration is written by the registers' stores, each
+            // in transactions of its own: a failure takes everything away
+            // again, so the database is left as empty as it was found.
+            AdoConnection connection(QStringLiteral("init-db-demo"));
+            try {
+                connection.open(path);
+                DemoContent::install(connection);
+            } catch (const SepranaError &e) {
+                try {
+                    if (connection.isConnected())
+                        PgSchema::removeAll(connection);
+                } catch (const SepranaError &) {
+                    // The first failure is the one to tell.
+                }
+                return line.fail(e.message());
+            }
         }
         io.out << "created " << path << '\n';
         return 0;

@@ -18,11 +18,13 @@ struct Command
 const Command kCommands[] = {
     {"banks", &runBanks, "import the Bank of Russia's BIK directory, look a bank up"},
     {"check", &runCheck, "check a database file or server database"},
+    {"client", &runClient, "add, edit, show and list clients with the card's fields and checks"},
     {"compact", &runCompact, "compact the database file in place"},
     {"contract", &runContract, "save a new contract to the journal, as the wizard does"},
     {"date-words", &runDateWords, "a date in words"},
     {"documents", &runDocuments, "list and export the documents kept when contracts were produced"},
     {"extract", &runExtract, "client requisites from a text, as the client card fills them"},
+    {"firm", &runFirm, "add, edit, show and list firms with the card's fields, tax regime and checks"},
     {"generate", &runGenerate, "fill contracts' templates and save them to files"},
     {"init-db", &runInitDb, "create the supplied database in a new file or an empty server database"},
     {"migrate", &runMigrate, "copy a database file into an empty PostgreSQL database"},

@@ -15,7 +15,7 @@ QString synopsis(const QString &label, const Subcommand &sub)
 {
     QString line = label;
     for (const SubcommandOption &option : sub.options) {
-        const QString taken = QStringLiteral("--") + option.name + u' ' + option.valueName;
+        const QString taken = QStringLiteral("--") + option.name + (option.flag ? QString() : u' ' + option.valueName);
         line += u' ' + (option.required ? taken : u'[' + taken + u']');
     }
     if (!sub.positionalName.isEmpty())
@@ -42,8 +42,12 @@ int runSubcommand(const QString &command, const char *usage, const QList<Subcomm
     const QString label = command + u' ' + sub.name;
 
     CommandLine line(label, synopsis(label, sub), QStringLiteral("  ") + sub.description, io);
-    for (const SubcommandOption &option : sub.options)
-        line.addValueOption(option.name, option.description, option.valueName, option.what);
+    for (const SubcommandOption &option : sub.options) {
+        if (option.flag)
+            line.addFlag(option.name, option.description);
+        else
+            line.addValueOption(option.name, option.description, option.valueName, option.what);
+    }
     line.addDatabaseOption();
     if (!sub.positionalName.isEmpty())
         line.addPositional(sub.positionalName, sub.positionalDescription);

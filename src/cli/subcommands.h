@@ -10,8 +10,8 @@
 
 class AdoConnection;
 
-// An option of a subcommand; each takes a value. what names the value in a
-// refusal: "--title needs a title".
+// An option of a subcommand; each takes a value, unless it is a flag. what
+// names the value in a refusal: "--title needs a title".
 struct SubcommandOption
 {
     QString name;
@@ -19,6 +19,7 @@ struct SubcommandOption
     QString valueName;
     QString what;
     bool required = false;
+    bool flag = false;
 };
 
 // A command made of subcommands ("template add", "user passwd"): each read

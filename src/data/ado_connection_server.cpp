@@ -5,6 +5,7 @@
 
 #include "data/database_check.h"
 #include "data/database_url.h"
+#include "data/schema_upgrade.h"
 #include "data/server_failure.h"
 
 #include <QSqlError>
@@ -53,8 +54,10 @@ void AdoConnection::openServer(const QString &url, bool checkSchema)
         // in the Russian form (dd.MM.yyyy) is read day first.
         if (!session.exec(QStringLiteral("SET datestyle = 'ISO, DMY'")))
             throw failure(session.lastError());
-        if (checkSchema)
+        if (checkSchema) {
             DatabaseCheck::checkServerSchema(*this);
+            SchemaUpgrade::apply(*this);
+        }
     } catch (...) {
         db = QSqlDatabase();
         close();

@@ -13,7 +13,7 @@ namespace DatabaseCheck {
 
 // The schema version this program writes and understands; schema.sql sets
 // the same number. An older file of ours reads 0 and opens.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // The tables every file of ours holds.
 QStringList requiredTables();

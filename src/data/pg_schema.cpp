@@ -175,6 +175,19 @@ QStringList tables(AdoConnection &connection)
     return names;
 }
 
+void removeAll(AdoConnection &connection)
+{
+    QStringList statements;
+    for (const QString &table : tables(connection))
+        statements.append(QStringLiteral("DROP TABLE IF EXISTS \"%1\" CASCADE").arg(table));
+    statements << QStringLiteral("DROP FUNCTION IF EXISTS seprana_schema_version()")
+               << QStringLiteral("DROP FUNCTION IF EXISTS DateValue(timestamp)")
+               << QStringLiteral("DROP FUNCTION IF EXISTS DateValue(text)")
+               << QStringLiteral("DROP COLLATION IF EXISTS jettext");
+    for (const QString &statement : std::as_const(statements))
+        run(connection, statement);
+}
+
 void advanceIdentities(AdoConnection &connection, const QHash<QString, qint64> &usedUpTo)
 {
     QSqlQuery identities(connection.database());

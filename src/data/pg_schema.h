@@ -38,6 +38,11 @@ void apply(AdoConnection &connection, const QString &script);
 // so IDs a file handed out once are not handed out again.
 void advanceIdentities(AdoConnection &connection, const QHash<QString, qint64> &usedUpTo = {});
 
+// Removes everything apply() made (the tables, the collation, the
+// functions) from a database that was empty before it: what a failed
+// set-up leaves is then the empty database it found.
+void removeAll(AdoConnection &connection);
+
 // The tables of the database's schema; empty for an empty database.
 QStringList tables(AdoConnection &connection);
 

@@ -22,6 +22,11 @@ void bindFirm(AdoQuery &query, const FirmRecord &firm)
     for (const FirmColumn &column : firmTextColumns())
         query.paramByName(column.column).setValue(firm.*column.field);
     query.paramByName(QStringLiteral("WithoutNDS")).setValue(firm.withoutVat);
+    AdoParameter &rate = query.paramByName(QStringLiteral("СтавкаНДС"));
+    if (firm.ownVatRate)
+        rate.setValue(*firm.ownVatRate);
+    else
+        rate.setNull();
 }
 
 std::optional<FirmRecord> readFirmRecord(AdoConnection &connection, int id)
@@ -37,5 +42,7 @@ std::optional<FirmRecord> readFirmRecord(AdoConnection &connection, int id)
     for (const FirmColumn &column : firmTextColumns())
         firm.*column.field = query.fieldByName(column.column).asString();
     firm.withoutVat = query.fieldByName(QStringLiteral("WithoutNDS")).asBoolean();
+    if (!query.fieldByName(QStringLiteral("СтавкаНДС")).isNull())
+        firm.ownVatRate = query.fieldByName(QStringLiteral("СтавкаНДС")).asInteger();
     return firm;
 }

@@ -17,7 +17,8 @@ struct FirmRecord : PartyRecord
 {
     int id = 0;
     QString name;                 // Firm: the short name the lists show
-    bool withoutVat = false;      // WithoutNDS
+    bool withoutVat = false;      // WithoutNDS: exempt from VAT
+    std::optional<int> ownVatRate; // СтавкаНДС: a simplified-tax payer's rate; empty: the general one
     QString accountantSignature;  // BuhMark: the accountant's name for signature
     QString city;                 // City
 };

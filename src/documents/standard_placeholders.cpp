@@ -1,5 +1,6 @@
 #include "documents/standard_placeholders.h"
 
+#include "documents/contract_vat.h"
 #include "requisites/name_inflector.h"
 #include "requisites/party_wording.h"
 
@@ -55,15 +56,56 @@ const GeneralRow kAmounts[] = {
      [](const PlaceholderSources &s) { return inWords(s, s.data.header.money()); }},
 };
 
+// What an exempt firm's document says wherever a VAT amount or rate stands.
+std::function<Expected<QString>()> orExempt(const PlaceholderSources &s,
+                                            std::function<Expected<QString>()> value)
+{
+    if (s.data.firmTax.exempt)
+        return now(ContractVat::exemptText());
+    return value;
+}
+
+// The contract's VAT: "в том числе НДС 22 % — 8 745,90 (Восемь тысяч …)",
+// or "НДС не облагается".
+std::function<Expected<QString>()> vatSentence(const PlaceholderSources &s)
+{
+    if (s.data.firmTax.exempt)
+        return now(ContractVat::exemptText());
+    const ContractVat vat = ContractVat::of(s.data);
+    return [words = s.fullAmountInWords, vat]() -> Expected<QString> {
+        if (!words)
+            return Failure{QStringLiteral("Сумма прописью не может быть составлена."), ErrorKind::Spelling};
+        const Expected<QString> spelled = words(vat.amount);
+        if (!spelled)
+            return spelled;
+        return vat.sentence(*spelled);
+    };
+}
+
+// The VAT of the contract as a whole, after the item list's: the 61 before
+// keep their places.
+const GeneralRow kVat[] = {
+    {u"СТАВКА_НДС", u"Ставка НДС договора (22 %)",
+     [](const PlaceholderSources &s) { return orExempt(s, now(ContractVat::of(s.data).rateText())); }},
+    {u"СУММА_НДС", u"НДС в сумме договора (8 745,90)",
+     [](const PlaceholderSources &s) {
+         return orExempt(s, now(ContractVat::of(s.data).amount.toGroupedText()));
+     }},
+    {u"СУММА_НДС_ПРОПИСЬЮ", u"НДС в сумме договора прописью",
+     [](const PlaceholderSources &s) { return orExempt(s, inWords(s, ContractVat::of(s.data).amount)); }},
+    {u"В_ТОМ_ЧИСЛЕ_НДС", u"«в том числе НДС 22 % — 8 745,90 (…)» или «НДС не облагается»",
+     [](const PlaceholderSources &s) { return vatSentence(s); }},
+};
+
 const GeneralRow kTotals[] = {
     {u"ИТОГО", u"Итого по спецификации",
      [](const PlaceholderSources &s) { return now(s.data.totals.total.toGroupedText()); }},
     {u"ИТОГО_ПРОПИСЬЮ", u"Итого прописью",
      [](const PlaceholderSources &s) { return inWords(s, s.data.totals.total); }},
     {u"ИТОГО_НДС", u"В том числе НДС",
-     [](const PlaceholderSources &s) { return now(s.data.totals.vat.toGroupedText()); }},
+     [](const PlaceholderSources &s) { return orExempt(s, now(s.data.totals.vat.toGroupedText())); }},
     {u"ИТОГО_НДС_ПРОПИСЬЮ", u"НДС прописью",
-     [](const PlaceholderSources &s) { return inWords(s, s.data.totals.vat); }},
+     [](const PlaceholderSources &s) { return orExempt(s, inWords(s, s.data.totals.vat)); }},
     {u"ПОЗ_КОЛИЧЕСТВО_СТРОК", u"Количество строк спецификации",
      [](const PlaceholderSources &s) { return now(QString::number(s.data.totals.count)); }},
 };
@@ -83,7 +125,7 @@ const ItemRow kItemRow[] = {
     {u"ПОЗ_КОЛ", u"Строка: количество", [](const ComputedItem &i, int) { return i.line.quantity.toText(); }},
     {u"ПОЗ_ЦЕНА", u"Строка: цена", [](const ComputedItem &i, int) { return i.line.price.toGroupedText(); }},
     {u"ПОЗ_СТАВКА_НДС", u"Строка: ставка НДС",
-     [](const ComputedItem &i, int) { return VatRates::text(i.appliedRate); }},
+     [](const ComputedItem &i, int) { return i.appliedRate.text(); }},
     {u"ПОЗ_НДС", u"Строка: сумма НДС", [](const ComputedItem &i, int) { return itemVatText(i); }},
     {u"ПОЗ_СУММА", u"Строка: сумма", [](const ComputedItem &i, int) { return i.sum.toGroupedText(); }},
 };
@@ -174,6 +216,9 @@ QVector<StandardPlaceholder> buildTable()
         cell.itemValue = row.value;
         table.append(cell);
     }
+    for (const GeneralRow &row : kVat)
+        table.append({dollars(QString::fromUtf16(row.name)), QString::fromUtf16(row.description),
+                      PlaceholderPage::General, row.value});
     const auto addPartyWords = [&table](const QString &party, Side side, PlaceholderPage page) {
         for (const PartyWordRow &row : kPartyWords) {
             const auto words = row.value;
@@ -266,7 +311,7 @@ QString dateDigits(const QDateTime &date)
 
 QString itemVatText(const ComputedItem &item)
 {
-    return item.appliedRate == VatRate::NoVat ? VatRates::text(VatRate::NoVat) : item.vat.toGroupedText();
+    return item.appliedRate.isNone() ? item.appliedRate.text() : item.vat.toGroupedText();
 }
 
 QString plainAmount(double amount, const QString &decimalSeparator)

@@ -12,4 +12,9 @@ inline QString madeDefault(const QString &name)
     return QStringLiteral("Организация «%1» установлена по умолчанию.").arg(name);
 }
 
+inline QString unknownOwnVatRate(int percent)
+{
+    return QStringLiteral("Ставки НДС %1 % для упрощённой системы налогообложения нет в таблице ставок.").arg(percent);
+}
+
 } // namespace FirmMessages

@@ -5,6 +5,7 @@
 #include "common/edit_conflict.h"
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
+#include "items/vat_rate_table.h"
 
 FirmStore::FirmStore(AdoConnection &connection)
     : m_connection(connection)
@@ -44,6 +45,8 @@ Outcome FirmStore::check(FirmRecord &firm, int exceptId) const
         return Failure{FirmMessages::noName(), ErrorKind::Incomplete};
     if (firm.fullName.isEmpty())
         firm.fullName = firm.name;
+    if (firm.ownVatRate && !VatRateTable::shipped().simplifiedPercents().contains(*firm.ownVatRate))
+        return Failure{FirmMessages::unknownOwnVatRate(*firm.ownVatRate), ErrorKind::Incomplete};
     AdoQuery query(m_connection);
     query.setText(QStringLiteral("select Firm from Фирмы where Firm=:Firm and Active=True and ID<>:ID"));
     query.paramByName(QStringLiteral("Firm")).setValue(firm.name);
@@ -61,10 +64,10 @@ Expected<int> FirmStore::create(FirmRecord firm)
     AdoQuery query(m_connection);
     query.add(QStringLiteral("insert into Фирмы (Firm, WithoutNDS, FirmFullName, Address, FaktAddress, PostAddress, ClientDirector, ClientBasis, DirMark,"));
     query.add(QStringLiteral("BuhMark, INNKPP, City, OGRN, OKATO, OKPO, Phone, Fax, EMAIL, BankAccount, BankName, CorAccount, BIK,"));
-    query.add(QStringLiteral("ДатаЕГРИП, СвидСерия, СвидНомер, СвидДата, ДоверенностьНомер, ДоверенностьДата, ПолПодписанта)"));
+    query.add(QStringLiteral("СтавкаНДС, ДатаЕГРИП, СвидСерия, СвидНомер, СвидДата, ДоверенностьНомер, ДоверенностьДата, ПолПодписанта)"));
     query.add(QStringLiteral("values (:Firm, :WithoutNDS, :FirmFullName, :Address, :FaktAddress, :PostAddress, :ClientDirector, :ClientBasis, :DirMark,"));
     query.add(QStringLiteral(":BuhMark, :INNKPP, :City, :OGRN, :OKATO, :OKPO, :Phone, :Fax, :EMAIL, :BankAccount, :BankName, :CorAccount, :BIK,"));
-    query.add(QStringLiteral(":ДатаЕГРИП, :СвидСерия, :СвидНомер, :СвидДата, :ДоверенностьНомер, :ДоверенностьДата, :ПолПодписанта)"));
+    query.add(QStringLiteral(":СтавкаНДС, :ДатаЕГРИП, :СвидСерия, :СвидНомер, :СвидДата, :ДоверенностьНомер, :ДоверенностьДата, :ПолПодписанта)"));
     bindFirm(query, firm);
     query.execSql();
     return int(query.lastInsertId());
@@ -84,6 +87,7 @@ Outcome FirmStore::unchangedSince(int id, const FirmRecord &opened) const
     ChangedFields changes;
     changes.compare(QStringLiteral("Наименование организации"), opened.name, stored->name);
     changes.compare(QStringLiteral("Без НДС"), opened.withoutVat, stored->withoutVat);
+    changes.compare(QStringLiteral("Ставка НДС"), opened.ownVatRate.value_or(-1), stored->ownVatRate.value_or(-1));
     compareParties(changes, opened, *stored);
     changes.compare(QStringLiteral("ФИО бухгалтера для подписи"), opened.accountantSignature,
                     stored->accountantSignature);
@@ -108,7 +112,7 @@ Outcome FirmStore::update(int id, FirmRecord firm, const std::optional<FirmRecor
     query.add(QStringLiteral("FaktAddress=:FaktAddress, PostAddress=:PostAddress, ClientDirector=:ClientDirector, ClientBasis=:ClientBasis,"));
     query.add(QStringLiteral("DirMark=:DirMark, BuhMark=:BuhMark, INNKPP=:INNKPP, City=:City, OGRN=:OGRN, OKATO=:OKATO, OKPO=:OKPO,"));
     query.add(QStringLiteral("Phone=:Phone, Fax=:Fax, EMAIL=:EMAIL, BankAccount=:BankAccount, BankName=:BankName, CorAccount=:CorAccount,"));
-    query.add(QStringLiteral("BIK=:BIK, ДатаЕГРИП=:ДатаЕГРИП, СвидСерия=:СвидСерия, СвидНомер=:СвидНомер, СвидДата=:СвидДата,"));
+    query.add(QStringLiteral("BIK=:BIK, СтавкаНДС=:СтавкаНДС, ДатаЕГРИП=:ДатаЕГРИП, СвидСерия=:СвидСерия, СвидНомер=:СвидНомер, СвидДата=:СвидДата,"));
     query.add(QStringLiteral("ДоверенностьНомер=:ДоверенностьНомер, ДоверенностьДата=:ДоверенностьДата, ПолПодписанта=:ПолПодписанта where ID=:ID"));
     bindFirm(query, firm);
     query.paramByName(QStringLiteral("ID")).setValue(id);

@@ -3,6 +3,7 @@
 #include "app/login_prefill.h"
 #include "common/demo_marker.h"
 #include "data/ado_query.h"
+#include "data/database_builder.h"
 #include "support/fake_seams.h"
 #include "support/test_database.h"
 
@@ -30,9 +31,11 @@ struct LoginPlaces
 
 void markAsDemonstration(AdoConnection &connection)
 {
-    AdoQuery create(connection);
-    create.setText(DemoMarker::createStatement());
-    create.execSql();
+    DatabaseBuilder::createTableIfMissing(connection, DemoMarker::table());
+    AdoQuery note(connection);
+    note.setText(DemoMarker::noteStatement());
+    note.paramByName(u"note"_s).setValue(DemoMarker::note());
+    note.execSql();
 }
 
 } // namespace
@@ -266,6 +269,15 @@ void TestLogin::initDbMarksOnlyTheDemonstration()
     workingConnection.open(working);
     QVERIFY(LoginPrefill::isDemoDatabase(demoConnection));
     QVERIFY(!LoginPrefill::isDemoDatabase(workingConnection));
+    // A working file of an earlier program has no table of notes at all.
+    const QString older = create({}, u"older.DBQ"_s);
+    QVERIFY(!older.isEmpty());
+    AdoConnection olderConnection(u"older"_s);
+    olderConnection.open(older);
+    AdoQuery drop(olderConnection);
+    drop.setText(u"DROP TABLE Демонстрация"_s);
+    drop.execSql();
+    QVERIFY(!LoginPrefill::isDemoDatabase(olderConnection));
 
     LoginPlaces places;
     QCOMPARE(places.prefill().fieldsFor(demoConnection).password, u"sepadmin"_s);

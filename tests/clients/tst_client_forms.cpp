@@ -837,7 +837,9 @@ void TestClientForms::fillFromTheClipboard()
     card.FillCardBtnClick();
     QVERIFY(c.fakes.messages.shown.isEmpty());
     QCOMPARE(card.ClientOrganization->text(), u"ООО «%1»"_s.arg(QString(60, u'Ю')));
-    QCOMPARE(requisite(card, &PartyRecord::fullName)->text(), card.ClientOrganization->text());
+    // The full name spells the legal form out; the short one keeps it short.
+    QCOMPARE(requisite(card, &PartyRecord::fullName)->text(),
+             u"Общество с ограниченной ответственностью «%1»"_s.arg(QString(60, u'Ю')));
     QCOMPARE(requisite(card, &PartyRecord::innKpp)->text(), u"7707083893"_s); // no KPP: no slash
     QCOMPARE(requisite(card, &PartyRecord::phone)->text(), u"111"_s);
     // The director's name for signature, as a signature reads.
@@ -858,7 +860,8 @@ void TestClientForms::fillKeepsWhatTheTextLacksAndUndoes_data()
     const QString text = u"ООО «Лютик»\r\nИНН 7707083893\r\nТел.: 111-22-33\r\nр/с 40702810938000000001 в ПАО Сбербанк\r\n"_s;
     QTest::newRow("text names some fields")
         << text
-        << QStringList{u"ClientOrganization=ООО «Лютик»"_s, u"FullName=ООО «Лютик»"_s, u"INNKPP=7707083893"_s,
+        << QStringList{u"ClientOrganization=ООО «Лютик»"_s,
+                       u"FullName=Общество с ограниченной ответственностью «Лютик»"_s, u"INNKPP=7707083893"_s,
                        u"Phone=111-22-33"_s, u"BankAccount=40702810938000000001"_s, u"BankName=ПАО Сбербанк"_s,
                        u"Fax=222"_s, u"EMAIL=old@example.ru"_s, u"BIK=044525225"_s,
                        u"Address=190000, Санкт-Петербург"_s, u"ClientBasis=Устава"_s};

@@ -233,7 +233,18 @@ void TestDocumentGeneration::sampleTemplateCarriesEveryPlaceholder()
     // The amount is written whole or not by the placeholders that read
     // right for both; "$СУММА$" and "$СУММА_ПРОПИСЬЮ$" stay for templates
     // made before them.
-    const QStringList older{u"$СУММА$"_s, u"$СУММА_ПРОПИСЬЮ$"_s};
+    // The signatory's name and basis, and the VAT's parts, are said whole
+    // by the clauses that agree with every party and regime.
+    const QStringList older{u"$СУММА$"_s,
+                            u"$СУММА_ПРОПИСЬЮ$"_s,
+                            u"$ПОСТАВЩИК_РУКОВОДИТЕЛЬ$"_s,
+                            u"$ПОСТАВЩИК_ОСНОВАНИЕ$"_s,
+                            u"$КЛИЕНТ_РУКОВОДИТЕЛЬ$"_s,
+                            u"$КЛИЕНТ_ОСНОВАНИЕ$"_s,
+                            u"$СТАВКА_НДС$"_s,
+                            u"$СУММА_НДС$"_s,
+                            u"$СУММА_НДС_ПРОПИСЬЮ$"_s,
+                            u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s};
     QStringList expected = StandardPlaceholders::allTexts();
     expected.append(SampleTemplate::variableCode());
     for (const QString &placeholder : expected) {
@@ -262,11 +273,12 @@ void TestDocumentGeneration::sampleTemplateFilled()
     QVERIFY(lines.contains(u"г. Москва\t«05» марта 2020 г."_s));
     QVERIFY(text.contains(u"ООО \"Альфа-Сервис\", именуемое в дальнейшем «Исполнитель», в лице генерального "
                           "директора Петрова Петра Петровича, действующего на основании Устава"_s));
+    // A contract of 2020 states the 20 % of its date.
     QVERIFY(text.contains(u"2.1. Стоимость услуг по Договору составляет 1 500,50 руб. (Одна тысяча пятьсот рублей "
-                          "50 копеек)."_s));
+                          "50 копеек), в том числе НДС 20 % — 250,08 (Двести пятьдесят рублей 08 копеек)."_s));
     // No item list: its row is gone, the totals are zero.
     QVERIFY(text.contains(u"Перечень услуг (наименований: 0) на сумму 0,00 руб. (Ноль рублей 00 копеек), в том "
-                          "числе НДС 0,00 руб. (Ноль рублей 00 копеек):"_s));
+                          "числе НДС 20 % — 250,08 (Двести пятьдесят рублей 08 копеек):"_s));
     QVERIFY(text.contains(u"2.2. Заказчик оплачивает услуги в течение пяти банковских дней со дня подписания акта "
                           "путём перечисления денежных средств на расчётный счёт Исполнителя № "
                           "40702810900000000001 в ПАО \"Банк\" г. Москва"_s));

@@ -26,6 +26,7 @@ private slots:
     void savesTheFilledDocument();
     void failures_data();
     void failures();
+    void anExistingFileIsReplacedOnlyWhenForced();
     void failedPrintExitsNonZero();
     void officeOfAKilledRunIsEndedByTheNextRun();
     void cleanupTestCase();
@@ -113,7 +114,7 @@ void TestGenerateCli::failures_data()
                                     << 2 << u".pdf, .odt, .doc, .docx or .txt"_s;
     QTest::newRow("folder that does not exist")
         << QStringList{u"--contract"_s, u"%ID"_s, u"--db"_s, u"%DB"_s, u"--out"_s, u"%DIR/none/x.pdf"_s} << 1
-        << u"does not exist"_s;
+        << u"none» нет"_s;
     QTest::newRow("contract that does not exist")
         << QStringList{u"--contract"_s, u"999"_s, u"--db"_s, u"%DB"_s, u"--out"_s, u"%DIR/x.pdf"_s} << 1
         << u"нет контракта с кодом 999"_s;
@@ -136,6 +137,29 @@ void TestGenerateCli::failures()
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(dir.filePath(u"x.pdf"_s)));
+}
+
+void TestGenerateCli::anExistingFileIsReplacedOnlyWhenForced()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"договор.txt"_s);
+    QFile existing(out);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("чужой документ");
+    existing.close();
+    const QStringList args{u"generate"_s, u"--contract"_s, QString::number(m_contract), u"--out"_s, out,
+                           u"--db"_s, m_db->path()};
+    const Result kept = run(m_program + u"/seprana-cli"_s, args, m_home);
+    QCOMPARE(kept.exitCode, 1);
+    QVERIFY2(kept.err.contains(u"уже есть и не заменён"_s) && kept.err.contains(u"--force"_s), qPrintable(kept.err));
+    QVERIFY(kept.out.isEmpty());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("чужой документ"));
+    existing.close();
+
+    const Result replaced = run(m_program + u"/seprana-cli"_s, args + QStringList{u"--force"_s}, m_home);
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QVERIFY(OfficeFixture::readText(out).contains(u"ДОГОВОР № 17"_s));
 }
 
 void TestGenerateCli::failedPrintExitsNonZero()

@@ -61,9 +61,9 @@ DocumentParts itemTable()
 
 QVector<ItemLine> threeLines()
 {
-    return {{u"Цемент М500"_s, u"мешок"_s, Quantity::whole(10), *Money::parse(u"450"_s), VatRate::Vat20},
-            {u"Арматура А500С"_s, u"т"_s, *Quantity::parse(u"1,25"_s), *Money::parse(u"61 200"_s), VatRate::Vat20},
-            {u"Доставка"_s, u"рейс"_s, Quantity::whole(1), *Money::parse(u"3 500,50"_s), VatRate::Vat10}};
+    return {{u"Цемент М500"_s, u"мешок"_s, Quantity::whole(10), *Money::parse(u"450"_s), VatRate::ofPercent(20)},
+            {u"Арматура А500С"_s, u"т"_s, *Quantity::parse(u"1,25"_s), *Money::parse(u"61 200"_s), VatRate::ofPercent(20)},
+            {u"Доставка"_s, u"рейс"_s, Quantity::whole(1), *Money::parse(u"3 500,50"_s), VatRate::ofPercent(10)}};
 }
 
 // One part of an .odt as the office wrote it.
@@ -266,7 +266,7 @@ void TestItemRows::namesReadAsTyped()
     const int id = g.contract(tpl, 0);
     ItemStore(g.db.connection())
         .replace(id, ItemCalculation::compute(
-                         QVector<ItemLine>{{name, u"шт"_s, Quantity::whole(2), *Money::parse(u"10"_s), VatRate::NoVat}},
+                         QVector<ItemLine>{{name, u"шт"_s, Quantity::whole(2), *Money::parse(u"10"_s), VatRate::none()}},
                          {}));
     const QString txt = g.outPath(u"names.txt"_s);
     QVERIFY_DONE(g.generator.ExportContract(id, txt));
@@ -312,7 +312,10 @@ void TestItemRows::shownAndPrintedWithTheirLines()
     const QString found = waitForPrinted(u"Спецификация к договору"_s, before, 90000, &seen);
     const auto removePrinted = qScopeGuard([&found] { QFile::remove(found); });
     QVERIFY2(!found.isEmpty(), qPrintable(u"the printed PDF did not appear in %1; new there:\n"_s.arg(printedFolder()) + seen));
-    const QString printed = pdfText(found);
+    // Compared without line breaks: how a narrow column wraps a word
+    // depends on the fonts the machine has.
+    QString printed = pdfText(found);
+    printed.remove(u'\n').remove(u'\r');
     QVERIFY2(printed.contains(u"Доставка"_s) && printed.contains(u"Всего строк: 3."_s), qPrintable(printed));
     // The print queue names the job after the contract's file, as for any
     // other contract, not after a document read from memory.

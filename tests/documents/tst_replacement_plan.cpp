@@ -238,6 +238,9 @@ void TestReplacementPlan::fixedPlaceholdersOrder()
     QCOMPARE(names.mid(46, 7), (QStringList{u"$СУММА_ЧИСЛОМ$"_s, u"$СУММА_ПРОПИСЬЮ_ПОЛНОСТЬЮ$"_s, u"$ИТОГО$"_s,
                                             u"$ИТОГО_ПРОПИСЬЮ$"_s, u"$ИТОГО_НДС$"_s, u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s,
                                             u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s}));
+    // The contract's VAT came later and keeps the older ones in place.
+    QCOMPARE(names.mid(53, 4), (QStringList{u"$СТАВКА_НДС$"_s, u"$СУММА_НДС$"_s, u"$СУММА_НДС_ПРОПИСЬЮ$"_s,
+                                            u"$В_ТОМ_ЧИСЛЕ_НДС$"_s}));
     // The words that agree with a party came later still: one block of
     // their own after every older row.
     const QStringList partyWords{u"$ПОСТАВЩИК_ИМЕНУЕМЫЙ$"_s, u"$ПОСТАВЩИК_ПОЛНОМОЧИЯ$"_s, u"$КЛИЕНТ_ИМЕНУЕМЫЙ$"_s,
@@ -268,9 +271,9 @@ void TestReplacementPlan::fullPlanInOrder()
     // 2 000,00 of VAT, and 100,00 with 16,67.
     ItemStore(db.connection())
         .replace(contract, ItemCalculation::compute(
-                               {{u"Монтаж"_s, u"усл"_s, Quantity::whole(1), Money::fromKopecks(1200000), VatRate::Vat20},
+                               {{u"Монтаж"_s, u"усл"_s, Quantity::whole(1), Money::fromKopecks(1200000), VatRate::ofPercent(20)},
                                 {u"Кабель"_s, u"м"_s, *Quantity::parse(u"2,5"_s), Money::fromKopecks(4000),
-                                 VatRate::Vat20}},
+                                 VatRate::ofPercent(20)}},
                                {}));
 
     const Expected<ContractData> data = ContractLoader(db.connection()).load(contract);
@@ -333,6 +336,10 @@ void TestReplacementPlan::fullPlanInOrder()
         {u"$ИТОГО_НДС$"_s, u"2 016,67"_s},
         {u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s, u"Две тысячи шестнадцать рублей 67 копеек"_s},
         {u"$ПОЗ_КОЛИЧЕСТВО_СТРОК$"_s, u"2"_s},
+        {u"$СТАВКА_НДС$"_s, u"20 %"_s},
+        {u"$СУММА_НДС$"_s, u"2 016,67"_s},
+        {u"$СУММА_НДС_ПРОПИСЬЮ$"_s, u"Две тысячи шестнадцать рублей 67 копеек"_s},
+        {u"$В_ТОМ_ЧИСЛЕ_НДС$"_s, u"в том числе НДС 20 % — 2 016,67 (Две тысячи шестнадцать рублей 67 копеек)"_s},
         {u"$ПОСТАВЩИК_ИМЕНУЕМЫЙ$"_s, u"именуемое"_s},
         {u"$ПОСТАВЩИК_ПОЛНОМОЧИЯ$"_s,
          u"в лице генерального директора Петрова Петра Петровича, действующего на основании Устава"_s},

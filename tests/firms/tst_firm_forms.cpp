@@ -13,6 +13,7 @@
 #include "support/test_database.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,8 @@ private slots:
     void nameIsTrimmed();
     void pasteIsCutToFit();
     void cardLayout();
+    void taxRegimeSavedAndShown_data();
+    void taxRegimeSavedAndShown();
     void equalisers_data();
     void equalisers();
     void signatoryProposed();
@@ -149,6 +152,46 @@ void TestFirmForms::cardLayout()
                           u"CertificateSeries"_s, u"CertificateNumber"_s, u"CertificateDate"_s, u"Phone"_s,
                           u"Fax"_s,         u"EMAIL"_s,      u"BankAccount"_s, u"BankName"_s,   u"CorAccount"_s,
                           u"BIK"_s,         u"SaveBtn"_s,    u"CancelBtn"_s}));
+}
+
+void TestFirmForms::taxRegimeSavedAndShown_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("exempt");
+    QTest::addColumn<int>("ownRate"); // 0: the general rate
+    QTest::newRow("general") << u"НДС по общей ставке"_s << false << 0;
+    QTest::newRow("simplified 5 %") << u"УСН, НДС 5 %"_s << false << 5;
+    QTest::newRow("simplified 7 %") << u"УСН, НДС 7 %"_s << false << 7;
+    QTest::newRow("exempt") << u"НДС по общей ставке"_s << true << 0;
+}
+
+void TestFirmForms::taxRegimeSavedAndShown()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, exempt);
+    QFETCH(int, ownRate);
+    TestDatabase db;
+    FakeSeams fakes;
+    TPersonalDataForm card(db.connection(), fakes.seams());
+    card.prepareNew();
+    QCOMPARE(card.OwnVatRate->currentText(), u"НДС по общей ставке"_s);
+    card.field(u"Firm"_s)->setText(u"Гамма"_s);
+    const int index = card.OwnVatRate->findText(choice);
+    QVERIFY2(index >= 0, qPrintable(choice));
+    card.OwnVatRate->setCurrentIndex(index);
+    card.WithoutNDS->setChecked(exempt);
+    // An exempt firm has no rate to choose.
+    QCOMPARE(card.OwnVatRate->isEnabled(), !exempt);
+    card.SaveBtnClick();
+    QVERIFY(fakes.messages.shown.isEmpty());
+    const FirmRecord saved = FirmStore(db.connection()).load(card.ID);
+    QCOMPARE(saved.withoutVat, exempt);
+    QCOMPARE(saved.ownVatRate.value_or(0), ownRate);
+
+    TPersonalDataForm again(db.connection(), fakes.seams());
+    again.prepareEdit(card.ID);
+    QCOMPARE(again.OwnVatRate->currentText(), choice);
+    QCOMPARE(again.WithoutNDS->isChecked(), exempt);
 }
 
 void TestFirmForms::equalisers_data()

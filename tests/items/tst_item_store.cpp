@@ -1,6 +1,7 @@
 #include "data/ado_connection.h"
 #include "data/ado_query.h"
 #include "data/database_check.h"
+#include "data/schema_upgrade.h"
 #include "items/item_store.h"
 #include "support/test_database.h"
 
@@ -18,6 +19,7 @@ private slots:
     void knownNamesAreEachOnce();
     void priceModeAndFirmMark();
     void olderDatabaseGetsTheTable();
+    void olderDatabaseGetsTheAddedColumns();
 };
 
 namespace {
@@ -99,13 +101,20 @@ void TestItemStore::priceModeAndFirmMark()
     QVERIFY(store.priceMode(templateId + 100) == PriceMode::IncludingVat);
 
     const int firm = db.addFirm(u"Альфа"_s);
-    QVERIFY(!store.firmWithoutVat(firm));
+    QVERIFY(!store.firmTaxRegime(firm).exempt);
+    QVERIFY(!store.firmTaxRegime(firm).ownPercent);
+    AdoQuery rate(db.connection());
+    rate.setText(u"UPDATE Фирмы SET СтавкаНДС=:Rate WHERE ID=:ID"_s);
+    rate.paramByName(u"Rate"_s).setValue(7);
+    rate.paramByName(u"ID"_s).setValue(firm);
+    rate.execSql();
+    QCOMPARE(store.firmTaxRegime(firm).ownPercent.value_or(0), 7);
     AdoQuery mark(db.connection());
     mark.setText(u"UPDATE Фирмы SET WithoutNDS=:Mark WHERE ID=:ID"_s);
     mark.paramByName(u"Mark"_s).setValue(true);
     mark.paramByName(u"ID"_s).setValue(firm);
     mark.execSql();
-    QVERIFY(store.firmWithoutVat(firm));
+    QVERIFY(store.firmTaxRegime(firm).exempt);
 }
 
 // A file of an earlier program, without the item list's table and the
@@ -147,6 +156,43 @@ void TestItemStore::olderDatabaseGetsTheTable()
     kept.paramByName(u"ID"_s).setValue(templateId);
     kept.open();
     QCOMPARE(kept.fieldByName(u"Шаблон"_s).asString(), u"Старый"_s);
+}
+
+// Every column added since the first version comes back when a database
+// without it is opened, on the file and on the server; what the rows held
+// stays.
+void TestItemStore::olderDatabaseGetsTheAddedColumns()
+{
+    TestDatabase db;
+    const int firm = db.addFirm(u"Альфа"_s);
+    const QString path = db.path();
+    for (const SchemaUpgrade::AddedColumn &added : SchemaUpgrade::addedColumns()) {
+        AdoQuery drop(db.connection());
+        drop.setText(u"ALTER TABLE %1 DROP COLUMN %2"_s.arg(added.table, added.column));
+        drop.execSql();
+    }
+    if (!db.isServer()) {
+        AdoQuery version(db.connection());
+        version.setText(u"PRAGMA user_version = 2"_s);
+        version.execSql();
+    }
+    db.connection().close();
+
+    AdoConnection connection(u"upgraded"_s);
+    connection.open(path);
+    for (const SchemaUpgrade::AddedColumn &added : SchemaUpgrade::addedColumns()) {
+        AdoQuery read(connection);
+        read.setText(u"SELECT %1 FROM %2"_s.arg(added.column, added.table));
+        read.open(); // throws when the column is missing
+    }
+    ItemStore store(connection);
+    QVERIFY(!store.firmTaxRegime(firm).exempt);
+    QVERIFY(!store.firmTaxRegime(firm).ownPercent);
+    AdoQuery name(connection);
+    name.setText(u"SELECT Firm FROM Фирмы WHERE ID=:ID"_s);
+    name.paramByName(u"ID"_s).setValue(firm);
+    name.open();
+    QCOMPARE(name.fieldByName(u"Firm"_s).asString(), u"Альфа"_s);
 }
 
 QTEST_GUILESS_MAIN(TestItemStore)

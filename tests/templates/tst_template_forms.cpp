@@ -957,7 +957,7 @@ void TestTemplateForms::standardVariablesCopyTheirText()
     QCOMPARE(form.pages->tabText(0), u"Поставщик"_s);
     QCOMPARE(form.pages->tabText(4), u"Общие"_s);
     QCOMPARE(form.pages->tabText(5), u"Спецификация"_s);
-    QCOMPARE(form.placeholderLabels().size(), 65);
+    QCOMPARE(form.placeholderLabels().size(), 69);
     QVERIFY(form.placeholderLabel(u"$ПОЗ_НАИМЕНОВАНИЕ$"_s));
     for (const QString &partyWords : {u"$ПОСТАВЩИК_ИМЕНУЕМЫЙ$"_s, u"$ПОСТАВЩИК_ПОЛНОМОЧИЯ$"_s,
                                       u"$КЛИЕНТ_ИМЕНУЕМЫЙ$"_s, u"$КЛИЕНТ_ПОЛНОМОЧИЯ$"_s})
@@ -1062,6 +1062,7 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
         listed.append(label->text());
     QStringList searched;
     QSet<QString> values;
+    QHash<QString, QString> bySearch;
     for (const Replacement &replacement : plan) {
         searched.append(replacement.search);
         const Expected<QString> made = replacement.value();
@@ -1069,8 +1070,13 @@ void TestTemplateForms::standardVariablesAreWhatGenerationFills()
         const QString value = *made;
         QVERIFY2(!value.isEmpty(), qPrintable(replacement.search));
         values.insert(value);
+        bySearch.insert(replacement.search, value);
     }
-    QCOMPARE(values.size(), plan.size());
+    // With an item list the contract's VAT is its lines' VAT: those two
+    // pairs agree by design; every other value is a placeholder's own.
+    QCOMPARE(bySearch.value(u"$СУММА_НДС$"_s), bySearch.value(u"$ИТОГО_НДС$"_s));
+    QCOMPARE(bySearch.value(u"$СУММА_НДС_ПРОПИСЬЮ$"_s), bySearch.value(u"$ИТОГО_НДС_ПРОПИСЬЮ$"_s));
+    QCOMPARE(values.size(), plan.size() - 2);
     // The placeholders of a line are filled by repeating the row that
     // holds them, once per line of the item list.
     const QStringList row = StandardPlaceholders::itemRowTexts();

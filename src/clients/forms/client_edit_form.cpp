@@ -331,7 +331,8 @@ void TClientEditForm::FillCardBtnClick()
     else if (!m_extractor.KPP.isEmpty())
         codes.kpp = m_extractor.KPP;
     const QList<std::pair<QString PartyRecord::*, QString>> extracted = {
-        {&PartyRecord::fullName, m_extractor.Firm},
+        // The full name spells the legal form out, as the firm's does.
+        {&PartyRecord::fullName, RequisitesExtractor::fullLegalName(m_extractor.Firm)},
         {&PartyRecord::phone, m_extractor.Phone},
         {&PartyRecord::fax, m_extractor.Fax},
         {&PartyRecord::email, m_extractor.EMail},

@@ -1,5 +1,7 @@
 #include "firms/forms/personal_data_form.h"
 
+#include "items/vat_rate_table.h"
+
 #include "firms/firm_messages.h"
 
 #include "registers/typed_length.h"
@@ -8,6 +10,7 @@
 #include "requisites/forms/signatory_assist.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -74,6 +77,17 @@ void TPersonalDataForm::buildOwnFields()
     WithoutNDS->setFont(bold);
     WithoutNDS->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
     nameLine->addWidget(WithoutNDS);
+    // A VAT payer's rate: the general one in force on each contract's
+    // date, or a simplified-tax payer's own.
+    OwnVatRate = new QComboBox(this);
+    OwnVatRate->setObjectName(QStringLiteral("VatRate"));
+    OwnVatRate->setToolTip(QStringLiteral("Ставка НДС фирмы: общая (на дату договора) или ставка УСН"));
+    OwnVatRate->addItem(QStringLiteral("НДС по общей ставке"));
+    for (int percent : VatRateTable::shipped().simplifiedPercents())
+        OwnVatRate->addItem(QStringLiteral("УСН, НДС %1").arg(VatRate::ofPercent(percent).text()), percent);
+    OwnVatRate->setFocusPolicy(Qt::ClickFocus); // skipped by Tab, as "Без НДС"
+    connect(WithoutNDS, &QCheckBox::toggled, OwnVatRate, [this](bool exempt) { OwnVatRate->setEnabled(!exempt); });
+    nameLine->addWidget(OwnVatRate);
     head->addLayout(nameLine);
 
     m_accountant = ownField(QStringLiteral("BuhMark"), 50, CardLook::kSignatory);
@@ -139,6 +153,7 @@ void TPersonalDataForm::prepareNew()
         own->clear();
     m_requisites->clear();
     WithoutNDS->setChecked(false);
+    OwnVatRate->setCurrentIndex(0);
 }
 
 void TPersonalDataForm::prepareEdit(int id)
@@ -158,6 +173,8 @@ void TPersonalDataForm::LoadData()
     m_city->setText(firm.city);
     m_requisites->setParty(firm);
     WithoutNDS->setChecked(firm.withoutVat);
+    const int rateIndex = firm.ownVatRate ? OwnVatRate->findData(*firm.ownVatRate) : 0;
+    OwnVatRate->setCurrentIndex(std::max(rateIndex, 0));
     const InnKpp codes = InnKpp::split(firm.innKpp);
     INN = codes.inn;
     KPP = codes.kpp;
@@ -171,6 +188,8 @@ FirmRecord TPersonalDataForm::record() const
     firm.accountantSignature = m_accountant->text();
     firm.city = m_city->text();
     firm.withoutVat = WithoutNDS->isChecked();
+    if (OwnVatRate->currentData().isValid())
+        firm.ownVatRate = OwnVatRate->currentData().toInt();
     return firm;
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class RequisitesEditor;
@@ -37,6 +38,7 @@ public:
     // The field of a text column of Фирмы; null for none.
     QLineEdit *field(const QString &column) const;
     QCheckBox *WithoutNDS = nullptr;
+    QComboBox *OwnVatRate = nullptr;
     QPushButton *SaveBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
