@@ -1,5 +1,7 @@
 #include "banks/ed807_reader.h"
 
+#include "banks/xml_errors.h"
+
 #include <QXmlStreamReader>
 
 namespace Ed807Reader {
@@ -27,6 +29,13 @@ Failure notDirectory(const QString &fileName, const QString &why)
 {
     return Failure{QStringLiteral("Файл «%1» не является справочником БИК Банка России (ED807): %2.")
                        .arg(fileName, why),
+                   ErrorKind::File};
+}
+
+Failure notRead(const QString &fileName, const QString &sentence)
+{
+    return Failure{QStringLiteral("Файл «%1» не прочитан как справочник БИК Банка России (ED807). %2")
+                       .arg(fileName, sentence),
                    ErrorKind::File};
 }
 
@@ -80,9 +89,14 @@ Expected<BankEntry> readEntry(QXmlStreamReader &xml, const QString &fileName)
 Expected<BankDirectory> read(const QByteArray &bytes, const QString &fileName)
 {
     QXmlStreamReader xml(bytes);
+    bool elementSeen = false;
+    const auto broken = [&] { return notRead(fileName, XmlErrors::sentence(xml, elementSeen)); };
     if (!xml.readNextStartElement()) {
-        return notDirectory(fileName, xml.hasError() ? xml.errorString() : QStringLiteral("файл пуст"));
+        if (bytes.isEmpty() || !xml.hasError())
+            return notDirectory(fileName, QStringLiteral("файл пуст"));
+        return broken();
     }
+    elementSeen = true;
     if (xml.name() != u"ED807")
         return notDirectory(fileName, QStringLiteral("вместо ED807 в нём «%1»").arg(xml.name().toString()));
 
@@ -99,19 +113,14 @@ Expected<BankDirectory> read(const QByteArray &bytes, const QString &fileName)
         if (entry)
             directory.entries.append(std::move(*entry));
     }
-    if (xml.hasError()) {
-        return notDirectory(fileName, QStringLiteral("%1 (строка %2, позиция %3)")
-                                          .arg(xml.errorString())
-                                          .arg(xml.lineNumber())
-                                          .arg(xml.columnNumber()));
-    }
+    if (xml.hasError())
+        return broken();
     // Anything after the root element is an error the reader reports only
     // when asked to go on.
     while (!xml.atEnd())
         xml.readNext();
-    if (xml.hasError()) {
-        return notDirectory(fileName, QStringLiteral("%1 (строка %2)").arg(xml.errorString()).arg(xml.lineNumber()));
-    }
+    if (xml.hasError())
+        return broken();
     if (directory.entries.isEmpty())
         return notDirectory(fileName, QStringLiteral("в нём нет ни одной записи BICDirectoryEntry"));
     return directory;

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +46,16 @@ QList<BankEntry> storedRows(AdoConnection &connection)
     return rows;
 }
 
+// The XML reader's own English, or its doubled full stop after a sentence
+// of ours.
+bool speaksEnglish(const QString &message)
+{
+    static const QRegularExpression english(
+        u"\\b(?:document|premature|tag|mismatch|expected|unexpected|encoded|content|invalid|entity)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return message.contains(u".."_s) || english.match(message).hasMatch();
+}
+
 BankEntry bankOf(const QList<BankEntry> &banks, const QString &bik)
 {
     for (const BankEntry &bank : banks) {
@@ -69,6 +80,8 @@ private slots:
     void repeatedImportCountsChanges();
     void brokenFileChangesNothing_data();
     void brokenFileChangesNothing();
+    void xmlFaultsInRussian_data();
+    void xmlFaultsInRussian();
     void stoppedImportChangesNothing();
     void olderDatabaseGainsTheTable();
     void commandLine();
@@ -275,7 +288,8 @@ void TestBankDirectory::brokenFileChangesNothing_data()
     const QList<BankEntry> banks = Ed807Fixture::sampleBanks();
     const QByteArray good =
         Ed807Fixture::encoded(Ed807Fixture::directoryXml(banks, QDate(2026, 10, 1)), Encoding::Windows1251);
-    QTest::newRow("cut short") << good.left(good.size() / 2) << u"не является справочником БИК"_s;
+    QTest::newRow("cut short") << good.left(good.size() / 2)
+                               << u"Файл оборван: XML кончается раньше, чем закрыты его элементы (строка "_s;
     QTest::newRow("empty") << QByteArray() << u"не является справочником БИК"_s;
     QTest::newRow("another message")
         << Ed807Fixture::encoded(u"<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"/>"_s, Encoding::Utf8) << u"ED101"_s;
@@ -289,7 +303,15 @@ void TestBankDirectory::brokenFileChangesNothing_data()
     noName.replace(u"NameP=\"АО &quot;ТЕСТБАНК-7&quot;\""_s, u"NameP=\"\""_s);
     QTest::newRow("an entry without a name") << Ed807Fixture::encoded(noName, Encoding::Utf8) << u"044525306"_s;
     QTest::newRow("text, not XML") << QByteArray("БИК;Наименование\n044525225;Сбербанк\n")
-                                   << u"не является справочником БИК"_s;
+                                   << u"Это не XML: на месте первого элемента другой текст (строка 1"_s;
+    QString mismatch = Ed807Fixture::directoryXml(banks);
+    mismatch.replace(u"</BICDirectoryEntry>\n<BICDirectoryEntry BIC=\"044525303\">"_s,
+                     u"\n<BICDirectoryEntry BIC=\"044525303\">"_s);
+    QTest::newRow("an element left open") << Ed807Fixture::encoded(mismatch, Encoding::Utf8)
+                                          << u"Закрывающий тег не совпадает с открытым (строка "_s;
+    QTest::newRow("text after the message")
+        << Ed807Fixture::encoded(Ed807Fixture::directoryXml(banks) + u"<ED807/>\n"_s, Encoding::Utf8)
+        << u"После конца документа XML идёт ещё текст (строка "_s;
 
     const QByteArray archive = Ed807Fixture::zip({{u"ED807.xml"_s, good}});
     QTest::newRow("zip cut short") << archive.left(archive.size() - 30) << u"повреждён"_s;
@@ -300,7 +322,7 @@ void TestBankDirectory::brokenFileChangesNothing_data()
     QTest::newRow("zip with two directories")
         << Ed807Fixture::zip({{u"a_ED807.xml"_s, good}, {u"b_ED807.xml"_s, good}}) << u"несколько файлов"_s;
     QTest::newRow("zip of a broken directory")
-        << Ed807Fixture::zip({{u"ED807.xml"_s, good.left(1000)}}) << u"не является справочником БИК"_s;
+        << Ed807Fixture::zip({{u"ED807.xml"_s, good.left(1000)}}) << u"Файл оборван: XML кончается раньше"_s;
 }
 
 void TestBankDirectory::brokenFileChangesNothing()
@@ -321,12 +343,50 @@ void TestBankDirectory::brokenFileChangesNothing()
     QVERIFY(!result);
     QVERIFY2(result.error().contains(reason), qPrintable(result.error()));
     QVERIFY2(result.error().contains(u"broken.xml"_s), qPrintable(result.error()));
+    QVERIFY2(!speaksEnglish(result.error()), qPrintable(result.error()));
     QCOMPARE(storedRows(db.connection()), before);
 
     const Expected<BankImport::Result> missing = BankImport::importFile(db.connection(), dir.filePath(u"none.zip"_s));
     QVERIFY(!missing);
     QVERIFY(missing.error().contains(u"none.zip"_s));
     QCOMPARE(storedRows(db.connection()), before);
+}
+
+void TestBankDirectory::xmlFaultsInRussian_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("said"); // after the file's name
+
+    const QByteArray head = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const QByteArray entry = QByteArrayLiteral("<BICDirectoryEntry BIC=\"044525225\">");
+    QTest::newRow("cut short") << head + "<ED807>\n" + entry
+                               << u"Файл оборван: XML кончается раньше, чем закрыты его элементы (строка 3)."_s;
+    QTest::newRow("a declaration and nothing else") << head << u"В файле нет ни одного элемента XML (строка 2)."_s;
+    QTest::newRow("closing tag of another") << head + "<ED807>\n" + entry + "</ED807>"
+                                            << u"Закрывающий тег не совпадает с открытым (строка 3, знак "_s;
+    QTest::newRow("a second root") << head + "<ED807/>\n<ED807/>"
+                                   << u"После конца документа XML идёт ещё текст (строка 3, знак "_s;
+    QTest::newRow("not XML") << QByteArray("БИК;Наименование\n")
+                             << u"Это не XML: на месте первого элемента другой текст (строка 1, знак "_s;
+    QTest::newRow("an undeclared entity")
+        << head + "<ED807>" + entry + "<ParticipantInfo NameP=\"А&nbsp;Б\"/></BICDirectoryEntry></ED807>"
+        << u"Ссылка на сущность XML (&…;), которая не объявлена (строка 2, знак "_s;
+    QTest::newRow("a control character") << head + "<ED807>\x01</ED807>"
+                                         << u"Нарушена разметка XML: неожиданный знак (строка 2, знак "_s;
+}
+
+// The XML reader's English never reaches the user: each usual fault is a
+// Russian sentence with its line.
+void TestBankDirectory::xmlFaultsInRussian()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, said);
+    const Expected<BankDirectory> read = Ed807Reader::read(xml, u"t.xml"_s);
+    QVERIFY(!read);
+    const QString prefix = u"Файл «t.xml» не прочитан как справочник БИК Банка России (ED807). "_s;
+    QVERIFY2(read.error().startsWith(prefix + said), qPrintable(read.error()));
+    QVERIFY2(read.error().endsWith(u")."_s), qPrintable(read.error()));
+    QVERIFY2(!speaksEnglish(read.error()), qPrintable(read.error()));
 }
 
 void TestBankDirectory::stoppedImportChangesNothing()
