@@ -2,6 +2,7 @@
 
 #include "banks/ed807_reader.h"
 #include "banks/zip_member.h"
+#include "common/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,25 +13,33 @@ Expected<BankDirectory> readFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Failure{QStringLiteral("Не удалось открыть файл справочника БИК «%1»: %2.").arg(path, file.errorString()),
+    if (const Outcome opened = RegularFile::open(file, MaxFileBytes, QStringLiteral("Файл справочника БИК")); !opened)
+        return opened.failure();
+    try {
+        if (!ZipMember::looksLikeZip(file.peek(4)))
+            return Ed807Reader::read(file, name);
+        Expected<std::unique_ptr<ZipMember::Reader>> member =
+            ZipMember::open(file, QStringLiteral(".xml"), QStringLiteral("ED807"), name, Ed807Reader::MaxTextBytes);
+        if (!member)
+            return member.failure();
+        const Expected<BankDirectory> directory = Ed807Reader::read(**member, name);
+        // Spoiled packed data comes first: the XML read from it is no
+        // evidence. Reading to the end checks the CRC.
+        (*member)->readToEnd();
+        if (!(*member)->problem().isEmpty())
+            return Failure{(*member)->problem(), ErrorKind::File};
+        return directory;
+    } catch (const std::bad_alloc &) {
+        return Failure{QStringLiteral("Файл справочника БИК «%1» не прочитан: не хватило памяти.").arg(path),
                        ErrorKind::File};
     }
-    QByteArray bytes = file.readAll();
-    if (ZipMember::looksLikeZip(bytes)) {
-        Expected<QByteArray> xml = ZipMember::extract(bytes, QStringLiteral(".xml"), QStringLiteral("ED807"), name);
-        if (!xml)
-            return xml.failure();
-        bytes = std::move(*xml);
-    }
-    return Ed807Reader::read(bytes, name);
 }
 
 Expected<Result> importFile(AdoConnection &connection, const QString &path, const BankStore::Progress &progress)
 {
     const Expected<BankDirectory> directory = readFile(path);
     if (!directory)
-        return directory.failure();
+        return Failure{directory.error() + QStringLiteral(" Справочник банков не изменён."), directory.kind()};
     const std::optional<BankStore::Counts> counts = BankStore(connection).replaceAll(directory->entries, progress);
     if (!counts)
         return Failure{QStringLiteral("Загрузка справочника БИК прервана; справочник остался прежним.")};

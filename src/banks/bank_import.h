@@ -8,9 +8,17 @@
 class AdoConnection;
 
 // Importing the БИК directory from the file the Bank of Russia publishes:
-// the ED807 XML itself or the .zip it comes in. The file is read whole and
-// checked before the table is touched, so a broken file changes nothing.
+// the ED807 XML itself or the .zip it comes in. The file is read as a
+// stream (the archive's member inflated a piece at a time) and checked
+// whole before the table is touched, so a broken file changes nothing.
 namespace BankImport {
+
+// The largest file read, the .zip or the XML (100 МБ): the published ones
+// are some megabytes. A larger file, and one that is
+// not a regular file (a folder, a pipe, a device), is refused before a
+// byte of it is read. The XML inside an archive has a bound of its own,
+// Ed807Reader::MaxTextBytes.
+constexpr qint64 MaxFileBytes = 100 * 1024 * 1024;
 
 struct Result
 {
@@ -18,7 +26,8 @@ struct Result
     BankStore::Counts counts;
 };
 
-// The directory in the file, or why it is not one.
+// The directory in the file, or why it is not one (a Russian sentence
+// naming the file; never an exception for a file too large for memory).
 Expected<BankDirectory> readFile(const QString &path);
 
 // Reads the file and replaces the stored directory with it. A failure of

@@ -1,7 +1,9 @@
 #include "banks/ed807_reader.h"
 
 #include "banks/xml_errors.h"
+#include "banks/xml_text_check.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 namespace Ed807Reader {
@@ -86,19 +88,27 @@ Expected<BankEntry> readEntry(QXmlStreamReader &xml, const QString &fileName)
 
 } // namespace
 
-Expected<BankDirectory> read(const QByteArray &bytes, const QString &fileName)
+Expected<BankDirectory> read(QIODevice &device, const QString &fileName)
 {
-    QXmlStreamReader xml(bytes);
+    XmlTextCheck text(device, MaxTextBytes, fileName);
+    text.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QXmlStreamReader xml(&text);
     bool elementSeen = false;
-    const auto broken = [&] { return notRead(fileName, XmlErrors::sentence(xml, elementSeen)); };
+    // A fault of the text comes first: where it was found the XML reader
+    // saw the end of the file.
+    const auto refuse = [&text](const Failure &failure) {
+        return text.problem().isEmpty() ? failure : Failure{text.problem(), ErrorKind::File};
+    };
+    const auto broken = [&] { return refuse(notRead(fileName, XmlErrors::sentence(xml, elementSeen))); };
+
     if (!xml.readNextStartElement()) {
-        if (bytes.isEmpty() || !xml.hasError())
-            return notDirectory(fileName, QStringLiteral("файл пуст"));
+        if (text.passed() == 0 || !xml.hasError())
+            return refuse(notDirectory(fileName, QStringLiteral("файл пуст")));
         return broken();
     }
     elementSeen = true;
     if (xml.name() != u"ED807")
-        return notDirectory(fileName, QStringLiteral("вместо ED807 в нём «%1»").arg(xml.name().toString()));
+        return refuse(notDirectory(fileName, QStringLiteral("вместо ED807 в нём «%1»").arg(xml.name().toString())));
 
     BankDirectory directory;
     directory.date = QDate::fromString(xml.attributes().value(QLatin1String("EDDate")).toString(), Qt::ISODate);
@@ -107,9 +117,14 @@ Expected<BankDirectory> read(const QByteArray &bytes, const QString &fileName)
             xml.skipCurrentElement();
             continue;
         }
+        if (directory.entries.size() >= MaxEntries) {
+            return refuse(notDirectory(fileName, QStringLiteral("в нём больше %1 записей BICDirectoryEntry, а столько "
+                                                                "банков в справочнике не бывает")
+                                                     .arg(MaxEntries)));
+        }
         Expected<BankEntry> entry = readEntry(xml, fileName);
         if (!entry && !xml.hasError())
-            return entry.failure();
+            return refuse(entry.failure());
         if (entry)
             directory.entries.append(std::move(*entry));
     }
@@ -121,9 +136,23 @@ Expected<BankDirectory> read(const QByteArray &bytes, const QString &fileName)
         xml.readNext();
     if (xml.hasError())
         return broken();
+    // The text's last check needs all of it.
+    char rest[8192];
+    while (text.read(rest, sizeof rest) > 0) {
+    }
+    if (!text.problem().isEmpty())
+        return Failure{text.problem(), ErrorKind::File};
     if (directory.entries.isEmpty())
         return notDirectory(fileName, QStringLiteral("в нём нет ни одной записи BICDirectoryEntry"));
     return directory;
+}
+
+Expected<BankDirectory> read(const QByteArray &xml, const QString &fileName)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer, fileName);
 }
 
 } // namespace Ed807Reader

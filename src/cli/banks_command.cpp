@@ -13,7 +13,8 @@ namespace {
 const char *const kUsage =
     "usage: seprana-cli banks SUBCOMMAND [ARGS] [--db PATH]\n"
     "  import FILE   replaces the stored directory with the one in FILE: the\n"
-    "                ED807 XML (Windows-1251 or UTF-8) or the .zip holding it;\n"
+    "                ED807 XML (Windows-1251 or UTF-8, as its declaration says)\n"
+    "                or the .zip holding it, at most 100 MB, read as a stream;\n"
     "                prints how many banks were read, added, changed and closed\n"
     "  show BIK      bik<TAB>name<TAB>settlement<TAB>correspondent account<TAB>open|closed\n"
     "Without --db the database is found as the program finds it.\n"
@@ -60,7 +61,8 @@ QList<Subcommand> subcommands()
     return {
         {QStringLiteral("import"),
          QStringLiteral("Replaces the stored БИК directory with the one in FILE, in one transaction; a file that "
-                        "is not a directory changes nothing."),
+                        "is not a directory (broken XML, text not in the encoding its declaration names, above "
+                        "100 MB, not a regular file) changes nothing."),
          {}, QStringLiteral("FILE"), QStringLiteral("The ED807 XML file or its .zip."), &importBanks},
         {QStringLiteral("show"), QStringLiteral("Prints the bank of BIK from the stored directory."), {},
          QStringLiteral("BIK"), QStringLiteral("Nine digits."), &showBank},

@@ -6,18 +6,23 @@
 #include "banks/bank_import.h"
 #include "banks/bank_store.h"
 #include "banks/ed807_reader.h"
+#include "banks/xml_text_check.h"
 
 #include "data/ado_query.h"
 #include "support/cli_fixture.h"
 #include "support/ed807_fixture.h"
 #include "support/test_database.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using Ed807Fixture::Encoding;
@@ -56,6 +61,14 @@ bool speaksEnglish(const QString &message)
     return message.contains(u".."_s) || english.match(message).hasMatch();
 }
 
+// Sets the size the archive's directory gives its one member.
+void setMemberSize(QByteArray &archive, quint32 size)
+{
+    const qsizetype central = archive.lastIndexOf(QByteArrayView("PK\x01\x02"));
+    for (int i = 0; i < 4; ++i)
+        archive[central + 24 + i] = char((size >> (8 * i)) & 0xFF);
+}
+
 BankEntry bankOf(const QList<BankEntry> &banks, const QString &bik)
 {
     for (const BankEntry &bank : banks) {
@@ -82,6 +95,11 @@ private slots:
     void brokenFileChangesNothing();
     void xmlFaultsInRussian_data();
     void xmlFaultsInRussian();
+    void textCheckedPieceByPiece_data();
+    void textCheckedPieceByPiece();
+    void tooManyEntriesRefused();
+    void unreadableFileRefusedUnread_data();
+    void unreadableFileRefusedUnread();
     void stoppedImportChangesNothing();
     void olderDatabaseGainsTheTable();
     void commandLine();
@@ -313,6 +331,30 @@ void TestBankDirectory::brokenFileChangesNothing_data()
         << Ed807Fixture::encoded(Ed807Fixture::directoryXml(banks) + u"<ED807/>\n"_s, Encoding::Utf8)
         << u"После конца документа XML идёт ещё текст (строка "_s;
 
+    // Text that is not in the encoding its declaration names would read as
+    // mojibake: refused, the directory kept.
+    const QString body = Ed807Fixture::directoryXml(banks);
+    const QByteArray declared1251 = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"WINDOWS-1251\"?>\n");
+    const QByteArray declaredUtf8 = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const QByteArray cp1251Body = good.mid(good.indexOf('\n') + 1);
+    QTest::newRow("declared Windows-1251, written in UTF-8")
+        << declared1251 + body.toUtf8() << u"в заголовке XML указана кодировка WINDOWS-1251, а текст записан в UTF-8"_s;
+    QTest::newRow("declared UTF-8, written in Windows-1251")
+        << declaredUtf8 + cp1251Body << u"в заголовке XML указана кодировка UTF-8, а строка 5 в ней не читается"_s;
+    QTest::newRow("no declaration, written in Windows-1251")
+        << cp1251Body << u"кодировка не указана, значит, текст должен быть в UTF-8, а строка 4 в ней не читается"_s;
+    QTest::newRow("zip, declared Windows-1251, written in UTF-8")
+        << Ed807Fixture::zip({{u"ED807.xml"_s, declared1251 + body.toUtf8()}})
+        << u"указана кодировка WINDOWS-1251, а текст записан в UTF-8"_s;
+    QByteArray unassigned = good;
+    unassigned.insert(unassigned.indexOf("NameP=\"") + 7, '\x98');
+    QTest::newRow("a byte Windows-1251 has no letter for") << unassigned << u"в строке 5 байт 0x98"_s;
+    QTest::newRow("another encoding")
+        << QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n") + body.toUtf8()
+        << u"указана кодировка «KOI8-R»"_s;
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("UTF-16") << QByteArray(utf16.encode(body)) << u"в кодировке UTF-16"_s;
+
     const QByteArray archive = Ed807Fixture::zip({{u"ED807.xml"_s, good}});
     QTest::newRow("zip cut short") << archive.left(archive.size() - 30) << u"повреждён"_s;
     QByteArray spoiled = archive;
@@ -323,6 +365,14 @@ void TestBankDirectory::brokenFileChangesNothing_data()
         << Ed807Fixture::zip({{u"a_ED807.xml"_s, good}, {u"b_ED807.xml"_s, good}}) << u"несколько файлов"_s;
     QTest::newRow("zip of a broken directory")
         << Ed807Fixture::zip({{u"ED807.xml"_s, good.left(1000)}}) << u"Файл оборван: XML кончается раньше"_s;
+    // The directory's sizes are all the reader goes by: a member larger
+    // than it says stops at the size said.
+    QByteArray lying = Ed807Fixture::zip({{u"ED807.xml"_s, good}});
+    setMemberSize(lying, 1000);
+    QTest::newRow("zip member larger than it says") << lying << u"в больший размер, чем сказано в оглавлении"_s;
+    QByteArray huge = Ed807Fixture::zip({{u"ED807.xml"_s, good}});
+    setMemberSize(huge, quint32(Ed807Reader::MaxTextBytes + 1));
+    QTest::newRow("zip member above the bound") << huge << u"больше 100 МБ"_s;
 }
 
 void TestBankDirectory::brokenFileChangesNothing()
@@ -343,6 +393,7 @@ void TestBankDirectory::brokenFileChangesNothing()
     QVERIFY(!result);
     QVERIFY2(result.error().contains(reason), qPrintable(result.error()));
     QVERIFY2(result.error().contains(u"broken.xml"_s), qPrintable(result.error()));
+    QVERIFY2(result.error().endsWith(u"Справочник банков не изменён."_s), qPrintable(result.error()));
     QVERIFY2(!speaksEnglish(result.error()), qPrintable(result.error()));
     QCOMPARE(storedRows(db.connection()), before);
 
@@ -387,6 +438,109 @@ void TestBankDirectory::xmlFaultsInRussian()
     QVERIFY2(read.error().startsWith(prefix + said), qPrintable(read.error()));
     QVERIFY2(read.error().endsWith(u")."_s), qPrintable(read.error()));
     QVERIFY2(!speaksEnglish(read.error()), qPrintable(read.error()));
+}
+
+void TestBankDirectory::textCheckedPieceByPiece_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<QString>("problem"); // empty: sound
+
+    const QString body = Ed807Fixture::directoryXml(Ed807Fixture::sampleBanks().mid(0, 3));
+    const QByteArray utf8 = Ed807Fixture::encoded(body, Encoding::Utf8);
+    const QByteArray cp1251 = Ed807Fixture::encoded(body, Encoding::Windows1251);
+    QTest::newRow("UTF-8") << utf8 << qint64(utf8.size()) << QString();
+    QTest::newRow("UTF-8 with BOM") << Ed807Fixture::encoded(body, Encoding::Utf8WithBom) << qint64(1 << 20)
+                                    << QString();
+    QTest::newRow("Windows-1251") << cp1251 << qint64(1 << 20) << QString();
+    QTest::newRow("without a declaration") << body.toUtf8() << qint64(1 << 20) << QString();
+    QTest::newRow("a byte above the bound") << utf8 << qint64(utf8.size() - 1) << u"текст XML больше "_s;
+    QTest::newRow("declared Windows-1251, in UTF-8")
+        << QByteArrayLiteral("<?xml version='1.0' encoding='windows-1251'?>") + body.toUtf8() << qint64(1 << 20)
+        << u"указана кодировка windows-1251, а текст записан в UTF-8 (видно со строки 4)"_s;
+    QTest::newRow("a letter cut at the end") << utf8 + "\xD0" << qint64(1 << 20) << QString();
+    QTest::newRow("a spoiled conversion's mark") << u"<a>Б\n\uFFFD</a>"_s.toUtf8() << qint64(1 << 20)
+                                                 << u"в строке 2 знак «\uFFFD»"_s;
+}
+
+// The device the XML reader reads through sees the file in whatever
+// pieces come: a declaration and a letter split between two are read as
+// whole.
+void TestBankDirectory::textCheckedPieceByPiece()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, bound);
+    QFETCH(QString, problem);
+    QBuffer source;
+    source.setData(bytes);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    XmlTextCheck text(source, bound, u"t.xml"_s);
+    QVERIFY(text.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QByteArray passed;
+    char byte = 0;
+    while (text.read(&byte, 1) == 1)
+        passed.append(byte);
+    if (problem.isEmpty()) {
+        QCOMPARE(text.problem(), QString());
+        QCOMPARE(passed, bytes);
+        return;
+    }
+    QVERIFY2(text.problem().startsWith(u"Файл «t.xml» не прочитан: "_s), qPrintable(text.problem()));
+    QVERIFY2(text.problem().contains(problem), qPrintable(text.problem()));
+}
+
+// Memory stays bounded whatever the file: past the bound reading stops.
+void TestBankDirectory::tooManyEntriesRefused()
+{
+    QByteArray xml = QByteArrayLiteral("<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\">");
+    const QByteArray entry =
+        QByteArrayLiteral("<BICDirectoryEntry BIC=\"044525225\"><ParticipantInfo NameP=\"Б\"/></BICDirectoryEntry>\n");
+    xml.reserve(xml.size() + entry.size() * (Ed807Reader::MaxEntries + 1) + 10);
+    for (int i = 0; i <= Ed807Reader::MaxEntries; ++i)
+        xml += entry;
+    xml += "</ED807>";
+    const Expected<BankDirectory> read = Ed807Reader::read(xml, u"t.xml"_s);
+    QVERIFY(!read);
+    QVERIFY2(read.error().contains(u"больше 100000 записей BICDirectoryEntry"_s), qPrintable(read.error()));
+}
+
+void TestBankDirectory::unreadableFileRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind"); // folder, large
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder") << u"folder"_s << u"это папка, а не файл"_s;
+    QTest::newRow("above the bound") << u"large"_s << u"больше 100 МБ"_s;
+}
+
+// Refused from what the file system says, before a byte is read: a file
+// of the size is sparse here, and reading it whole took three times its
+// size in memory.
+void TestBankDirectory::unreadableFileRefusedUnread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    TestDatabase db;
+    const QString first = writeFile(
+        dir, u"first.xml"_s,
+        Ed807Fixture::encoded(Ed807Fixture::directoryXml(Ed807Fixture::sampleBanks().mid(0, 5)), Encoding::Utf8));
+    QVERIFY(BankImport::importFile(db.connection(), first));
+    const QList<BankEntry> before = storedRows(db.connection());
+
+    const QString path = dir.filePath(u"ED807.xml"_s);
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(BankImport::MaxFileBytes + 1));
+    }
+    const Expected<BankImport::Result> result = BankImport::importFile(db.connection(), path);
+    QVERIFY(!result);
+    QVERIFY2(result.error().contains(u"«%1»"_s.arg(path)), qPrintable(result.error()));
+    QVERIFY2(result.error().contains(said), qPrintable(result.error()));
+    QCOMPARE(result.kind(), ErrorKind::File);
+    QCOMPARE(storedRows(db.connection()), before);
 }
 
 void TestBankDirectory::stoppedImportChangesNothing()
@@ -460,6 +614,14 @@ void TestBankDirectory::commandLine()
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.out, QString());
     QVERIFY2(refused.err.contains(u"broken.zip"_s), qPrintable(refused.err));
+
+    // A pipe nobody writes to: opening it waited for ever.
+    const QString pipe = dir.filePath(u"ED807.xml"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const CliFixture::Result piped = CliFixture::run(
+        CliFixture::builtCli(), {u"banks"_s, u"import"_s, pipe, u"--db"_s, dbPath}, home, u"ru_RU.UTF-8"_s, {}, 30000);
+    QCOMPARE(piped.exitCode, 1);
+    QVERIFY2(piped.err.contains(u"«%1» не открывается: это не обычный файл"_s.arg(pipe)), qPrintable(piped.err));
 
     const CliFixture::Result unknown =
         CliFixture::run(CliFixture::builtCli(), {u"banks"_s, u"show"_s, u"044525111"_s, u"--db"_s, dbPath}, home);
