@@ -103,7 +103,8 @@ int printedId(const QString &out)
 
 void TestContractItemsCli::linesSavedAndPrinted()
 {
-    const CliFixture::Result made = make({u"--item"_s, u"Цемент М500;мешок;10;450;20%"_s, u"--item"_s,
+    // A contract of 2025: the 20 % of its date.
+    const CliFixture::Result made = make({u"--date"_s, u"2025-06-10"_s, u"--item"_s, u"Цемент М500;мешок;10;450;20%"_s, u"--item"_s,
                                           u"Арматура А500С;т;1,25;61 200,00;20"_s, u"--item"_s,
                                           u"Доставка;рейс;1;3500.50;10 %"_s, u"--item"_s,
                                           u"Разгрузка;ч;2;1000;Без НДС"_s});
@@ -135,7 +136,7 @@ void TestContractItemsCli::linesFromAFileAfterTheOnesGiven()
                        .toUtf8());
     }
     const CliFixture::Result made =
-        make({u"--item"_s, u"Щит;шт;1;5000;0%"_s, u"--items-file"_s, tsv});
+        make({u"--date"_s, u"2025-12-31"_s, u"--item"_s, u"Щит;шт;1;5000;0%"_s, u"--items-file"_s, tsv});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     const int id = printedId(made.out);
     const QVector<ComputedItem> items = ItemStore(m_db->connection()).read(id);
@@ -144,13 +145,24 @@ void TestContractItemsCli::linesFromAFileAfterTheOnesGiven()
     QCOMPARE(items.at(1).line.name, u"Кабель"_s);
     QCOMPARE(items.at(1).vat.toGroupedText(), u"16,67"_s);
     QCOMPARE(items.at(2).line.name, u"Монтаж"_s);
-    QVERIFY(items.at(2).appliedRate == VatRate::ofPercent(20)); // a rate left empty is 20 %
+    // A rate left empty is the firm's on the contract's date: 20 % on 31.12.2025.
+    QVERIFY(items.at(2).appliedRate == VatRate::ofPercent(20));
     QCOMPARE(amountOf(id), 17100.0);
+
+    // The same lines a day later take 2026's 22 %, and its 20 % is refused.
+    const CliFixture::Result next = make({u"--date"_s, u"2026-01-01"_s, u"--item"_s, u"Монтаж;усл;1;12200"_s});
+    QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+    const QVector<ComputedItem> later = ItemStore(m_db->connection()).read(printedId(next.out));
+    QVERIFY(later.at(0).appliedRate == VatRate::ofPercent(22));
+    QCOMPARE(later.at(0).vat.toGroupedText(), u"2 200,00"_s);
+    const CliFixture::Result refused = make({u"--date"_s, u"2026-01-01"_s, u"--items-file"_s, tsv});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(u"ставка НДС 20 % не действует на 01.01.2026"_s), qPrintable(refused.err));
 }
 
 void TestContractItemsCli::givenAmountStays()
 {
-    const CliFixture::Result made = make({u"--amount"_s, u"100"_s, u"--item"_s, u"Товар;шт;1;450;20"_s});
+    const CliFixture::Result made = make({u"--amount"_s, u"100"_s, u"--item"_s, u"Товар;шт;1;450;22"_s});
     QVERIFY2(made.exitCode == 0, qPrintable(made.err));
     QCOMPARE(amountOf(printedId(made.out)), 100.0);
 }
@@ -177,7 +189,13 @@ void TestContractItemsCli::refusalsWriteNothing_data()
     QTest::newRow("four decimals") << QStringList{u"--item"_s, u"Товар;шт;0,0001;10"_s} << u"количество «0,0001»"_s;
     QTest::newRow("zero quantity") << QStringList{u"--item"_s, u"Товар;шт;0;10"_s} << u"количество «0»"_s;
     QTest::newRow("price text") << QStringList{u"--item"_s, u"Товар;шт;1;дёшево"_s} << u"цена «дёшево»"_s;
-    QTest::newRow("rate 18") << QStringList{u"--item"_s, u"Товар;шт;1;10;18%"_s} << u"ставка НДС «18%»"_s;
+    QTest::newRow("rate 18") << QStringList{u"--item"_s, u"Товар;шт;1;10;18%"_s} << u"ставка НДС 18 % не действует"_s;
+    QTest::newRow("rate 22 in 2025") << QStringList{u"--date"_s, u"2025-12-31"_s, u"--item"_s, u"Товар;шт;1;10;22%"_s}
+                                     << u"ставка НДС 22 % не действует на 31.12.2025"_s;
+    QTest::newRow("rate not a percent") << QStringList{u"--item"_s, u"Товар;шт;1;10;двадцать"_s}
+                                        << u"ставка НДС «двадцать»"_s;
+    QTest::newRow("negative total") << QStringList{u"--item"_s, u"Товар;шт;1;10"_s, u"--item"_s, u"Скидка;шт;1;-20"_s}
+                                    << u"Итог спецификации отрицательный"_s;
     QTest::newRow("too big") << QStringList{u"--item"_s, u"Товар;шт;1000000;999 999 999,99"_s}
                              << u"Сумма в строке 1"_s;
     QTest::newRow("missing file") << QStringList{u"--items-file"_s, u"/nonexistent/lines.tsv"_s}

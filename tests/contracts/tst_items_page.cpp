@@ -171,6 +171,9 @@ void TestItemsPage::typedCellsAreReadOrRefused_data()
     QTest::newRow("price refused") << int(ItemGridModel::Price) << u"12р"_s << QString();
     QTest::newRow("rate") << int(ItemGridModel::Rate) << u"без ндс"_s << u"Без НДС"_s;
     QTest::newRow("rate refused") << int(ItemGridModel::Rate) << u"18"_s << QString();
+    QTest::newRow("rate of 2026") << int(ItemGridModel::Rate) << u"22%"_s << u"22 %"_s;
+    QTest::newRow("simplified rate") << int(ItemGridModel::Rate) << u"7"_s << u"7 %"_s;
+    QTest::newRow("rate of 2025 refused in 2026") << int(ItemGridModel::Rate) << u"20 %"_s << QString();
     QTest::newRow("name refused") << int(ItemGridModel::Name) << u"  "_s << QString();
 }
 
@@ -180,7 +183,10 @@ void TestItemsPage::typedCellsAreReadOrRefused()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     Page p;
+    // A contract of a VAT payer dated 2026: its new line takes 22 %.
+    p.page.model()->setRules(ItemRules::of(PriceMode::IncludingVat, {}, QDate(2026, 3, 5)));
     p.page.addLine();
+    QCOMPARE(p.page.model()->index(0, ItemGridModel::Rate).data().toString(), u"22 %"_s);
     const QModelIndex cell = p.page.model()->index(0, column);
     const QString before = cell.data().toString();
     QCOMPARE(p.page.model()->setData(cell, typed), !shown.isEmpty());
@@ -238,7 +244,8 @@ void TestItemsPage::linesSavedWithTheContractAndEdited()
 {
     Wizard w;
     w.openNew();
-    w.fakes.clipboard.content = kSpreadsheet;
+    // Today's rates: 22 % since 2026.
+    w.fakes.clipboard.content = QString(kSpreadsheet).replace(u"20 %"_s, u"22 %"_s);
     w.form.Items->pasteLines();
     w.form.OKBtnClick(w.form.OKBtn);
     const int id = w.form.ID();
