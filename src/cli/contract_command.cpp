@@ -292,8 +292,9 @@ QList<Subcommand> subcommands()
                           "may be repeated."),
            QStringLiteral("CODE=VALUE"), QStringLiteral("CODE=VALUE"), false},
           {QStringLiteral("item"),
-           QStringLiteral("A line of the item list: name;unit;quantity;price;VAT (20%, 10%, 0% or Без НДС; 20% "
-                          "when left out); may be repeated. With lines and no --amount the amount is their total."),
+           QStringLiteral("A line of the item list: name;unit;quantity;price;VAT (a rate in force on the contract's "
+                          "date, e.g. 22%, 10%, 0%, or Без НДС; when left out, the firm's rate on that date); may be "
+                          "repeated. With lines and no --amount the amount is their total."),
            QStringLiteral("LINE"), QStringLiteral("a line"), false},
           {QStringLiteral("items-file"),
            QStringLiteral("Lines of the item list from a tab-separated text file (UTF-8, or Windows-1251 when "
