@@ -321,8 +321,11 @@ void TestEndToEnd::fromLoginToTheDocument()
     QCOMPARE(open.size(), 1);
     QVERIFY(!open.first().hidden);
     const QString text = open.first().text;
+    // The card filled from the clipboard spells the client's legal form out
+    // in its full name, which the document names it by.
     const QStringList expected{
-        u"ДОГОВОР № 1"_s, kClientName, kClientInn, kFirmFullName, u"7703882158"_s,
+        u"ДОГОВОР № 1"_s, u"Общество с ограниченной ответственностью «Северное сияние»"_s, kClientInn,
+        kFirmFullName, u"7703882158"_s,
         u"Одна тысяча двести тридцать четыре рубля 50 копеек"_s, term,
     };
     for (const QString &part : expected)
