@@ -23,10 +23,20 @@ log=$(mktemp)
 # should the run itself be cut short.
 pg_state="$root/build/pg-test-server"
 trap '"$root/scripts/pg-test-server.sh" stop "$pg_state" || true; rm -f "$log"' EXIT
+# The tests without the office first, two at a time; then the office's,
+# one at a time and with the processor to themselves: an office started
+# beside a busy build of tests is the user's "Просмотр" on a loaded machine,
+# a case of its own (an office that goes away under load is a known fault
+# being worked on), not one every run should hit by chance.
 set +e
-ctest --output-on-failure -j2 --timeout 900 2>&1 | tee "$log"
+ctest --output-on-failure -j2 --timeout 900 -LE office 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+ctest --output-on-failure -j1 --timeout 900 -L office 2>&1 | tee -a "$log"
+office_status=${PIPESTATUS[0]}
 set -e
+if [[ "$office_status" -ne 0 ]]; then
+    status=$office_status
+fi
 skipped=$(grep -c '(Skipped)$' "$log" || true)
 if [[ "$skipped" -gt 0 ]]; then
     echo
