@@ -13,8 +13,6 @@
 #include "requisites/party_requisites.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 
 namespace {
@@ -30,31 +28,6 @@ const char *const kUsage =
     "Реквизиты называются так же, как в extract --json (Firm — полное наименование, INN, KPP, Address,\n"
     "Bank, EMail…); seprana-cli client add --help перечисляет все.\n"
     "Без --db база данных ищется так же, как её находит программа.\n";
-
-QString lineOf(const QCommandLineParser &parser, const QString &name)
-{
-    return parser.isSet(name) ? parser.value(name).trimmed() : QString();
-}
-
-// The card's checks: what it marks stops a script unless --force says the
-// values are meant so. A missing КПП is only said.
-bool checked(const ClientRecord &record, const QCommandLineParser &parser, CliStreams io, const QString &label)
-{
-    QStringList refused;
-    for (const QString &problem : PartyFields::problems(record)) {
-        if (problem.endsWith(QStringLiteral("КПП не указан.")))
-            io.err << label << ": " << QStringLiteral("предупреждение: ") << problem << '\n';
-        else
-            refused.append(problem);
-    }
-    if (refused.isEmpty() || parser.isSet(QStringLiteral("force")))
-        return true;
-    for (const QString &problem : std::as_const(refused))
-        io.err << label << ": " << problem << '\n';
-    io.err << label << ": " << QStringLiteral("клиент не записан; чтобы записать реквизиты как есть, добавьте --force.")
-           << '\n';
-    return false;
-}
 
 std::optional<ClientRecord> named(ClientStore &store, const QString &name, CliStreams io, const QString &label)
 {
@@ -99,15 +72,7 @@ int showClient(const QCommandLineParser &parser, AdoConnection &connection, CliS
                                              {QStringLiteral("Category"), categoryName(connection, record->groupId)},
                                              {QStringLiteral("Contacts"), record->contacts}};
     values += PartyFields::shown(*record);
-    if (parser.isSet(QStringLiteral("json"))) {
-        QJsonObject object;
-        for (const auto &[name, value] : std::as_const(values))
-            object.insert(name, value);
-        io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
-        return 0;
-    }
-    for (const auto &[name, value] : std::as_const(values))
-        io.out << name << '=' << QString(value).replace(u'\n', u' ').replace(u'\r', u' ') << '\n';
+    PartyFields::print(values, parser, io);
     return 0;
 }
 
@@ -131,8 +96,8 @@ Expected<RequisitesExtractor> readText(const QString &path)
 int addClient(const QCommandLineParser &parser, AdoConnection &connection, CliStreams io, const QString &label)
 {
     ClientRecord record;
-    QString boss = lineOf(parser, QStringLiteral("Boss"));
-    QString position = lineOf(parser, QStringLiteral("BossPosition"));
+    QString boss = PartyFields::given(parser, QStringLiteral("Boss"));
+    QString position = PartyFields::given(parser, QStringLiteral("BossPosition"));
     if (parser.isSet(QStringLiteral("from-text"))) {
         const Expected<RequisitesExtractor> text = readText(parser.value(QStringLiteral("from-text")));
         if (!text) {
@@ -146,12 +111,12 @@ int addClient(const QCommandLineParser &parser, AdoConnection &connection, CliSt
         }
     }
     PartyFields::apply(parser, record);
-    record.organization = lineOf(parser, QStringLiteral("Name"));
+    record.organization = PartyFields::given(parser, QStringLiteral("Name"));
     if (record.organization.isEmpty())
         record.organization = record.fullName;
-    record.contacts = lineOf(parser, QStringLiteral("Contacts"));
+    record.contacts = PartyFields::given(parser, QStringLiteral("Contacts"));
     PartyFields::propose(position, boss, record.fullName.isEmpty() ? record.organization : record.fullName, record);
-    const QString category = lineOf(parser, QStringLiteral("Category"));
+    const QString category = PartyFields::given(parser, QStringLiteral("Category"));
     if (!CategoryStore(connection).idOf(category)) {
         io.err << label << ": "
                << QStringLiteral("Категории «%1» нет; есть: %2.")
@@ -159,7 +124,7 @@ int addClient(const QCommandLineParser &parser, AdoConnection &connection, CliSt
                << '\n';
         return 1;
     }
-    if (!checked(record, parser, io, label))
+    if (!PartyFields::passesChecks(record, parser, io, label, QStringLiteral("клиент не записан")))
         return 1;
     ClientStore store(connection);
     if (!parser.isSet(QStringLiteral("force"))) {
@@ -193,14 +158,14 @@ int editClient(const QCommandLineParser &parser, AdoConnection &connection, CliS
     ClientRecord record = *opened;
     PartyFields::apply(parser, record);
     if (parser.isSet(QStringLiteral("Name")))
-        record.organization = lineOf(parser, QStringLiteral("Name"));
+        record.organization = PartyFields::given(parser, QStringLiteral("Name"));
     if (parser.isSet(QStringLiteral("Contacts")))
         record.contacts = parser.value(QStringLiteral("Contacts"));
-    PartyFields::propose(lineOf(parser, QStringLiteral("BossPosition")), lineOf(parser, QStringLiteral("Boss")),
+    PartyFields::propose(PartyFields::given(parser, QStringLiteral("BossPosition")), PartyFields::given(parser, QStringLiteral("Boss")),
                          record.fullName, record);
     QString category = categoryName(connection, opened->groupId);
     if (parser.isSet(QStringLiteral("Category"))) {
-        category = lineOf(parser, QStringLiteral("Category"));
+        category = PartyFields::given(parser, QStringLiteral("Category"));
         if (!CategoryStore(connection).idOf(category)) {
             io.err << label << ": " << QStringLiteral("Категории «%1» нет.").arg(category) << '\n';
             return 1;
@@ -210,7 +175,7 @@ int editClient(const QCommandLineParser &parser, AdoConnection &connection, CliS
         io.err << label << ": " << QStringLiteral("Краткое наименование клиента не может быть пустым.") << '\n';
         return 1;
     }
-    if (!checked(record, parser, io, label))
+    if (!PartyFields::passesChecks(record, parser, io, label, QStringLiteral("клиент не записан")))
         return 1;
     if (const Outcome done = store.update(record, category, opened); !done) {
         io.err << label << ": " << done.error() << '\n';

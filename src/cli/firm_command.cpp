@@ -9,8 +9,6 @@
 #include "firms/firm_store.h"
 #include "items/vat_rate_table.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -25,11 +23,6 @@ const char *const kUsage =
     "Реквизиты называются так же, как в extract --json (Firm — полное наименование, INN, KPP, Address,\n"
     "Bank, EMail, Buh…); seprana-cli firm add --help перечисляет все.\n"
     "Без --db база данных ищется так же, как её находит программа.\n";
-
-QString lineOf(const QCommandLineParser &parser, const QString &name)
-{
-    return parser.isSet(name) ? parser.value(name).trimmed() : QString();
-}
 
 // How the firm pays VAT, as --VAT and show write it.
 QString vatText(const FirmRecord &firm)
@@ -61,38 +54,20 @@ bool setVat(const QString &given, FirmRecord &firm, CliStreams io, const QString
     return false;
 }
 
-bool checked(const FirmRecord &firm, const QCommandLineParser &parser, CliStreams io, const QString &label)
-{
-    QStringList refused;
-    for (const QString &problem : PartyFields::problems(firm)) {
-        if (problem.endsWith(QStringLiteral("КПП не указан.")))
-            io.err << label << ": " << QStringLiteral("предупреждение: ") << problem << '\n';
-        else
-            refused.append(problem);
-    }
-    if (refused.isEmpty() || parser.isSet(QStringLiteral("force")))
-        return true;
-    for (const QString &problem : std::as_const(refused))
-        io.err << label << ": " << problem << '\n';
-    io.err << label << ": " << QStringLiteral("фирма не записана; чтобы записать реквизиты как есть, добавьте --force.")
-           << '\n';
-    return false;
-}
-
 bool applyOwn(const QCommandLineParser &parser, FirmRecord &firm, CliStreams io, const QString &label)
 {
     PartyFields::apply(parser, firm);
     if (parser.isSet(QStringLiteral("Name")))
-        firm.name = lineOf(parser, QStringLiteral("Name"));
+        firm.name = PartyFields::given(parser, QStringLiteral("Name"));
     if (parser.isSet(QStringLiteral("Buh")))
-        firm.accountantSignature = lineOf(parser, QStringLiteral("Buh"));
+        firm.accountantSignature = PartyFields::given(parser, QStringLiteral("Buh"));
     if (parser.isSet(QStringLiteral("City")))
-        firm.city = lineOf(parser, QStringLiteral("City"));
+        firm.city = PartyFields::given(parser, QStringLiteral("City"));
     if (parser.isSet(QStringLiteral("VAT")) && !setVat(parser.value(QStringLiteral("VAT")), firm, io, label))
         return false;
-    PartyFields::propose(lineOf(parser, QStringLiteral("BossPosition")), lineOf(parser, QStringLiteral("Boss")),
+    PartyFields::propose(PartyFields::given(parser, QStringLiteral("BossPosition")), PartyFields::given(parser, QStringLiteral("Boss")),
                          firm.fullName.isEmpty() ? firm.name : firm.fullName, firm);
-    return checked(firm, parser, io, label);
+    return PartyFields::passesChecks(firm, parser, io, label, QStringLiteral("фирма не записана"));
 }
 
 std::optional<FirmRecord> named(FirmStore &store, const QString &name, CliStreams io, const QString &label)
@@ -129,15 +104,7 @@ int showFirm(const QCommandLineParser &parser, AdoConnection &connection, CliStr
                                              {QStringLiteral("Buh"), firm->accountantSignature},
                                              {QStringLiteral("City"), firm->city}};
     values += PartyFields::shown(*firm);
-    if (parser.isSet(QStringLiteral("json"))) {
-        QJsonObject object;
-        for (const auto &[name, value] : std::as_const(values))
-            object.insert(name, value);
-        io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
-        return 0;
-    }
-    for (const auto &[name, value] : std::as_const(values))
-        io.out << name << '=' << QString(value).replace(u'\n', u' ').replace(u'\r', u' ') << '\n';
+    PartyFields::print(values, parser, io);
     return 0;
 }
 

@@ -6,6 +6,9 @@
 #include "requisites/requisites_checks.h"
 #include "requisites/signatory.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace PartyFields {
 
 namespace {
@@ -147,6 +150,43 @@ QStringList problems(const PartyRecord &party)
             found.append(QStringLiteral("%1: %2").arg(partyCaption(column.field), line));
     }
     return found;
+}
+
+QString given(const QCommandLineParser &parser, const QString &name)
+{
+    return parser.isSet(name) ? parser.value(name).trimmed() : QString();
+}
+
+bool passesChecks(const PartyRecord &party, const QCommandLineParser &parser, CliStreams io, const QString &label,
+                  const QString &notWritten)
+{
+    QStringList refused;
+    for (const QString &problem : problems(party)) {
+        if (problem.endsWith(QStringLiteral("КПП не указан.")))
+            io.err << label << ": " << QStringLiteral("предупреждение: ") << problem << '\n';
+        else
+            refused.append(problem);
+    }
+    if (refused.isEmpty() || parser.isSet(QStringLiteral("force")))
+        return true;
+    for (const QString &problem : std::as_const(refused))
+        io.err << label << ": " << problem << '\n';
+    io.err << label << ": " << notWritten
+           << QStringLiteral("; чтобы записать реквизиты как есть, добавьте --force.") << '\n';
+    return false;
+}
+
+void print(const QList<std::pair<QString, QString>> &values, const QCommandLineParser &parser, CliStreams io)
+{
+    if (parser.isSet(QStringLiteral("json"))) {
+        QJsonObject object;
+        for (const auto &[name, value] : values)
+            object.insert(name, value);
+        io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        return;
+    }
+    for (const auto &[name, value] : values)
+        io.out << name << '=' << QString(value).replace(u'\n', u' ').replace(u'\r', u' ') << '\n';
 }
 
 } // namespace PartyFields

@@ -53,4 +53,18 @@ QList<std::pair<QString, QString>> shown(const PartyRecord &party);
 // sentence each, named by the option; empty when all is right.
 QStringList problems(const PartyRecord &party);
 
+// An option's value without blanks at its ends; empty when not given.
+QString given(const QCommandLineParser &parser, const QString &name);
+
+// The card's checks for a script: what the card marks stops the run unless
+// --force says the values are meant so (each problem said on err); a
+// missing КПП is only said. notWritten ends the refusal ("клиент не
+// записан"). Whether the record may be written.
+bool passesChecks(const PartyRecord &party, const QCommandLineParser &parser, CliStreams io, const QString &label,
+                  const QString &notWritten);
+
+// Name=value lines (line breaks in a value as blanks), or with --json one
+// JSON object.
+void print(const QList<std::pair<QString, QString>> &values, const QCommandLineParser &parser, CliStreams io);
+
 } // namespace PartyFields
